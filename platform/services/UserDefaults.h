@@ -1,0 +1,34 @@
+#pragma once
+// The user-defaults store: small values under string keys in one settings file below the
+// data root (Library/Preferences/Inkwarden.ini). Written out by synchronize() and on exit.
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <mutex>
+
+class QSettings;
+
+class UserDefaults {
+public:
+    static UserDefaults& standardUserDefaults();
+    ~UserDefaults();
+
+    bool hasKey(const QString& key) const;
+    int integerForKey(const QString& key) const; // 0 when absent or not a number
+    void setInteger(int value, const QString& key);
+    QString stringForKey(const QString& key) const;
+    void setString(const QString& value, const QString& key);
+    QVariant objectForKey(const QString& key) const;
+    void setObject(const QVariant& value, const QString& key);
+    void removeObjectForKey(const QString& key);
+    bool synchronize();
+
+    // Tests and a changed data root: forget cached values and reopen the file.
+    void reload();
+    QString filePath() const;
+
+private:
+    UserDefaults();
+    mutable std::recursive_mutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+};
