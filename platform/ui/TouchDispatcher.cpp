@@ -90,8 +90,9 @@ void TouchDispatcher::deliver(const QList<TouchInput>& inputs, bool cancelAllAct
             if (!target)
                 continue;
             int tapCount = 1;
-            if (m_lastTap.valid && m_lastTap.view == target && now - m_lastTap.time <= kDoubleTapInterval
-                && QLineF(m_lastTap.location, input.location).length() <= kDoubleTapDistance)
+            if (m_lastTap.valid && m_lastTap.view == target
+                && now - m_lastTap.time <= kDoubleTapInterval + 1e-9 // clock rounding
+                && QLineF(m_lastTap.location, input.location).length() <= kDoubleTapDistance + 1e-9)
                 tapCount = m_lastTap.tapCount + 1;
             entry.touch.reset(new Touch(m_window, target, input.location, now, tapCount, m_nextSerial++));
             changed.push_back(entry.touch.get());

@@ -11,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -77,7 +78,6 @@ void Window::makeKeyAndVisible()
 {
     makeKeyWindow();
     m_graphicsView->show();
-    m_graphicsView->raise();
     m_graphicsView->activateWindow();
 }
 
@@ -133,7 +133,10 @@ QString Window::statusBarText() const
     const double now = RunLoop::main().now();
     const auto ms = qint64(std::floor((now + double(kSecondsFrom1970To2001)) * 1000));
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
-    return QLocale().toString(time.time(), QLocale::ShortFormat);
+    // Hours and minutes in the user's style; some locales' short format carries seconds too.
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]s+")));
+    return QLocale().toString(time.time(), format);
 }
 
 void Window::scheduleClockRefresh()
