@@ -20,6 +20,18 @@ public:
     }
 };
 
+void describeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Inkwarden: handwritten notebooks."));
+    parser.addHelpOption();
+    parser.addOption({ QStringLiteral("scale"), QStringLiteral("Screen scale, 1 or 2 (default 2)."),
+        QStringLiteral("scale") });
+    parser.addOption({ QStringLiteral("orientation"),
+        QStringLiteral("Interface orientation at start: 1 portrait (default), 2 upside down, "
+                       "3 and 4 landscape."),
+        QStringLiteral("orientation") });
+}
+
 int parseChoice(const QCommandLineParser& parser, const QString& name, int low, int high, int fallback)
 {
     if (!parser.isSet(name))
@@ -38,19 +50,24 @@ int parseChoice(const QCommandLineParser& parser, const QString& name, int low, 
 
 int main(int argc, char** argv)
 {
+    // Help needs no display.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-help" || arg == "-?") {
+            QCommandLineParser parser;
+            describeOptions(parser);
+            std::fputs(qPrintable(parser.helpText().replace(
+                           QStringLiteral("<executable_name>"), QStringLiteral("inkwarden"))),
+                stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Inkwarden"));
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Handwritten notebooks."));
-    parser.addHelpOption();
-    parser.addOption({ QStringLiteral("scale"), QStringLiteral("Screen scale, 1 or 2 (default 2)."),
-        QStringLiteral("scale") });
-    parser.addOption({ QStringLiteral("orientation"),
-        QStringLiteral("Interface orientation at start: 1 portrait, 2 upside down, 3 and 4 landscape."),
-        QStringLiteral("orientation") });
+    describeOptions(parser);
     parser.process(app);
-
     Screen::setMainScale(parseChoice(parser, QStringLiteral("scale"), 1, 2, 2));
     const int orientation = parseChoice(parser, QStringLiteral("orientation"), 1, 4, 1);
 

@@ -24,6 +24,8 @@ Application::Application(ApplicationDelegate* delegate)
 Application::~Application()
 {
     m_window.reset();
+    // Views dropped in the last turn go now, while Qt is still up.
+    RunLoop::main().flush();
     if (g_application == this)
         g_application = nullptr;
 }

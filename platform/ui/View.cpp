@@ -492,7 +492,7 @@ void View::removeFromSuperview()
     moveToSuperview(nullptr, nullptr, 0);
 }
 
-void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index)
+void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, bool deferRelease)
 {
     View* const oldSuperview = m_superview;
     Window* const oldWindow = window();
@@ -502,10 +502,11 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
     if (oldWindow != newWindow)
         willMoveToWindowRecursive(newWindow);
 
+    // The superview's reference; kept to the end of this call at least.
+    std::shared_ptr<View> held;
     if (oldSuperview) {
         oldSuperview->willRemoveSubview(this);
         const int i = oldSuperview->indexOfSubview(this);
-        std::shared_ptr<View> held;
         if (i >= 0) {
             held = oldSuperview->m_subviews[size_t(i)];
             oldSuperview->m_subviews.erase(oldSuperview->m_subviews.begin() + i);
@@ -517,8 +518,8 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         oldSuperview->restackSubviews();
         oldSuperview->setNeedsLayout();
         // Whoever still runs code of this view in this turn keeps a valid object.
-        if (held)
-            releasePool().push_back(std::move(held));
+        if (held && deferRelease)
+            releasePool().push_back(held);
     }
 
     if (newSuperview) {

@@ -214,7 +214,7 @@ protected:
 
 private:
     friend class Window;
-    void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index);
+    void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, bool deferRelease = true);
     void placeSubview(std::shared_ptr<View> view, View* sibling, bool above, int index);
     void restackSubviews();
     void resizeSubviews(const QSizeF& oldSize);

@@ -50,9 +50,10 @@ Window::Window()
 Window::~Window()
 {
     RunLoop::main().cancelPerforms(this);
-    // Screens leave the window as they would by removeFromSuperview (hooks, animations, focus).
+    // Screens leave the window as they would by removeFromSuperview (hooks, animations, focus), and
+    // go at once: nothing runs in them after their window is gone.
     for (const auto& sub : subviews())
-        sub->removeFromSuperview();
+        sub->moveToSuperview(nullptr, nullptr, 0, false);
     if (m_firstResponder) {
         m_firstResponder->m_firstResponderOf = nullptr;
         m_firstResponder = nullptr;
