@@ -492,7 +492,7 @@ void View::removeFromSuperview()
     moveToSuperview(nullptr, nullptr, 0);
 }
 
-void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, bool deferRelease)
+void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index)
 {
     View* const oldSuperview = m_superview;
     Window* const oldWindow = window();
@@ -518,7 +518,7 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         oldSuperview->restackSubviews();
         oldSuperview->setNeedsLayout();
         // Whoever still runs code of this view in this turn keeps a valid object.
-        if (held && deferRelease)
+        if (held)
             releasePool().push_back(held);
     }
 
@@ -569,6 +569,11 @@ void View::leftWindow(Window* oldWindow)
         responder->resignFirstResponder();
         oldWindow->clearFirstResponder(responder);
     }
+    stopAnimationsInSubtree();
+}
+
+void View::stopAnimationsInSubtree()
+{
     std::vector<View*> stack { this };
     while (!stack.empty()) {
         View* v = stack.back();

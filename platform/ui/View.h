@@ -214,7 +214,7 @@ protected:
 
 private:
     friend class Window;
-    void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, bool deferRelease = true);
+    void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index);
     void placeSubview(std::shared_ptr<View> view, View* sibling, bool above, int index);
     void restackSubviews();
     void resizeSubviews(const QSizeF& oldSize);
@@ -222,6 +222,7 @@ private:
     void willMoveToWindowRecursive(Window* newWindow);
     void didMoveToWindowRecursive();
     void leftWindow(Window* oldWindow);
+    void stopAnimationsInSubtree();
     void syncPresentation();
     void displayIfNeeded();
     void renderSubtree(QPainter& painter, double opacity);

@@ -50,14 +50,14 @@ Window::Window()
 Window::~Window()
 {
     RunLoop::main().cancelPerforms(this);
-    // Screens leave the window as they would by removeFromSuperview (hooks, animations, focus), and
-    // go at once: nothing runs in them after their window is gone.
-    for (const auto& sub : subviews())
-        sub->moveToSuperview(nullptr, nullptr, 0, false);
+    // The views go down with the window, quietly: no hierarchy notifications and no resigning run
+    // in views whose window is half gone (owners' stack objects may be gone already too).
     if (m_firstResponder) {
         m_firstResponder->m_firstResponderOf = nullptr;
         m_firstResponder = nullptr;
     }
+    for (const auto& sub : subviews())
+        sub->stopAnimationsInSubtree();
     m_touches.reset();
     m_graphicsView.reset();
     // The scene would delete its items; the window item is ours.

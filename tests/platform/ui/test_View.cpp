@@ -32,6 +32,35 @@ private:
     QStringList* m_log;
 };
 
+// Logs the hierarchy notifications it gets.
+class HookView : public View {
+public:
+    HookView(QString name, QStringList* log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+    void willMoveToSuperview(View* s) override
+    {
+        *m_log << m_name + " willMoveToSuperview " + (s ? "view" : "none");
+    }
+    void didMoveToSuperview() override { *m_log << m_name + " didMoveToSuperview"; }
+    void willMoveToWindow(Window* w) override
+    {
+        *m_log << m_name + " willMoveToWindow " + (w ? "window" : "none");
+    }
+    void didMoveToWindow() override
+    {
+        *m_log << m_name + " didMoveToWindow " + (window() ? "window" : "none");
+    }
+    void didAddSubview(View*) override { *m_log << m_name + " didAddSubview"; }
+    void willRemoveSubview(View*) override { *m_log << m_name + " willRemoveSubview"; }
+
+private:
+    QString m_name;
+    QStringList* m_log;
+};
+
 class DrawingView : public View {
 public:
     using View::View;
@@ -372,6 +401,32 @@ private slots:
         QCOMPARE(root->renderToImage(1).pixelColor(5, 5), QColor(Qt::blue));
         root->bringSubviewToFront(red.get());
         QCOMPARE(root->renderToImage(1).pixelColor(5, 5), QColor(Qt::red));
+    }
+
+    void hierarchyNotificationsComeInOrder()
+    {
+        QStringList log;
+        Window window;
+        auto parent = std::make_shared<HookView>("p", &log);
+        auto child = std::make_shared<HookView>("c", &log);
+        parent->addSubview(child);
+        QCOMPARE(
+            log, (QStringList { "c willMoveToSuperview view", "c didMoveToSuperview", "p didAddSubview" }));
+        log.clear();
+        window.addSubview(parent);
+        QCOMPARE(log,
+            (QStringList { "p willMoveToSuperview view", "p willMoveToWindow window",
+                "c willMoveToWindow window", "p didMoveToWindow window", "c didMoveToWindow window",
+                "p didMoveToSuperview" }));
+        log.clear();
+        child->removeFromSuperview();
+        QCOMPARE(log,
+            (QStringList { "c willMoveToSuperview none", "c willMoveToWindow none", "p willRemoveSubview",
+                "c didMoveToWindow none", "c didMoveToSuperview" }));
+        // No cycles: an ancestor cannot become a subview.
+        parent->addSubview(child);
+        child->addSubview(parent);
+        QCOMPARE(parent->superview(), &window);
     }
 
     void removedViewLivesToTheEndOfTheTurn()
