@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QtDebug>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -202,16 +204,18 @@ QString formatReal(double value, const Spec& spec)
         if (value < 0)
             body.prepend('-');
     } else {
+        // As printf in the C locale (ties of exact binary values round to even), whatever the
+        // process locale says.
         const char format = char(c.toLower().unicode());
-        if (format == 'g') {
-            body = QString::number(value, 'g', precision == 0 ? 1 : precision);
-            if (spec.alternate && !body.contains('.') && !body.contains('e'))
-                body += '.';
-        } else {
-            body = QString::number(value, format, precision);
-            if (spec.alternate && precision == 0 && format == 'f')
-                body += '.';
-        }
+        const std::chars_format style = format == 'f' ? std::chars_format::fixed
+            : format == 'e'                           ? std::chars_format::scientific
+                                                      : std::chars_format::general;
+        const int digits = std::min(precision, 1000);
+        std::string buffer(size_t(340 + digits), '\0');
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, style, digits);
+        body = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+        if (spec.alternate && !body.contains('.') && !body.contains('e'))
+            body += '.';
         if (c.isUpper())
             body = body.toUpper();
     }
