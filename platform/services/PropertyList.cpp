@@ -105,6 +105,7 @@ private:
 
     bool emptyElement()
     {
+        const QString element = m_xml.name().toString();
         while (!m_xml.atEnd()) {
             const auto token = m_xml.readNext();
             if (token == QXmlStreamReader::EndElement)
@@ -113,7 +114,7 @@ private:
                 continue;
             if (token == QXmlStreamReader::Comment)
                 continue;
-            error(QString("<%1> must be empty").arg(m_xml.name().toString()));
+            error(QString("<%1> must be empty").arg(element));
             return false;
         }
         error("unexpected end of document");
