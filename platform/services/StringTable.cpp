@@ -33,7 +33,9 @@ public:
             if (!m_error.isEmpty() || !entry(key, value)) {
                 out.errors << QString("line %1: %2").arg(m_errorLine).arg(m_error);
                 m_error.clear();
-                skipPastLine();
+                // A missing ";" or "=" is only seen on a following line: carry on from there.
+                if (m_line == m_errorLine)
+                    skipPastLine();
                 continue;
             }
             if (lineOfKey.contains(key))
@@ -165,10 +167,18 @@ private:
         }
     }
 
+    bool failOnLine(int line, const QString& message)
+    {
+        fail(message);
+        m_errorLine = line;
+        return false;
+    }
+
     bool entry(QString& key, QString& value)
     {
         if (!string(key))
             return false;
+        const int keyLine = m_line;
         skipSpaceAndComments();
         if (!m_error.isEmpty())
             return false;
@@ -178,18 +188,19 @@ private:
             return true;
         }
         if (peek() != '=')
-            return fail(QString("expected = after \"%1\"").arg(key));
+            return failOnLine(keyLine, QString("expected = after \"%1\"").arg(key));
         advance();
         skipSpaceAndComments();
         if (!m_error.isEmpty())
             return false;
         if (!string(value))
             return false;
+        const int valueLine = m_line;
         skipSpaceAndComments();
         if (!m_error.isEmpty())
             return false;
         if (peek() != ';')
-            return fail(QString("expected ; after the value of \"%1\"").arg(key));
+            return failOnLine(valueLine, QString("expected ; after the value of \"%1\"").arg(key));
         advance();
         return true;
     }
