@@ -149,6 +149,19 @@ void Image::drawImageIgnoringOrientation(QPainter& painter, const QImage& image,
 {
     if (image.isNull() || rect.isEmpty())
         return;
+    // Bilinear sampling alone skips pixels when shrinking a lot (page thumbnails are an eighth of
+    // the page): shrink with an averaging filter first, then draw.
+    const QTransform device = painter.deviceTransform();
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) && device.type() <= QTransform::TxScale) {
+        const QRectF target = device.mapRect(rect);
+        const QSize pixels(qRound(target.width()), qRound(target.height()));
+        if (pixels.width() > 0 && pixels.height() > 0
+            && (pixels.width() * 2 <= image.width() || pixels.height() * 2 <= image.height())) {
+            const QImage small = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage(rect, small, QRectF(0, 0, small.width(), small.height()));
+            return;
+        }
+    }
     painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
 }
 

@@ -159,6 +159,26 @@ private slots:
         QVERIFY(empty.image().isNull());
     }
 
+    // One white column in eight: an eighth-size picture is dark grey all over, not black where the
+    // sampling happened to miss the white.
+    void shrinkingAveragesInsteadOfSkippingPixels()
+    {
+        QImage lines = solid(64, 64, Qt::black);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; x += 8)
+                lines.setPixelColor(x, y, Qt::white);
+        }
+        ImageCanvas canvas(QSizeF(4, 4), false, 2);
+        Image::drawImage(canvas.painter(), lines, QRectF(0, 0, 4, 4));
+        const QImage small = canvas.image();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int grey = pixel(small, x, y).red();
+                QVERIFY2(grey > 20 && grey < 45, qPrintable(QString("(%1, %2): %3").arg(x).arg(y).arg(grey)));
+            }
+        }
+    }
+
     // 30 x 10 points: red 0-9, green 10-19, blue 20-29.
     void stretchingKeepsTheCaps_data()
     {
