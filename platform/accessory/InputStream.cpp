@@ -16,7 +16,10 @@ void InputStream::open()
 {
     if (m_status != Status::NotOpen)
         return;
-    m_status = m_channel->attach(this) ? Status::Open : Status::Error;
+    // Open before attaching: the worker may deliver the first event at once.
+    m_status = Status::Open;
+    if (!m_channel->attach(this))
+        m_status = Status::Error;
 }
 
 void InputStream::close()
