@@ -213,6 +213,9 @@ void AnimationEngine::viewPropertyChanged(
     const GroupPtr block = m_open.empty() ? nullptr : m_open.back();
     const bool animate = block && m_enabled && !m_instant && target->isInWindow()
         && ValueInterpolator::canInterpolate(shown, to);
+    // Layout passes re-set unchanged values: that must not cut a running animation short.
+    if (!animate && it != m_animations.end() && from == to)
+        return;
     if (it != m_animations.end())
         removeAnimation(it, it->second.group != block);
     if (animate) {
@@ -232,6 +235,9 @@ void AnimationEngine::layerPropertyChanged(
     const double duration = transactionDuration();
     const bool animate = !transactionDisablesActions() && !m_instant && duration > 0 && target->isInWindow()
         && ValueInterpolator::canInterpolate(shown, to);
+    // An unchanged value starts nothing and leaves a running animation alone.
+    if (from == to)
+        return;
     if (it != m_animations.end())
         removeAnimation(it, true);
     if (animate) {

@@ -7,8 +7,10 @@
 // them at once. Transactions nest; a setting holds for the innermost transaction that made it
 // and those inside it. Settings made outside any transaction are ignored (with a warning).
 //
+// Setting a layer property to the value it already has starts nothing and leaves a running
+// animation alone; any other change replaces it, from the value shown at that moment.
 // Layers report their changes through ViewAnimation::layerPropertyChanged(); view animation
-// blocks do not govern them.
+// blocks and ViewAnimation::setAnimationsEnabled() do not govern them (instant mode does).
 class Transaction {
 public:
     static constexpr double kDefaultDuration = 0.25;

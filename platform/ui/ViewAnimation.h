@@ -23,10 +23,12 @@
 //
 // Completion: each block's did-stop runs once, in its own run-loop turn: at the end time with
 // finished = true, or, once all its animations are gone, with finished = false if any was
-// replaced by a later block, set outside a block, or stopped. Blocks that animate nothing (zero
-// duration, animations disabled, targets outside a window, instant mode) complete on the next
-// turn. Completions due at the same time run in commit order. A completion whose guard died is
-// dropped; the animations still end.
+// replaced by a later block, set to a new value outside a block (it then shows at once), or
+// stopped. Re-setting the value an animation heads for outside a block (a layout pass) leaves
+// it running. Blocks that animate nothing (zero duration, animations disabled, targets outside
+// a window, instant mode) complete on the next turn; a zero-duration block still replaces the
+// running animations of what it sets. Completions due at the same time run in commit order. A
+// completion whose guard died is dropped; the animations still end.
 #include "platform/ui/Animatable.h"
 #include "platform/ui/Guard.h"
 

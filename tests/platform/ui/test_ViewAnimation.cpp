@@ -412,18 +412,35 @@ private slots:
         QCOMPARE(stops[0].time, 1.0);
     }
 
-    void setOutsideABlockShowsAtOnceAndInterrupts()
+    // Outside a block a new value shows at once and cuts the animation short; re-setting the
+    // value it is heading for (as layout passes do) changes nothing.
+    void setOutsideABlock_data()
     {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("shownAfter");
+        QTest::addColumn<bool>("finished");
+        QTest::addColumn<double>("stopTime");
+        QTest::newRow("new value") << 30.0 << 30.0 << false << 0.5;
+        QTest::newRow("same value") << 100.0 << 50.0 << true << 1.0;
+    }
+    void setOutsideABlock()
+    {
+        QFETCH(double, x);
+        QFETCH(double, shownAfter);
+        QFETCH(bool, finished);
+        QFETCH(double, stopTime);
         FakeTarget view;
         view.set("center", QPointF(0, 0));
         moveBlock(view, 100, 1.0, "b");
         loop.advance(0.5);
-        view.set("center", QPointF(30, 0));
-        QCOMPARE(view.shownX(), 30.0);
-        QVERIFY(!ViewAnimation::isAnimating(&view));
-        loop.advance(0);
+        view.set("center", QPointF(x, 0));
+        QCOMPARE(view.shownX(), shownAfter);
+        QCOMPARE(ViewAnimation::isAnimating(&view), finished);
+        loop.advance(1);
         QCOMPARE(stops.size(), 1);
-        QVERIFY(!stops[0].finished);
+        QCOMPARE(stops[0].finished, finished);
+        QCOMPARE(stops[0].time, stopTime);
+        QCOMPARE(view.shownX(), x);
     }
 
     void settingTwiceInOneBlockIsOneAnimation()
@@ -630,6 +647,12 @@ private slots:
         loop.advance(0.5);
         const double halfway = layer.shown("position").toPointF().x();
         QVERIFY(halfway > 50 && halfway < 100);
+        // Re-setting the same value, even with actions off, leaves the animation running.
+        Transaction::begin();
+        Transaction::setDisableActions(true);
+        layer.set("position", QPointF(100, 0));
+        Transaction::commit();
+        QCOMPARE(layer.shown("position").toPointF().x(), halfway);
         Transaction::begin();
         Transaction::setAnimationDuration(0.07);
         layer.set("position", QPointF(0, 0));
