@@ -573,7 +573,12 @@ Transform3D Transform3D::interpolate(const Transform3D& from, const Transform3D&
             return recompose3D(m);
         }
     }
-    return progress < 0.5 ? from : to;
+    // Singular ends (a scale of 0) have no rotation to speak of: blend the elements.
+    Transform3D out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out.set(r, c, mix(from.at(r, c), to.at(r, c), progress));
+    return out;
 }
 
 QTransform Transform3D::layerTransform(const QRectF& bounds, const QPointF& anchorPoint,

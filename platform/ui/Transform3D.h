@@ -58,7 +58,7 @@ public:
     // Transition between two transforms by decomposition (translation, scale, skew, rotation
     // as a quaternion taking the short way, perspective), so a turn swings instead of squashing.
     // Two affine transforms use the planar decomposition (scale, angle, shear). A transform
-    // that cannot be decomposed (singular) switches at the midpoint.
+    // that cannot be decomposed (singular, like a scale of 0) blends element by element.
     static Transform3D interpolate(const Transform3D& from, const Transform3D& to, double progress);
 
     // Superlayer coordinates of a flat layer's points: bounds.origin + anchorPoint * bounds.size

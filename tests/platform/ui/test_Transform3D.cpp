@@ -154,6 +154,10 @@ private slots:
         const Transform3D shear = Transform3D::MakeAffineTransform(QTransform(1, 0.5, -0.3, 2, 7, 9));
         QTest::newRow("round trip, planar shear") << shear << shear << 0.5 << shear;
         QTest::newRow("ends") << I << messy() << 1.0 << messy();
+        // A view growing from nothing grows; it does not pop in halfway.
+        QTest::newRow("from scale 0")
+            << Transform3D::MakeScale(0, 0, 1) << Transform3D::MakeRotation(M_PI / 2, 0, 0, 1) << 0.25
+            << fromRows({ { 0, 0.25, 0, 0 }, { -0.25, 0, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } });
     }
     void interpolation()
     {
