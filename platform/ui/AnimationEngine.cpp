@@ -281,12 +281,6 @@ void AnimationEngine::stopAnimations(Animatable* target)
         removeAnimation(it++, true);
 }
 
-int AnimationEngine::runningAnimationCount()
-{
-    sync();
-    return int(m_animations.size());
-}
-
 void AnimationEngine::removeAnimation(Animations::iterator it, bool interrupted)
 {
     GroupPtr group = it->second.group;

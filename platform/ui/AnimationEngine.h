@@ -58,7 +58,6 @@ public:
 
     void setInstant(bool instant) { m_instant = instant; }
     bool instant() const { return m_instant; }
-    int runningAnimationCount();
 
 private:
     AnimationEngine() = default;
