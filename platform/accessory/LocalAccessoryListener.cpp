@@ -156,6 +156,12 @@ bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* err
         return fail(error, QStringLiteral("cannot listen on %1: %2").arg(path, reason));
     }
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0) {
+        const QString reason = errnoText();
+        ::close(fd);
+        ::unlink(encoded.constData());
+        return fail(error, QStringLiteral("cannot create a wake-up descriptor: %1").arg(reason));
+    }
     m_listenFd = fd;
     m_socketPath = path;
     m_thread = std::thread([this] { run(); });

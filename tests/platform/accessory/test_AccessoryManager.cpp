@@ -362,7 +362,8 @@ private slots:
     void serialDeviceFromTheSettings()
     {
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        QVERIFY(master >= 0);
+        if (master < 0)
+            QSKIP("no pseudo-terminals here to stand in for a serial device");
         QCOMPARE(::grantpt(master), 0);
         QCOMPARE(::unlockpt(master), 0);
         auto& defaults = UserDefaults::standardUserDefaults();
