@@ -347,6 +347,12 @@ private slots:
         const int second = manager.attachSocketPair({ kStudio });
         QCOMPARE(recorder.events, (QStringList { "connected", "connected" }));
         QCOMPARE(engine.protocolString(), kStudio);
+        // Only the new pen is read.
+        QVERIFY(writeAll(first, packet(0x89, 1, 2)));
+        QVERIFY(writeAll(second, packet(0x88, 1, 2)));
+        QVERIFY(waitUntil([&] { return recorder.events.size() == 3; }));
+        QCOMPARE(recorder.names().last(), "hover");
+        recorder.events.removeLast();
 
         // Other accessories leaving, the replaced pen included, change nothing.
         ::close(keyboard);
