@@ -219,9 +219,9 @@ void View::setBounds(const QRectF& boundsIn)
     }
     const QRectF b = boundsIn.normalized();
     const QSizeF oldSize = m_bounds.size();
-    const QVariant before = ViewAnimation::presentationValue(this, "bounds", m_bounds);
+    const QRectF old = m_bounds;
     m_bounds = b;
-    ViewAnimation::propertyChanged(this, "bounds", before, b);
+    ViewAnimation::propertyChanged(this, "bounds", old, b);
     syncPresentation();
     if (!sameSize(oldSize, b.size())) {
         setNeedsLayout();
@@ -235,17 +235,17 @@ void View::setCenter(const QPointF& center)
         qWarning("View::setCenter: ignoring an infinite point");
         return;
     }
-    const QVariant before = ViewAnimation::presentationValue(this, "center", m_center);
+    const QPointF old = m_center;
     m_center = center;
-    ViewAnimation::propertyChanged(this, "center", before, center);
+    ViewAnimation::propertyChanged(this, "center", old, center);
     syncPresentation();
 }
 
 void View::setTransform(const QTransform& transform)
 {
-    const QVariant before = ViewAnimation::presentationValue(this, "transform", m_transform);
+    const QTransform old = m_transform;
     m_transform = transform;
-    ViewAnimation::propertyChanged(this, "transform", before, transform);
+    ViewAnimation::propertyChanged(this, "transform", old, transform);
     syncPresentation();
 }
 
@@ -279,9 +279,9 @@ void View::autoresize(const QSizeF& oldSuper, const QSizeF& newSuper)
 
 void View::setAlpha(double alpha)
 {
-    const QVariant before = ViewAnimation::presentationValue(this, "alpha", m_alpha);
+    const double old = m_alpha;
     m_alpha = alpha;
-    ViewAnimation::propertyChanged(this, "alpha", before, alpha);
+    ViewAnimation::propertyChanged(this, "alpha", old, alpha);
     syncPresentation();
 }
 
@@ -295,10 +295,11 @@ void View::setHidden(bool hidden)
 void View::setBackgroundColor(const QColor& color)
 {
     const QColor c = color.isValid() ? color : QColor(Qt::transparent);
-    const QVariant before = ViewAnimation::presentationValue(this, "backgroundColor", m_backgroundColor);
+    // After a pattern, the colour starts from clear.
+    const QColor old = m_backgroundColor.isValid() ? m_backgroundColor : QColor(Qt::transparent);
     m_pattern = QImage();
     m_backgroundColor = c;
-    ViewAnimation::propertyChanged(this, "backgroundColor", before, c);
+    ViewAnimation::propertyChanged(this, "backgroundColor", old, c);
     syncPresentation();
 }
 

@@ -18,9 +18,9 @@
 // window. A bounds-size change resizes the subviews by their autoresizing masks at once and marks
 // the view for layout.
 //
-// Animation: setters of center, bounds, transform, alpha and backgroundColor report to
-// ViewAnimation; what is painted on screen is the presentation value. Hit testing, conversions and
-// renderInContext use model values.
+// Animation: setters of center, bounds, transform, alpha and backgroundColor report the old and new
+// model values to ViewAnimation (also when unchanged); what is painted on screen is the
+// presentation value. Hit testing, conversions and renderInContext use model values.
 //
 // The Qt item's own transform, opacity and visibility are driven by the view; do not set them
 // directly. transform()/setTransform() here are the view's; QGraphicsItem's are hidden on purpose.

@@ -2,6 +2,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
 #include <QPainter>
@@ -538,6 +539,38 @@ private slots:
         QCOMPARE(spy.count(), 3);
         QCOMPARE(spy.at(1).at(0).toBool(), true);
         QCOMPARE(spy.at(2).at(0).toBool(), false);
+    }
+
+    void animationsMoveThePictureWhileGettersAndHitsUseTheModel()
+    {
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        auto box = makeView(QRectF(0, 100, 100, 100), 7, Qt::red);
+        window.addSubview(box);
+        TestDriver driver(&window);
+        ViewAnimation::animate(1.0, 0, AnimationCurve::Linear, [&] { box->setCenter(QPointF(450, 150)); });
+        QCOMPARE(box->center(), QPointF(450, 150));
+        QCOMPARE(box->frame(), QRectF(400, 100, 100, 100));
+        driver.advance(0.5);
+        QCOMPARE(box->presentationCenter(), QPointF(250, 150));
+        const QImage half = driver.renderScene(1);
+        QCOMPARE(half.pixelColor(250, 150), QColor(Qt::red));
+        QCOMPARE(half.pixelColor(450, 150), QColor(Qt::white));
+        QCOMPARE(driver.hitTest(QPointF(450, 150)), box.get()); // touches go by the model
+        QCOMPARE(
+            driver.renderView(&window, 1).pixelColor(450, 150), QColor(Qt::red)); // and so does rendering
+        driver.advance(0.6);
+        QCOMPARE(driver.renderScene(1).pixelColor(450, 150), QColor(Qt::red));
+
+        // Leaving the window ends a running animation, unfinished.
+        QList<bool> finished;
+        ViewAnimation::animate(
+            1.0, [&] { box->setAlpha(0); }, [&](bool done) { finished << done; });
+        driver.advance(0.1);
+        box->removeFromSuperview();
+        driver.runUntilIdle();
+        QCOMPARE(finished, QList<bool> { false });
+        QCOMPARE(box->presentationAlpha(), 0.0);
     }
 
     void sceneShowsAlphaMultipliedDown()
