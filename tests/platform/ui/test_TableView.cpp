@@ -91,6 +91,29 @@ public:
     }
 };
 
+// A cell subclass that hears the table's selection and lays out a badge of its own.
+class BadgeCell : public TableViewCell {
+public:
+    BadgeCell()
+        : TableViewCell(TableViewCellStyle::Default, "")
+    {
+        badge = std::make_shared<View>(QRectF(0, 0, 20, 20));
+        contentView()->addSubview(badge);
+    }
+    void setSelected(bool selected, bool animated) override
+    {
+        calls << QStringLiteral("selected %1").arg(selected);
+        TableViewCell::setSelected(selected, animated);
+    }
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        badge->setFrame(QRectF(contentView()->bounds().width() - 30, 12, 20, 20));
+    }
+    std::shared_ptr<View> badge;
+    QStringList calls;
+};
+
 // A 320 x 440 table at (0, 20) of the window.
 struct Fixture {
     Window window;
@@ -240,6 +263,23 @@ private slots:
         f.driver.tap(button.center());
         QCOMPARE(f.model.log, QStringList { "accessory 0.0" });
         QVERIFY(!f.table->indexPathForSelectedRow());
+    }
+
+    void cellSubclassHearsSelectionAndLaysOutItsOwnViews()
+    {
+        Fixture f;
+        auto cell = std::make_shared<BadgeCell>();
+        cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        f.model.kept[IndexPath { 0, 1 }] = cell;
+        f.table->reloadData();
+        f.driver.flush();
+        QCOMPARE(cell->badge->frame(), QRectF(320 - 20 - 30, 12, 20, 20));
+        cell->calls.clear();
+        f.tap(IndexPath { 0, 1 });
+        QCOMPARE(cell->calls, QStringList { "selected 1" });
+        f.table->deselectRowAtIndexPath(IndexPath { 0, 1 }, true);
+        QCOMPARE(cell->calls, (QStringList { "selected 1", "selected 0" }));
+        QCOMPARE(f.model.log, (QStringList { "will 0.1", "did 0.1" }));
     }
 
     void selectAndDeselectFromCode_data()
