@@ -365,11 +365,15 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
         (*it)->beginAppearanceTransition(false, animated);
     if (!self)
         return;
-    // A screen that was covered takes up the orientation the modals rotated to, silently.
+    // A controller that was covered takes up the orientation the modals turned to, silently; a
+    // screen's or modal's root view is placed for it.
     if (window && presenter->interfaceOrientation() != window->interfaceOrientation()
         && !presenter->m_container) {
         presenter->m_interfaceOrientation = window->interfaceOrientation();
-        withoutAnimation([&] { presenter->placeRootView(window->interfaceOrientation()); });
+        const bool topLevel
+            = presenter->m_modalLayer || (presenter->m_view && presenter->m_view->superview() == window);
+        if (topLevel)
+            withoutAnimation([&] { presenter->placeRootView(window->interfaceOrientation()); });
     }
     presenter->beginAppearanceTransition(true, animated);
     if (!self || !self->m_transition || self->m_transition->serial != serial)

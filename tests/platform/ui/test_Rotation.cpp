@@ -326,6 +326,40 @@ private slots:
         QCOMPARE(top->interfaceOrientation(), 4);
     }
 
+    void theTurnedScreenReadsUprightOnTheMonitor_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("portrait") << 1;
+        QTest::newRow("upside down") << 2;
+        QTest::newRow("landscape 3") << 3;
+        QTest::newRow("landscape 4") << 4;
+    }
+    void theTurnedScreenReadsUprightOnTheMonitor()
+    {
+        QFETCH(int, orientation);
+        Window window;
+        TestDriver driver(&window);
+        window.setBackgroundColor(Qt::white);
+        auto shelf = recorder("shelf", nullptr);
+        shelf->view()->setBackgroundColor(Qt::white);
+        auto marker = std::make_shared<View>(QRectF(0, 0, 100, 50)); // the root's top-left corner
+        marker->setBackgroundColor(Qt::red);
+        shelf->view()->addSubview(marker);
+        window.addSubview(shelf->view());
+        QGraphicsView* view = window.graphicsView();
+        view->resize(600, 800);
+        window.makeKeyAndVisible();
+        window.setDeviceOrientation(orientation);
+        driver.advance(1);
+        const QImage shot = view->grab().toImage();
+        const double s = double(shot.width()) / Window::interfaceSize(orientation).width();
+        // On the monitor: the strip on top, the marker right below it at the left, white beyond.
+        QCOMPARE(shot.pixelColor(int(50 * s), int(10 * s)), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(int(50 * s), int(45 * s)), QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(int(150 * s), int(45 * s)), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(int(50 * s), int(90 * s)), QColor(Qt::white));
+    }
+
     void keyboardShortcutsTurnTheDevice()
     {
         Window window;
