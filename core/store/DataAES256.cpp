@@ -22,7 +22,8 @@ std::optional<QByteArray> DataAES256::run(const QByteArray& data, const QString&
     // The key text as a zero-terminated string of at most 32 bytes, zero-padded to 32.
     std::array<unsigned char, 32> keyBytes {};
     const QByteArray utf8 = key.toUtf8();
-    const qsizetype length = std::min<qsizetype>(qstrnlen(utf8.constData(), 32), 32);
+    const qsizetype terminator = utf8.indexOf('\0');
+    const qsizetype length = std::min<qsizetype>(terminator < 0 ? utf8.size() : terminator, 32);
     std::memcpy(keyBytes.data(), utf8.constData(), size_t(length));
     const std::array<unsigned char, 16> iv {};
 

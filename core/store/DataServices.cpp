@@ -30,6 +30,12 @@ double now()
 }
 } // namespace
 
+DataServices::DataServices()
+{
+    // The run loop that receives save reports must outlive this instance's worker thread.
+    RunLoop::main();
+}
+
 DataServices& DataServices::sharedDataServices()
 {
     static DataServices instance; // made once, under the language's own lock
@@ -178,8 +184,41 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
         RunLoop::main().runOnMain([completion = request.completion, result] { completion(result); }, false);
 }
 
+void DataServices::lock()
+{
+    m_lock.lock();
+    m_lockOwner.store(std::this_thread::get_id());
+    ++m_lockDepth;
+}
+
+void DataServices::unlock()
+{
+    if (--m_lockDepth == 0)
+        m_lockOwner.store(std::thread::id());
+    m_lock.unlock();
+}
+
+bool DataServices::try_lock()
+{
+    if (!m_lock.try_lock())
+        return false;
+    m_lockOwner.store(std::this_thread::get_id());
+    ++m_lockDepth;
+    return true;
+}
+
+bool DataServices::isLockedByCurrentThread() const
+{
+    return m_lockOwner.load() == std::this_thread::get_id();
+}
+
 void DataServices::waitForPendingSaves()
 {
+    // The saves need the lock this thread holds: waiting for them would never end.
+    if (isLockedByCurrentThread()) {
+        qWarning("DataServices: not waiting for page saves while holding the page-storage lock");
+        return;
+    }
     m_queue.waitUntilIdle();
 }
 

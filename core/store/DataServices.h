@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 class ApplicationDefaults;
 class Page;
@@ -59,9 +60,10 @@ public:
     Page* deepCopyPage(Page* source);
 
     // The lock of page storage (re-entrant).
-    void lock() { m_lock.lock(); }
-    void unlock() { m_lock.unlock(); }
-    bool try_lock() { return m_lock.try_lock(); }
+    void lock();
+    void unlock();
+    bool try_lock();
+    bool isLockedByCurrentThread() const;
 
     // What the seed needs of the paper catalogue; without one the sample notebook gets no line
     // height and font size.
@@ -75,7 +77,7 @@ public:
     static constexpr double kSavePause = 0.5;
 
 private:
-    DataServices() = default;
+    DataServices();
     void runSave(const PageSaveRequest& request, quint64 sequence);
 
     struct Unsaved {
@@ -88,6 +90,8 @@ private:
     PaperCatalogue* m_paperCatalogue = nullptr;
     std::atomic<bool> m_pauseSaving { false };
     std::recursive_mutex m_lock;
+    std::atomic<std::thread::id> m_lockOwner {};
+    int m_lockDepth = 0; // changed only by the owner
     std::function<void(double)> m_sleep;
     mutable std::mutex m_unsavedMutex;
     QHash<ManagedObjectID, Unsaved> m_unsaved;

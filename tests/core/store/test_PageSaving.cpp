@@ -306,6 +306,21 @@ private slots:
         QCOMPARE(storedImage(copyID).pixelColor(0, 0), QColor(Qt::cyan));
         QCOMPARE(storedImage(copyID, true).size(), QSize(10, 12));
     }
+
+    void copyWhileHoldingTheLockDoesNotWaitForever()
+    {
+        Page* source = makePage(0);
+        services().backgroundSave(request(source, filled({ 8, 8 }, Qt::red)));
+        Page* copy = nullptr;
+        {
+            std::lock_guard guard(services());
+            QTest::ignoreMessage(
+                QtWarningMsg, "DataServices: not waiting for page saves while holding the page-storage lock");
+            copy = services().deepCopyPage(source);
+        }
+        QVERIFY(copy && !copy->objectID().isTemporaryID());
+        deliverReports();
+    }
 };
 
 QTEST_MAIN(TestPageSaving)
