@@ -9,6 +9,7 @@
 #include "core/store/StoreStack.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/Screen.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -119,7 +120,7 @@ void BM_StorePageImageAndThumbnail(benchmark::State& state)
     request.savePage = true;
     request.saveThumbnail = true;
     for (auto _ : state) {
-        const PageSaveResult result = PageSaver::save(stack.persistentStoreCoordinator(), request, 2);
+        const PageSaveResult result = PageSaver::save(stack.persistentStoreCoordinator(), request);
         if (!result.saved)
             state.SkipWithError("save failed");
     }
@@ -130,6 +131,7 @@ BENCHMARK(BM_StorePageImageAndThumbnail)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Screen::setMainScale(2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,8 +11,8 @@
 #include "core/store/StoreStack.h"
 #include "core/store/Tag.h"
 #include "core/store/TextEntry.h"
+#include "platform/services/StringTable.h"
 #include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -97,8 +97,7 @@ void DataServices::firstTimeInitialize()
     m_appDefaults->setCurrentEraserSize(45.0);
 
     auto* notebook = context->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
-    // TODO(string table): the localised text of "SampleNotebook" once the string table is on main.
-    notebook->setTitle(QStringLiteral("SampleNotebook"));
+    notebook->setTitle(localized("SampleNotebook"));
     notebook->setCoverTheme(kSampleCoverTheme);
     notebook->setPaperTheme(kSamplePaperTheme);
     notebook->setType(0);
@@ -168,8 +167,7 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         StoreStack* stack = storeStack();
-        result = PageSaver::save(
-            stack ? stack->persistentStoreCoordinator() : nullptr, request, Screen::mainScale());
+        result = PageSaver::save(stack ? stack->persistentStoreCoordinator() : nullptr, request);
     }
     {
         std::lock_guard lock(m_unsavedMutex);

@@ -6,8 +6,7 @@
 #include "core/store/PageThumbnail.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 
-PageSaveResult PageSaver::save(
-    PersistentStoreCoordinator* coordinator, const PageSaveRequest& request, int screenScale)
+PageSaveResult PageSaver::save(PersistentStoreCoordinator* coordinator, const PageSaveRequest& request)
 {
     PageSaveResult result;
     result.objectID = request.objectID;
@@ -40,7 +39,7 @@ PageSaveResult PageSaver::save(
             page->setDrawingThumbnail(thumbnail);
         }
         thumbnail->setDrawingThumbnailImage(
-            PageThumbnail::thumbnailForPageImage(request.imageToSave, textLayer, screenScale));
+            PageThumbnail::thumbnailForPageImage(request.imageToSave, textLayer));
     }
     result.saved = context.save(&result.error);
     return result;

@@ -8,6 +8,5 @@ class PersistentStoreCoordinator;
 
 class PageSaver {
 public:
-    static PageSaveResult save(
-        PersistentStoreCoordinator* coordinator, const PageSaveRequest& request, int screenScale);
+    static PageSaveResult save(PersistentStoreCoordinator* coordinator, const PageSaveRequest& request);
 };

@@ -108,7 +108,7 @@ private slots:
         const auto notebooks = reopened.fetchObjects<ShelfItem>(FetchRequest("ShelfItem"));
         QCOMPARE(notebooks.size(), 1);
         ShelfItem* sample = notebooks[0];
-        QCOMPARE(sample->title(), QString("SampleNotebook"));
+        QCOMPARE(sample->title(), QString("Sample Notebook"));
         QCOMPARE(sample->type(), 0);
         QCOMPARE(sample->orderOnShelf(), 0.0);
         QCOMPARE(sample->passcode(), std::nullopt);
