@@ -3,6 +3,7 @@
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
+#include "core/store/ImageToDataTransformer.h"
 #include "core/store/Page.h"
 #include "core/store/PageSaver.h"
 #include "core/store/ShelfItem.h"
@@ -126,6 +127,16 @@ void BM_StorePageImageAndThumbnail(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StorePageImageAndThumbnail)->Unit(benchmark::kMillisecond);
+
+// The part of the above that is PNG encoding of the page image alone.
+void BM_EncodePageImage(benchmark::State& state)
+{
+    const QImage page = writtenPage();
+    ImageToDataTransformer transformer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(transformer.transformedValue(page));
+}
+BENCHMARK(BM_EncodePageImage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
