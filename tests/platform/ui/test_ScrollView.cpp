@@ -5,6 +5,11 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowGraphicsView.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QWheelEvent>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -497,6 +502,23 @@ private slots:
         // Upwards past the top stays at the top.
         f.window.sendScrollWheel(QPointF(200, 150), QPointF(0, 500));
         QCOMPARE(f.scroll->contentOffset(), QPointF(0, 0));
+    }
+
+    void wheelEventsOfTheWidgetScroll()
+    {
+        Fixture f;
+        QGraphicsView* view = f.window.graphicsView();
+        const QPoint at = view->mapFromScene(f.window.mapToScene(QPointF(200, 300)));
+        // One notch towards the user: the content moves up by a notch's points.
+        QWheelEvent notch(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &notch);
+        QCOMPARE(f.scroll->contentOffset(), QPointF(0, WindowGraphicsView::kPointsPerWheelNotch));
+        // A touchpad's pixels are taken as points.
+        QWheelEvent pixels(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(0, 15),
+            QPoint(0, 45), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+        QApplication::sendEvent(view->viewport(), &pixels);
+        QCOMPARE(f.scroll->contentOffset(), QPointF(0, WindowGraphicsView::kPointsPerWheelNotch - 15));
     }
 
     void indicatorsShowWhileMovingAndDragLikeAScrollBar()
