@@ -31,7 +31,8 @@ public:
     void setMomentary(bool momentary);
 
     int numberOfSegments() const { return int(m_segments.size()); }
-    // Index clamped to 0 .. numberOfSegments().
+    // Index clamped to 0 .. numberOfSegments(). `animated` is accepted for callers written against
+    // the platform; segments appear and go at once.
     void insertSegmentWithTitle(const QString& title, int index, bool animated = false);
     void insertSegmentWithImage(const QImage& image, int index, bool animated = false);
     void removeSegmentAtIndex(int index, bool animated = false);

@@ -143,8 +143,9 @@ void Slider::paintContent(QPainter& painter, bool presentation)
     painter.drawEllipse(thumb.adjusted(0, 1.5, 0, 1.5));
     QLinearGradient knob(thumb.topLeft(), thumb.bottomLeft());
     knob.setColorAt(0, Qt::white);
-    knob.setColorAt(
-        1, isHighlighted() ? QColor::fromRgbF(0.82f, 0.83f, 0.85f) : QColor::fromRgbF(0.91f, 0.91f, 0.93f));
+    knob.setColorAt(1,
+        isHighlighted() && isTracking() ? QColor::fromRgbF(0.82f, 0.83f, 0.85f)
+                                        : QColor::fromRgbF(0.91f, 0.91f, 0.93f));
     painter.setBrush(knob);
     painter.setPen(QPen(QColor::fromRgbF(0.62f, 0.63f, 0.66f), 0.75));
     painter.drawEllipse(thumb.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -16,7 +16,7 @@ public:
     ~Slider() override;
 
     float value() const { return m_value; }
-    // Clamped to the range.
+    // Clamped to the range. The thumb moves at once (`animated` is accepted and has no effect).
     void setValue(float value, bool animated = false);
     float minimumValue() const { return m_minimum; }
     void setMinimumValue(float minimum);
