@@ -49,6 +49,17 @@ Transform3D asTransform3D(const QVariant& v)
     return v.value<Transform3D>();
 }
 
+// Entries within 1e-12 of 0 set to 0, so quarter and half turns built from radians give exact
+// frames and conversions, and an edge-on layer is exactly flat.
+Transform3D snapped(Transform3D t)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(t.at(r, c)) < 1e-12)
+                t.set(r, c, 0);
+    return t;
+}
+
 // The bounds size whose box under the linear part `lin` is `frame`; for frames set under a
 // transform. Without a single answer (odd multiples of 45 degrees, zero scales) the current
 // proportions are kept and the frame's width (or height) matched.
@@ -123,14 +134,14 @@ Layer::Geometry3D Layer::geometry(bool presentation) const
         g.anchorPoint = m_anchorPoint;
         g.position = position();
         g.zPosition = m_zPosition;
-        g.transform = transform();
+        g.transform = snapped(transform());
         return g;
     }
     g.bounds = presentationBounds();
     g.anchorPoint = presentationAnchorPoint();
     g.position = presentationPosition();
     g.zPosition = shown("zPosition", m_zPosition).toDouble();
-    g.transform = presentationTransform();
+    g.transform = snapped(presentationTransform());
     return g;
 }
 
@@ -147,8 +158,8 @@ Transform3D Layer::matrix3DToSuperlayer(bool presentation) const
     Transform3D m = ownMatrix3D(presentation);
     if (!m_superlayer)
         return m;
-    const Transform3D sub
-        = presentation ? m_superlayer->presentationSublayerTransform() : m_superlayer->m_sublayerTransform;
+    const Transform3D sub = snapped(
+        presentation ? m_superlayer->presentationSublayerTransform() : m_superlayer->m_sublayerTransform);
     if (Transform3D::IsIdentity(sub))
         return m;
     const Geometry3D s = m_superlayer->geometry(presentation);
@@ -165,8 +176,8 @@ QTransform Layer::matrixToSuperlayer(bool presentation) const
         = g.zPosition == 0 ? g.transform : g.transform * Transform3D::MakeTranslation(0, 0, g.zPosition);
     if (!m_superlayer)
         return Transform3D::layerTransform(g.bounds, g.anchorPoint, g.position, t);
-    const Transform3D sub
-        = presentation ? m_superlayer->presentationSublayerTransform() : m_superlayer->m_sublayerTransform;
+    const Transform3D sub = snapped(
+        presentation ? m_superlayer->presentationSublayerTransform() : m_superlayer->m_sublayerTransform);
     const Geometry3D s = m_superlayer->geometry(presentation);
     return Transform3D::layerTransform(
         g.bounds, g.anchorPoint, g.position, t, sub, anchorIn(s.bounds, s.anchorPoint));
@@ -446,6 +457,9 @@ void Layer::setContentsRect(const QRectF& rect)
 
 QVariant Layer::shown(const char* property, const QVariant& model) const
 {
+    // Most layers animate nothing most of the time: skip the lookup by name.
+    if (!ViewAnimation::isAnimating(this))
+        return model;
     return ViewAnimation::presentationValue(this, property, model);
 }
 
