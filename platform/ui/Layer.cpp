@@ -825,12 +825,23 @@ void Layer::paintBorder(QPainter& painter, const QRectF& b, bool presentation) c
     // The ring between the rounded bounds and the same shape inset by the width.
     QPainterPath ring = shape(b, radius);
     const QRectF inner = b.adjusted(width, width, -width, -width);
-    if (inner.isValid() && !inner.isEmpty()) {
-        const double r = std::min({ radius, b.width() / 2, b.height() / 2 });
-        ring.addPath(shape(inner, std::max(0.0, r - width)));
-        ring.setFillRule(Qt::OddEvenFill);
+    if (!inner.isValid() || inner.isEmpty()) {
+        painter.fillPath(ring, color);
+        return;
     }
-    painter.fillPath(ring, color);
+    const double r = std::min({ radius, b.width() / 2, b.height() / 2 });
+    ring = ring.subtracted(shape(inner, std::max(0.0, r - width)));
+    if (painter.worldTransform().type() != QTransform::TxProject) {
+        painter.fillPath(ring, color);
+        return;
+    }
+    // Under a perspective the painter fills a path with a hole as if it had none; a path mapped
+    // beforehand keeps it.
+    const QPainterPath mapped = painter.worldTransform().map(ring);
+    painter.save();
+    painter.resetTransform();
+    painter.fillPath(mapped, color);
+    painter.restore();
 }
 
 void Layer::paintSelf(QPainter& painter, bool presentation)

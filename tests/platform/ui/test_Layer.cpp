@@ -435,6 +435,8 @@ private slots:
         window.addSubview(host);
         host->layer()->setSublayerTransform(perspective(500));
         auto square = makeLayer(QRectF(50, 50, 100, 100), Qt::red);
+        square->setBorderWidth(2);
+        square->setBorderColor(Qt::black);
         square->setTransform(Transform3D::MakeRotation(angle, 0, 1, 0));
         host->layer()->addSublayer(square);
         if (!scene)
@@ -470,6 +472,9 @@ private slots:
             qPrintable(QString::number(coveredRows(picture, 63))));
         QVERIFY2(std::abs(coveredRows(picture, 131) - 94) <= 1,
             qPrintable(QString::number(coveredRows(picture, 131))));
+        // The border stays a frame around the red face.
+        QCOMPARE(picture.pixelColor(100, 100), QColor(Qt::red));
+        QCOMPARE(picture.pixelColor(62, 100), QColor(Qt::black));
     }
 
     void sceneAndRenderInContextAgree()
