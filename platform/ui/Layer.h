@@ -31,8 +31,9 @@
 // masksToBounds), the contents (clipped to the rounded bounds with masksToBounds), the border
 // (inset, rounded), then the sublayers (clipped with masksToBounds). The border lies below the
 // sublayers. Contents are the stored pixels (an orientation flag is not applied), their size in
-// points is pixels / contentsScale. The scene shows presentation values; renderInContext draws
-// model values; both go through the same painting code.
+// points is pixels / contentsScale; gravities name edges as seen on screen (top is up). The
+// scene shows presentation values; renderInContext draws model values; both go through the same
+// painting code.
 #include "platform/ui/Animatable.h"
 #include "platform/ui/Transform3D.h"
 
