@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -259,8 +260,7 @@ void ScrollView::setShowsVerticalScrollIndicator(bool on)
 
 bool ScrollView::touchesShouldCancelInContentView(View* view)
 {
-    // Controls keep their touches (by class name: the controls live above this file).
-    return !(view && view->inherits("Control"));
+    return dynamic_cast<Control*>(view) == nullptr;
 }
 
 bool ScrollView::canScrollHorizontally() const

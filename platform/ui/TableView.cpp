@@ -632,6 +632,8 @@ void TableView::tileCells()
         if (auto queue = m_reuse.find(cell->reuseIdentifier()); queue != m_reuse.end())
             std::erase(queue->second, cell);
         m_visible[path] = cell;
+        // Its text may have changed with the row: lay it out afresh.
+        cell->setNeedsLayout();
         placeCell(path, cell);
     }
 }

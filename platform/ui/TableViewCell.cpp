@@ -1,9 +1,10 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "platform/ui/Event.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/StringDrawing.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 #include <QLinearGradient>
@@ -171,24 +172,35 @@ TableView* TableViewCell::tableView() const
 // ---------------------------------------------------------------------------------------------
 // Parts
 
-TableViewCell::TextPart* TableViewCell::textLabel()
+namespace {
+
+std::shared_ptr<Label> makeLabel(const Font& font, const QColor& color, TextAlignment alignment)
+{
+    auto label = std::make_shared<Label>();
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setTextAlignment(alignment);
+    label->setHighlightedTextColor(Qt::white);
+    return label;
+}
+
+} // namespace
+
+Label* TableViewCell::textLabel()
 {
     if (!m_textLabel) {
-        const bool value2 = m_style == TableViewCellStyle::Value2;
-        m_textLabel = std::make_shared<TextPart>(value2 ? Qt::AlignRight : Qt::AlignLeft);
         switch (m_style) {
         case TableViewCellStyle::Default:
-            m_textLabel->setFont(Font::boldSystemFontOfSize(20));
+            m_textLabel = makeLabel(Font::boldSystemFontOfSize(20), Qt::black, TextAlignment::Left);
             break;
         case TableViewCellStyle::Subtitle:
-            m_textLabel->setFont(Font::boldSystemFontOfSize(18));
+            m_textLabel = makeLabel(Font::boldSystemFontOfSize(18), Qt::black, TextAlignment::Left);
             break;
         case TableViewCellStyle::Value1:
-            m_textLabel->setFont(Font::boldSystemFontOfSize(17));
+            m_textLabel = makeLabel(Font::boldSystemFontOfSize(17), Qt::black, TextAlignment::Left);
             break;
         case TableViewCellStyle::Value2:
-            m_textLabel->setFont(Font::boldSystemFontOfSize(12));
-            m_textLabel->setTextColor(kCaptionBlue);
+            m_textLabel = makeLabel(Font::boldSystemFontOfSize(12), kCaptionBlue, TextAlignment::Right);
             break;
         }
         m_contentView->addSubview(m_textLabel);
@@ -198,24 +210,20 @@ TableViewCell::TextPart* TableViewCell::textLabel()
     return m_textLabel.get();
 }
 
-TableViewCell::TextPart* TableViewCell::detailTextLabel()
+Label* TableViewCell::detailTextLabel()
 {
     if (m_style == TableViewCellStyle::Default)
         return nullptr;
     if (!m_detailTextLabel) {
-        m_detailTextLabel = std::make_shared<TextPart>(
-            m_style == TableViewCellStyle::Value1 ? Qt::AlignRight : Qt::AlignLeft);
         switch (m_style) {
         case TableViewCellStyle::Subtitle:
-            m_detailTextLabel->setFont(Font::systemFontOfSize(14));
-            m_detailTextLabel->setTextColor(kSubtitleGray);
+            m_detailTextLabel = makeLabel(Font::systemFontOfSize(14), kSubtitleGray, TextAlignment::Left);
             break;
         case TableViewCellStyle::Value1:
-            m_detailTextLabel->setFont(Font::systemFontOfSize(17));
-            m_detailTextLabel->setTextColor(kDetailBlue);
+            m_detailTextLabel = makeLabel(Font::systemFontOfSize(17), kDetailBlue, TextAlignment::Right);
             break;
         default:
-            m_detailTextLabel->setFont(Font::boldSystemFontOfSize(15));
+            m_detailTextLabel = makeLabel(Font::boldSystemFontOfSize(15), Qt::black, TextAlignment::Left);
             break;
         }
         m_contentView->addSubview(m_detailTextLabel);
@@ -225,10 +233,10 @@ TableViewCell::TextPart* TableViewCell::detailTextLabel()
     return m_detailTextLabel.get();
 }
 
-TableViewCell::ImagePart* TableViewCell::imageView()
+ImageView* TableViewCell::imageView()
 {
     if (!m_imageView) {
-        m_imageView = std::make_shared<ImagePart>();
+        m_imageView = std::make_shared<ImageView>();
         m_contentView->addSubview(m_imageView);
         updateHighlightOfParts();
         setNeedsLayout();
@@ -387,8 +395,8 @@ void TableViewCell::layoutSubviews()
         m_imageView->setFrame(QRectF(kPadding, h / 2, 0, 0));
     }
     const double available = std::max(0.0, w - x - kPadding);
-    TextPart* text = m_textLabel.get();
-    TextPart* detail = m_detailTextLabel.get();
+    Label* text = m_textLabel.get();
+    Label* detail = m_detailTextLabel.get();
     switch (m_style) {
     case TableViewCellStyle::Default:
         if (text)
@@ -522,111 +530,4 @@ void TableViewCell::accessoryTapped()
 {
     if (TableView* table = tableView())
         table->accessoryButtonTapped(this);
-}
-
-// ---------------------------------------------------------------------------------------------
-// SEAM(Label, ImageView): the stand-in parts.
-
-TableViewCell::TextPart::TextPart(Qt::Alignment alignment)
-    : m_font(Font::boldSystemFontOfSize(Font::labelFontSize()))
-    , m_alignment(alignment)
-{
-    setUserInteractionEnabled(false);
-}
-
-void TableViewCell::TextPart::setText(const QString& text)
-{
-    m_text = text;
-    update();
-    if (auto* cell = dynamic_cast<TableViewCell*>(superview() ? superview()->superview() : nullptr))
-        cell->setNeedsLayout();
-}
-
-void TableViewCell::TextPart::setFont(const Font& font)
-{
-    m_font = font;
-    update();
-    if (auto* cell = dynamic_cast<TableViewCell*>(superview() ? superview()->superview() : nullptr))
-        cell->setNeedsLayout();
-}
-
-void TableViewCell::TextPart::setTextColor(const QColor& color)
-{
-    m_textColor = color;
-    update();
-}
-
-void TableViewCell::TextPart::setHighlightedTextColor(const QColor& color)
-{
-    m_highlightedTextColor = color;
-    update();
-}
-
-void TableViewCell::TextPart::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-    update();
-}
-
-void TableViewCell::TextPart::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-QSizeF TableViewCell::TextPart::sizeThatFits(const QSizeF&) const
-{
-    return m_text.isEmpty() ? QSizeF(0, 0) : StringDrawing::sizeWithFont(m_text, m_font);
-}
-
-void TableViewCell::TextPart::paintContent(QPainter& painter, bool presentation)
-{
-    View::paintContent(painter, presentation);
-    if (m_text.isEmpty() || m_font.isNull())
-        return;
-    const QRectF b = bounds();
-    const double lineHeight = m_font.lineHeight();
-    const QRectF line(b.left(), b.top() + std::round((b.height() - lineHeight) / 2), b.width(), lineHeight);
-    painter.save();
-    painter.setPen(m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor);
-    StringDrawing::drawInRect(painter, m_text, line, m_font, LineBreakMode::TailTruncation, m_alignment);
-    painter.restore();
-}
-
-TableViewCell::ImagePart::ImagePart()
-{
-    setUserInteractionEnabled(false);
-}
-
-void TableViewCell::ImagePart::setImage(const QImage& image)
-{
-    m_image = image;
-    update();
-    if (auto* cell = dynamic_cast<TableViewCell*>(superview() ? superview()->superview() : nullptr))
-        cell->setNeedsLayout();
-}
-
-void TableViewCell::ImagePart::setHighlightedImage(const QImage& image)
-{
-    m_highlightedImage = image;
-    update();
-}
-
-void TableViewCell::ImagePart::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-    update();
-}
-
-QSizeF TableViewCell::ImagePart::sizeThatFits(const QSizeF&) const
-{
-    return m_image.isNull() ? QSizeF(0, 0) : Image::pointSize(m_image);
-}
-
-void TableViewCell::ImagePart::paintContent(QPainter& painter, bool presentation)
-{
-    View::paintContent(painter, presentation);
-    const QImage& shown = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
-    if (!shown.isNull())
-        Image::drawImage(painter, shown, bounds());
 }

@@ -13,11 +13,11 @@
 // Touches on the cell select its row (see TableView); the detail disclosure button reports its
 // taps instead. A subclass may override setSelected(bool, bool) and setHighlighted(bool, bool)
 // (calling the base) and layoutSubviews (calling the base first).
-#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 #include <QColor>
-#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -38,12 +38,6 @@ public:
     static constexpr double kPadding = 10;
     static constexpr double kAccessoryGap = 10;
 
-    // SEAM(Label, ImageView): the text and image parts are drawn by these two small stand-ins until
-    // platform/ui's Label and ImageView are on main; their members are named as Label's and
-    // ImageView's, so textLabel(), detailTextLabel() and imageView() will return those instead.
-    class TextPart;
-    class ImagePart;
-
     TableViewCell(TableViewCellStyle style, const QString& reuseIdentifier);
     // A default-style cell with this frame and no reuse identifier.
     explicit TableViewCell(const QRectF& frame = QRectF());
@@ -53,10 +47,10 @@ public:
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     View* contentView() const { return m_contentView.get(); }
     // Created on first use (and then shown).
-    TextPart* textLabel();
+    Label* textLabel();
     // Null in the default style.
-    TextPart* detailTextLabel();
-    ImagePart* imageView();
+    Label* detailTextLabel();
+    ImageView* imageView();
 
     TableViewCellAccessoryType accessoryType() const { return m_accessoryType; }
     void setAccessoryType(TableViewCellAccessoryType type);
@@ -109,9 +103,9 @@ private:
     TableViewCellStyle m_style = TableViewCellStyle::Default;
     QString m_reuseIdentifier;
     std::shared_ptr<View> m_contentView;
-    std::shared_ptr<TextPart> m_textLabel;
-    std::shared_ptr<TextPart> m_detailTextLabel;
-    std::shared_ptr<ImagePart> m_imageView;
+    std::shared_ptr<Label> m_textLabel;
+    std::shared_ptr<Label> m_detailTextLabel;
+    std::shared_ptr<ImageView> m_imageView;
     TableViewCellAccessoryType m_accessoryType = TableViewCellAccessoryType::None;
     std::shared_ptr<View> m_accessoryView; // the caller's
     std::shared_ptr<View> m_typeAccessory; // ours, for the accessory type
@@ -124,56 +118,4 @@ private:
     bool m_lineShown = false; // separator line (plain) or group outline (grouped)
     QColor m_lineColor;
     QSizeF m_drawnSize;
-};
-
-// SEAM(Label): the cell's text until Label lands. One line, centred vertically, cut at the end.
-class TableViewCell::TextPart : public View {
-public:
-    explicit TextPart(Qt::Alignment alignment);
-    QString text() const { return m_text; }
-    void setText(const QString& text);
-    Font font() const { return m_font; }
-    void setFont(const Font& font);
-    QColor textColor() const { return m_textColor; }
-    void setTextColor(const QColor& color);
-    QColor highlightedTextColor() const { return m_highlightedTextColor; }
-    void setHighlightedTextColor(const QColor& color);
-    bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted);
-    QSizeF sizeThatFits(const QSizeF& size) const override;
-
-    Qt::Alignment alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment alignment);
-
-protected:
-    void paintContent(QPainter& painter, bool presentation) override;
-
-private:
-    QString m_text;
-    Font m_font;
-    QColor m_textColor = Qt::black;
-    QColor m_highlightedTextColor = Qt::white;
-    bool m_highlighted = false;
-    Qt::Alignment m_alignment;
-};
-
-// SEAM(ImageView): the cell's image until ImageView lands, drawn scaled into its bounds.
-class TableViewCell::ImagePart : public View {
-public:
-    ImagePart();
-    QImage image() const { return m_image; }
-    void setImage(const QImage& image);
-    QImage highlightedImage() const { return m_highlightedImage; }
-    void setHighlightedImage(const QImage& image);
-    bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted);
-    QSizeF sizeThatFits(const QSizeF& size) const override;
-
-protected:
-    void paintContent(QPainter& painter, bool presentation) override;
-
-private:
-    QImage m_image;
-    QImage m_highlightedImage;
-    bool m_highlighted = false;
 };

@@ -1,3 +1,4 @@
+#include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/ScrollView.h"
@@ -263,6 +264,29 @@ private slots:
         f.run(script);
         QCOMPARE(f.content->log, expectedContent);
         QCOMPARE(f.scroll->contentOffset(), QPointF(0, expectedOffset));
+    }
+
+    // A control that has the touch keeps it: the drag moves its finger, not the content.
+    void controlsKeepTheirTouches()
+    {
+        Fixture f;
+        auto control = std::make_shared<Control>(QRectF(50, 150, 100, 100));
+        QStringList events;
+        control->addTarget(
+            Guard(), [&] { events << "down"; }, ControlEventTouchDown);
+        control->addTarget(
+            Guard(), [&] { events << "cancel"; }, ControlEventTouchCancel);
+        control->addTarget(
+            Guard(), [&] { events << "up"; }, ControlEventTouchUpInside);
+        f.content->addSubview(control);
+        f.run("down 200 300; wait 0.2; move 0 -40; move 0 -60; up");
+        QCOMPARE(f.scroll->contentOffset(), QPointF(0, 0));
+        QCOMPARE(events, (QStringList { "down", "up" }));
+        // A swipe before the delay is still a scroll, and the control never hears of it.
+        events.clear();
+        f.run("down 200 300; move 0 -40; wait 0.5; up");
+        QCOMPARE(f.scroll->contentOffset(), QPointF(0, 40));
+        QVERIFY(events.isEmpty());
     }
 
     void touchOnMovingContentStopsIt()
