@@ -112,7 +112,8 @@ void InkSurface::setOpenGLState()
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POINT_SPRITE_OES);
+    // Point sprites are switched on only while stamps are drawn: Mesa's fixed-function path
+    // also replaces the texture coordinates of triangles while they are on.
     glTexEnvf(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
 }
 
@@ -339,6 +340,12 @@ void InkSurface::drawFinalRenderTexture()
     glColor4f(m_r, m_g, m_b, m_brushOpacity);
 }
 
+void InkSurface::redrawScreen()
+{
+    damageScreen(fullRect());
+    drawFinalRenderTexture();
+}
+
 void InkSurface::publishCanvas()
 {
     flushStamps();
@@ -424,7 +431,9 @@ void InkSurface::flushStamps()
         glColor4f(m_r, m_g, m_b, m_brushOpacity);
         glPointSize(m_batchPointSize);
         glVertexPointer(2, GL_FLOAT, 0, m_stampBatch.data());
+        glEnable(GL_POINT_SPRITE_OES);
         glDrawArrays(GL_POINTS, 0, GLsizei(m_stampBatch.size() / 2));
+        glDisable(GL_POINT_SPRITE_OES);
 
         const float half = m_batchPointSize / 2 + 1;
         const QRect touched

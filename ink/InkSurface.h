@@ -84,6 +84,8 @@ public:
     // Rebuilds the working layer from the canvas (dropping an uncommitted stroke) and composites.
     void publishCanvas();
     void drawFinalRenderTexture();
+    // Composites the whole page again (a view that lost its picture, a changed scale).
+    void redrawScreen();
     // The composited page as shown; its image() is upright in device pixels.
     GLDrawable& screenDrawable() { return m_screen; }
     // For mirrors: draws paper, ink, highlighter and text (and the eraser indicator when asked)

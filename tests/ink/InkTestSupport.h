@@ -8,6 +8,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
