@@ -29,6 +29,7 @@ ManualClock& RunLoop::useManualClock(double start)
     auto clock = std::make_unique<ManualClock>(start);
     m_manual = clock.get();
     m_clock = std::move(clock);
+    ++m_clockEpoch;
     m_queue.clear();
     m_index.clear();
     if (m_wake)
@@ -40,6 +41,7 @@ void RunLoop::useSystemClock()
 {
     m_clock = std::make_unique<SystemClock>();
     m_manual = nullptr;
+    ++m_clockEpoch;
     m_queue.clear();
     m_index.clear();
 }

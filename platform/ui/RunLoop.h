@@ -26,6 +26,9 @@ public:
     ManualClock& useManualClock(double start = 0);
     void useSystemClock();
     bool isManual() const { return m_manual != nullptr; }
+    // Changes whenever the clock is replaced (and pending calls dropped), so services that keep
+    // state tied to pending calls can tell theirs are gone.
+    quint64 clockEpoch() const { return m_clockEpoch; }
 
     // Runs fn in a later turn, at least `delay` seconds from now, unless target dies or it is
     // cancelled. Calls due at the same time run in the order they were scheduled.
@@ -74,6 +77,7 @@ private:
 
     std::unique_ptr<Clock> m_clock;
     ManualClock* m_manual = nullptr;
+    quint64 m_clockEpoch = 0;
     std::map<Key, Item> m_queue;
     std::map<CallId, Key> m_index;
     quint64 m_sequence = 0;

@@ -56,12 +56,15 @@ private slots:
         auto& loop = RunLoop::main();
         QObject target;
         QStringList log;
-        loop.performAfterDelay(&target, 0.1, [&] { log << "close"; }, "close");
-        loop.performAfterDelay(&target, 0.1, [&] { log << "open"; }, "open");
+        loop.performAfterDelay(
+            &target, 0.1, [&] { log << "close"; }, "close");
+        loop.performAfterDelay(
+            &target, 0.1, [&] { log << "open"; }, "open");
         loop.cancelPerforms(&target, "close");
         loop.advance(0.2);
         QCOMPARE(log, QStringList { "open" });
-        loop.performAfterDelay(&target, 0.1, [&] { log << "again"; }, "open");
+        loop.performAfterDelay(
+            &target, 0.1, [&] { log << "again"; }, "open");
         loop.cancelPerforms(&target);
         loop.advance(0.2);
         QCOMPARE(log, QStringList { "open" });
@@ -133,7 +136,8 @@ private slots:
         auto& center = NotificationCenter::defaultCenter();
         QStringList log;
         int sender = 0;
-        auto first = center.addObserver({}, "ShelfDidRotate", nullptr, [&](const Notification&) { log << "1"; });
+        auto first
+            = center.addObserver({}, "ShelfDidRotate", nullptr, [&](const Notification&) { log << "1"; });
         auto second = center.addObserver({}, "ShelfDidRotate", &sender, [&](const Notification& n) {
             log << "2";
             QCOMPARE(n.object, static_cast<const void*>(&sender));

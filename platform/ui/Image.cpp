@@ -1,0 +1,246 @@
+#include "platform/ui/Image.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QtDebug>
+
+ImageOrientation Image::orientation(const QImage& image)
+{
+    const QString text = image.text(kOrientationKey);
+    if (text.isEmpty())
+        return ImageOrientation::Up;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? static_cast<ImageOrientation>(value) : static_cast<ImageOrientation>(-1);
+}
+
+void Image::setOrientation(QImage& image, ImageOrientation orientation)
+{
+    if (image.isNull())
+        return;
+    // Up is the default: leave no key behind for it, so ordinary images stay free of metadata.
+    if (orientation == ImageOrientation::Up && image.text(kOrientationKey).isEmpty())
+        return;
+    image.setText(kOrientationKey, QString::number(static_cast<int>(orientation)));
+}
+
+bool Image::isValidOrientation(ImageOrientation orientation)
+{
+    const int value = static_cast<int>(orientation);
+    return value >= 0 && value <= 7;
+}
+
+bool Image::isQuarterTurn(ImageOrientation orientation)
+{
+    switch (orientation) {
+    case ImageOrientation::Left:
+    case ImageOrientation::Right:
+    case ImageOrientation::LeftMirrored:
+    case ImageOrientation::RightMirrored:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ImageOrientation Image::fromExif(int exifOrientation)
+{
+    switch (exifOrientation) {
+    case 2:
+        return ImageOrientation::UpMirrored;
+    case 3:
+        return ImageOrientation::Down;
+    case 4:
+        return ImageOrientation::DownMirrored;
+    case 5:
+        return ImageOrientation::LeftMirrored;
+    case 6:
+        return ImageOrientation::Right;
+    case 7:
+        return ImageOrientation::RightMirrored;
+    case 8:
+        return ImageOrientation::Left;
+    default:
+        return ImageOrientation::Up;
+    }
+}
+
+int Image::toExif(ImageOrientation orientation)
+{
+    switch (orientation) {
+    case ImageOrientation::UpMirrored:
+        return 2;
+    case ImageOrientation::Down:
+        return 3;
+    case ImageOrientation::DownMirrored:
+        return 4;
+    case ImageOrientation::LeftMirrored:
+        return 5;
+    case ImageOrientation::Right:
+        return 6;
+    case ImageOrientation::RightMirrored:
+        return 7;
+    case ImageOrientation::Left:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+QSizeF Image::pointSize(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const double scale = image.devicePixelRatio();
+    const QSizeF size(image.width() / scale, image.height() / scale);
+    return isQuarterTurn(orientation(image)) ? size.transposed() : size;
+}
+
+QTransform Image::orientationTransform(ImageOrientation orientation, QSize stored)
+{
+    const qreal w = stored.width();
+    const qreal h = stored.height();
+    // QTransform(m11, m12, m21, m22, dx, dy): x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
+    switch (orientation) {
+    case ImageOrientation::Down:
+        return QTransform(-1, 0, 0, -1, w, h);
+    case ImageOrientation::UpMirrored:
+        return QTransform(-1, 0, 0, 1, w, 0);
+    case ImageOrientation::DownMirrored:
+        return QTransform(1, 0, 0, -1, 0, h);
+    case ImageOrientation::LeftMirrored: // (x, y) -> (y, x)
+        return QTransform(0, 1, 1, 0, 0, 0);
+    case ImageOrientation::Right: // (x, y) -> (h - y, x)
+        return QTransform(0, 1, -1, 0, h, 0);
+    case ImageOrientation::RightMirrored: // (x, y) -> (h - y, w - x)
+        return QTransform(0, -1, -1, 0, h, w);
+    case ImageOrientation::Left: // (x, y) -> (y, w - x)
+        return QTransform(0, -1, 1, 0, 0, w);
+    default:
+        return QTransform();
+    }
+}
+
+void Image::drawImage(QPainter& painter, const QImage& image, const QRectF& rect)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    const ImageOrientation flag = orientation(image);
+    if (flag == ImageOrientation::Up || !isValidOrientation(flag)) {
+        if (!isValidOrientation(flag))
+            qWarning("Invalid image orientation %d; drawn as stored", static_cast<int>(flag));
+        drawImageIgnoringOrientation(painter, image, rect);
+        return;
+    }
+    const QSize stored = image.size();
+    const QSizeF upright = isQuarterTurn(flag) ? QSizeF(stored).transposed() : QSizeF(stored);
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(rect.width() / upright.width(), rect.height() / upright.height());
+    painter.setTransform(orientationTransform(flag, stored), true);
+    painter.drawImage(QRectF(0, 0, stored.width(), stored.height()), image);
+    painter.restore();
+}
+
+void Image::drawImageIgnoringOrientation(QPainter& painter, const QImage& image, const QRectF& rect)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    // Bilinear sampling alone skips pixels when shrinking a lot (page thumbnails are an eighth of
+    // the page): shrink with an averaging filter first, then draw.
+    const QTransform device = painter.deviceTransform();
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) && device.type() <= QTransform::TxScale) {
+        const QRectF target = device.mapRect(rect);
+        const QSize pixels(qRound(target.width()), qRound(target.height()));
+        if (pixels.width() > 0 && pixels.height() > 0
+            && (pixels.width() * 2 <= image.width() || pixels.height() * 2 <= image.height())) {
+            const QImage small = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage(rect, small, QRectF(0, 0, small.width(), small.height()));
+            return;
+        }
+    }
+    painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
+}
+
+QImage Image::decode(QImageReader& reader, double scale)
+{
+    // Keep the stored pixels; the EXIF orientation becomes the flag, drawing applies it.
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    const QImageIOHandler::Transformations t = reader.transformation();
+    int exif = 1;
+    switch (int(t)) {
+    case QImageIOHandler::TransformationMirror:
+        exif = 2;
+        break;
+    case QImageIOHandler::TransformationRotate180:
+        exif = 3;
+        break;
+    case QImageIOHandler::TransformationFlip:
+        exif = 4;
+        break;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        exif = 5;
+        break;
+    case QImageIOHandler::TransformationRotate90:
+        exif = 6;
+        break;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        exif = 7;
+        break;
+    case QImageIOHandler::TransformationRotate270:
+        exif = 8;
+        break;
+    default:
+        break;
+    }
+    // A key written by an earlier save of ours is not the file's orientation: the file's EXIF is.
+    if (!image.text(kOrientationKey).isEmpty())
+        image.setText(kOrientationKey, "0");
+    setOrientation(image, fromExif(exif));
+    image.setDevicePixelRatio(scale > 0 ? scale : 1);
+    return image;
+}
+
+QImage Image::imageWithData(const QByteArray& data, double scale)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decode(reader, scale);
+}
+
+QImage Image::imageWithContentsOfFile(const QString& path, double scale)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file); // format from the content, whatever the name says
+    return decode(reader, scale);
+}
+
+QByteArray Image::pngRepresentation(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QImage plain = image;
+    if (!image.text(kOrientationKey).isEmpty()) {
+        // A view of the same pixels without the image's text, so no flag reaches the file.
+        plain
+            = QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        plain.setColorTable(image.colorTable());
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(plain))
+        return {};
+    return bytes;
+}

@@ -1,0 +1,239 @@
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCanvas.h"
+#include "platform/ui/StretchableImage.h"
+#include "support/ImageFixtures.h"
+
+#include <QtTest>
+
+using namespace ImageFixtures;
+
+namespace {
+
+enum Corner { TL, TR, BL, BR };
+
+QPoint at(Corner c, QSize size)
+{
+    const int r = size.width() - 1;
+    const int b = size.height() - 1;
+    switch (c) {
+    case TL:
+        return { 0, 0 };
+    case TR:
+        return { r, 0 };
+    case BL:
+        return { 0, b };
+    default:
+        return { r, b };
+    }
+}
+
+// 4 x 2 stored pixels: red top-left, green top-right, the rest white.
+QImage taggedStoredImage()
+{
+    QImage image = solid(4, 2, Qt::white);
+    image.setPixelColor(0, 0, Qt::red);
+    image.setPixelColor(3, 0, Qt::green);
+    return image;
+}
+
+QImage upright(const QImage& image)
+{
+    ImageCanvas canvas(Image::pointSize(image), false, 1);
+    Image::drawImage(canvas.painter(), image, QRectF(QPointF(), Image::pointSize(image)));
+    return canvas.image();
+}
+
+} // namespace
+
+class TestImage : public QObject {
+    Q_OBJECT
+private slots:
+    // Where the stored top-left and top-right pixels must appear once drawn, from the EXIF
+    // definition of each orientation (which visual side row 0 and column 0 are).
+    void drawingHonoursTheOrientationFlag_data()
+    {
+        QTest::addColumn<ImageOrientation>("flag");
+        QTest::addColumn<QSize>("seen");
+        QTest::addColumn<int>("topLeftGoesTo");
+        QTest::addColumn<int>("topRightGoesTo");
+        QTest::newRow("up") << ImageOrientation::Up << QSize(4, 2) << int(TL) << int(TR);
+        QTest::newRow("up mirrored") << ImageOrientation::UpMirrored << QSize(4, 2) << int(TR) << int(TL);
+        QTest::newRow("down") << ImageOrientation::Down << QSize(4, 2) << int(BR) << int(BL);
+        QTest::newRow("down mirrored") << ImageOrientation::DownMirrored << QSize(4, 2) << int(BL) << int(BR);
+        QTest::newRow("left mirrored") << ImageOrientation::LeftMirrored << QSize(2, 4) << int(TL) << int(BL);
+        QTest::newRow("right") << ImageOrientation::Right << QSize(2, 4) << int(TR) << int(BR);
+        QTest::newRow("right mirrored")
+            << ImageOrientation::RightMirrored << QSize(2, 4) << int(BR) << int(TR);
+        QTest::newRow("left") << ImageOrientation::Left << QSize(2, 4) << int(BL) << int(TL);
+    }
+    void drawingHonoursTheOrientationFlag()
+    {
+        QFETCH(ImageOrientation, flag);
+        QFETCH(QSize, seen);
+        QFETCH(int, topLeftGoesTo);
+        QFETCH(int, topRightGoesTo);
+        QImage stored = taggedStoredImage();
+        Image::setOrientation(stored, flag);
+        QCOMPARE(Image::pointSize(stored), QSizeF(seen));
+        const QImage shown = upright(stored);
+        QCOMPARE(shown.size(), seen);
+        QVERIFY(near(
+            pixel(shown, at(Corner(topLeftGoesTo), seen).x(), at(Corner(topLeftGoesTo), seen).y()), Qt::red));
+        QVERIFY(near(pixel(shown, at(Corner(topRightGoesTo), seen).x(), at(Corner(topRightGoesTo), seen).y()),
+            Qt::green));
+    }
+
+    void photoKeepsItsPixelsAndCarriesTheExifOrientation_data()
+    {
+        QTest::addColumn<int>("exif");
+        QTest::addColumn<ImageOrientation>("flag");
+        QTest::newRow("1") << 1 << ImageOrientation::Up;
+        QTest::newRow("2") << 2 << ImageOrientation::UpMirrored;
+        QTest::newRow("3") << 3 << ImageOrientation::Down;
+        QTest::newRow("4") << 4 << ImageOrientation::DownMirrored;
+        QTest::newRow("5") << 5 << ImageOrientation::LeftMirrored;
+        QTest::newRow("6") << 6 << ImageOrientation::Right;
+        QTest::newRow("7") << 7 << ImageOrientation::RightMirrored;
+        QTest::newRow("8") << 8 << ImageOrientation::Left;
+    }
+    void photoKeepsItsPixelsAndCarriesTheExifOrientation()
+    {
+        QFETCH(int, exif);
+        QFETCH(ImageOrientation, flag);
+        const QImage photo = Image::imageWithData(jpegWithExifOrientation(solid(30, 20, Qt::gray), exif));
+        QVERIFY(!photo.isNull());
+        QCOMPARE(photo.size(), QSize(30, 20)); // stored pixels, not turned
+        QCOMPARE(Image::orientation(photo), flag);
+        QCOMPARE(Image::pointSize(photo), Image::isQuarterTurn(flag) ? QSizeF(20, 30) : QSizeF(30, 20));
+    }
+
+    void pngDataLeavesTheFlagBehind()
+    {
+        QImage image = solid(6, 4, Qt::blue, 2);
+        Image::setOrientation(image, ImageOrientation::Right);
+        const QImage back = Image::imageWithData(Image::pngRepresentation(image), 2);
+        QCOMPARE(back.size(), QSize(6, 4));
+        QCOMPARE(back.devicePixelRatio(), 2.0);
+        QCOMPARE(Image::orientation(back), ImageOrientation::Up);
+        // Even a PNG saved with the key by plain QImage::save reads back as its EXIF says.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        QCOMPARE(Image::orientation(Image::imageWithData(bytes)), ImageOrientation::Up);
+        QVERIFY(Image::imageWithData("not an image").isNull());
+    }
+
+    void canvasPixelsRoundUpButIgnoreFloatingPointDust_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("whole") << 184.0 << 2.0 << 368;
+        QTest::newRow("third") << 2000.0 / 1.5 << 2.0 << 2667;
+        QTest::newRow("half at 1") << 12.5 << 1.0 << 13;
+        QTest::newRow("dust") << 50.000000000000007 << 1.0 << 50;
+        QTest::newRow("zero") << 0.0 << 2.0 << 0;
+        QTest::newRow("negative") << -3.0 << 2.0 << 0;
+        QTest::newRow("absurd") << 1e9 << 2.0 << 0;
+    }
+    void canvasPixelsRoundUpButIgnoreFloatingPointDust()
+    {
+        QFETCH(double, points);
+        QFETCH(double, scale);
+        QFETCH(int, pixels);
+        QCOMPARE(ImageCanvas::pixelsFor(points, scale), pixels);
+    }
+
+    void canvasIsTransparentAtTheScreenScaleInPoints()
+    {
+        ImageCanvas canvas(QSizeF(10, 5), false, 2);
+        canvas.painter().fillRect(QRectF(0, 0, 5, 5), Qt::red);
+        const QImage image = canvas.image();
+        QCOMPARE(image.size(), QSize(20, 10));
+        QCOMPARE(image.devicePixelRatio(), 2.0);
+        QVERIFY(near(pixel(image, 9, 9), Qt::red));
+        QCOMPARE(pixel(image, 10, 0).alpha(), 0);
+        ImageCanvas empty(QSizeF(0, 5));
+        QVERIFY(!empty.isValid());
+        QVERIFY(empty.image().isNull());
+    }
+
+    // One white column in eight: an eighth-size picture is dark grey all over, not black where the
+    // sampling happened to miss the white.
+    void shrinkingAveragesInsteadOfSkippingPixels()
+    {
+        QImage lines = solid(64, 64, Qt::black);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; x += 8)
+                lines.setPixelColor(x, y, Qt::white);
+        }
+        ImageCanvas canvas(QSizeF(4, 4), false, 2);
+        Image::drawImage(canvas.painter(), lines, QRectF(0, 0, 4, 4));
+        const QImage small = canvas.image();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int grey = pixel(small, x, y).red();
+                QVERIFY2(grey > 20 && grey < 45, qPrintable(QString("(%1, %2): %3").arg(x).arg(y).arg(grey)));
+            }
+        }
+    }
+
+    // 30 x 10 points: red 0-9, green 10-19, blue 20-29.
+    void stretchingKeepsTheCaps_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QMarginsF>("insets");
+        QTest::addColumn<bool>("leftTopForm");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QList<int>>("redGreenBlueFrom"); // first point x of each colour, -1 = none
+        QTest::newRow("caps 10, scale 1")
+            << 1.0 << QMarginsF(10, 0, 10, 0) << false << 100.0 << QList<int> { 0, 10, 90 };
+        QTest::newRow("caps 10, scale 2")
+            << 2.0 << QMarginsF(10, 0, 10, 0) << false << 100.0 << QList<int> { 0, 10, 90 };
+        QTest::newRow("narrower than the caps")
+            << 1.0 << QMarginsF(10, 0, 10, 0) << false << 10.0 << QList<int> { 0, -1, 5 };
+        QTest::newRow("left cap 10: one point stretches")
+            << 1.0 << QMarginsF(10, 0, 0, 0) << true << 100.0 << QList<int> { 0, 10, 90 };
+    }
+    void stretchingKeepsTheCaps()
+    {
+        QFETCH(double, scale);
+        QFETCH(QMarginsF, insets);
+        QFETCH(bool, leftTopForm);
+        QFETCH(double, width);
+        QFETCH(QList<int>, redGreenBlueFrom);
+        const int k = int(scale);
+        QImage source = solid(30 * k, 10 * k, Qt::red, scale);
+        for (int x = 10 * k; x < 30 * k; ++x) {
+            for (int y = 0; y < 10 * k; ++y)
+                source.setPixelColor(x, y, x < 20 * k ? QColor(Qt::green) : QColor(Qt::blue));
+        }
+        const StretchableImage stretchable = leftTopForm
+            ? StretchableImage::withLeftCapWidth(source, int(insets.left()), int(insets.top()))
+            : StretchableImage(source, insets);
+        ImageCanvas canvas(QSizeF(width, 10), false, scale);
+        stretchable.draw(canvas.painter(), QRectF(0, 0, width, 10));
+        const QImage out = canvas.image();
+        const QColor colours[3] = { Qt::red, Qt::green, Qt::blue };
+        for (int c = 0; c < 3; ++c) {
+            const int from = redGreenBlueFrom[c];
+            if (from < 0)
+                continue;
+            int to = int(width);
+            for (int n = c + 1; n < 3; ++n) {
+                if (redGreenBlueFrom[n] >= 0) {
+                    to = redGreenBlueFrom[n];
+                    break;
+                }
+            }
+            for (int x : { from, to - 1 }) {
+                const QColor seen = pixel(out, x * k + (x == to - 1 ? k - 1 : 0), 5 * k);
+                QVERIFY2(near(seen, colours[c], 3), qPrintable(QString("x %1: %2").arg(x).arg(seen.name())));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestImage)
+#include "test_Image.moc"

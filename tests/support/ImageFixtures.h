@@ -1,0 +1,24 @@
+#pragma once
+// Small images for tests: solid fills, files written into a folder, and JPEG bytes that carry an
+// EXIF orientation.
+#include "platform/ui/ImageOrientation.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace ImageFixtures {
+
+// A w x h pixel image filled with `color`, of the given scale.
+QImage solid(int w, int h, const QColor& color, double scale = 1);
+// Writes `image` as PNG to dir/name; fails the test when it cannot.
+bool writePng(const QString& dir, const QString& name, const QImage& image);
+// JPEG bytes of `image` with an EXIF block whose orientation is `exifOrientation` (1-8).
+QByteArray jpegWithExifOrientation(const QImage& image, int exifOrientation);
+// Colour of the pixel at (x, y), un-premultiplied.
+QColor pixel(const QImage& image, int x, int y);
+// True when the colours differ by at most `tolerance` in each channel (0-255).
+bool near(const QColor& a, const QColor& b, int tolerance = 2);
+
+} // namespace ImageFixtures
