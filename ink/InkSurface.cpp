@@ -1,7 +1,7 @@
 #include "ink/InkSurface.h"
 
+#include "core/ui_common/ImageAdditions.h"
 #include "ink/CatmullRom.h"
-#include "ink/InkImages.h"
 #include "ink/VertexType.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "platform/ui/Screen.h"
@@ -119,7 +119,7 @@ void InkSurface::setOpenGLState()
 
 bool InkSurface::loadBrush(GLTexture& texture, const QString& name)
 {
-    const QImage image = InkImages::imageFromFile(name);
+    const QImage image = ImageAdditions::imageFromFile(name);
     if (image.isNull()) {
         qWarning("ink: brush image %s cannot be loaded", qPrintable(name));
         texture.destroy();
@@ -851,7 +851,7 @@ void InkSurface::putUIImageOnCanvas(
     QImage source = image;
     // A page saved on a screen of scale 1 is doubled before it fills a canvas of scale 2.
     if (double(width) == 2.0 * (double(image.width()) / image.devicePixelRatio()))
-        source = InkImages::scaleUpTo2x(image);
+        source = ImageAdditions::scaleUpTo2x(image);
     const QImage bitmap = bitmapFromImage(source, width, height, transform);
     if (bitmap.isNull()) {
         qWarning("CCRenderTexture#getUIImageFromBuffer: not enough memory");

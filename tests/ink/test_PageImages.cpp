@@ -1,5 +1,5 @@
 #include "InkTestSupport.h"
-#include "ink/InkImages.h"
+#include "core/ui_common/ImageAdditions.h"
 
 class TestPageImages : public QObject {
     Q_OBJECT
@@ -45,7 +45,7 @@ private slots:
         const QImage small = noiseImage(736, 864, 3);
         s->putUIImage(small);
         const QImage expected
-            = InkImages::scaleUpTo2x(small).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            = ImageAdditions::scaleUpTo2x(small).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
         QVERIFY(sameBytes(s->getUIImage(), expected));
 
         // Any other size is stretched to the canvas.
