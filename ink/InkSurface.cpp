@@ -751,16 +751,23 @@ void InkSurface::writeCanvas(const QRect& rect, const QImage& image)
     const QImage rgba = image.format() == QImage::Format_RGBA8888_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (inside == rect && rgba.size() == rect.size()) {
-        m_canvas.write(inside, rgba.constBits());
-    } else {
-        const QImage part
-            = rgba.copy(inside.x() - rect.x(), inside.y() - rect.y(), inside.width(), inside.height());
+    QImage part = rgba;
+    if (inside != rect || rgba.size() != rect.size()) {
+        part = rgba.copy(inside.x() - rect.x(), inside.y() - rect.y(), inside.width(), inside.height());
         if (part.isNull())
             return;
-        m_canvas.write(inside, part.constBits());
     }
-    m_workingStale |= inside;
+    m_canvas.write(inside, part.constBits());
+    // The working layer takes the same bytes: a publish that follows has nothing to rebuild here.
+    // Every write is followed by one, which would drop an uncommitted stroke here just the same.
+    if (m_working.isValid()) {
+        m_working.write(inside, part.constBits());
+        if (inside.contains(m_workingStale))
+            m_workingStale = QRect();
+    } else {
+        m_workingStale |= inside;
+    }
+    damageScreen(inside);
 }
 
 QImage InkSurface::getUIImageFromCanvas(
@@ -804,8 +811,8 @@ QImage InkSurface::bitmapFromImage(const QImage& image, int width, int height, b
     if (width <= 0 || height <= 0)
         return {};
     if (!image.isNull() && image.size() == QSize(width, height)) {
-        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        return flip ? rgba.mirrored(false, true) : rgba;
+        QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        return flip ? std::move(rgba).mirrored(false, true) : rgba;
     }
     QImage bitmap(width, height, QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
@@ -823,31 +830,44 @@ QImage InkSurface::bitmapFromImage(const QImage& image, int width, int height, b
     return bitmap;
 }
 
-void InkSurface::clearCanvas()
+void InkSurface::clearLayers()
 {
     flushStamps();
     m_context->makeCurrent();
     m_canvas.clear();
-    m_workingStale = fullRect();
+    m_working.clear();
+    m_workingStale = QRect();
+    damageScreen(fullRect());
+}
+
+void InkSurface::clearCanvas()
+{
+    clearLayers();
     publishCanvas();
 }
 
 void InkSurface::putUIImage(const QImage& image)
 {
-    clearCanvas();
+    // The cleared page is composited only when no image follows.
+    clearLayers();
     m_undoManager->clearCache();
     if (m_delegate)
         m_delegate->undoBufferStateChanged(0, 0);
-    if (image.isNull())
-        return;
-    putUIImageOnCanvas(image, QPointF(0, 0), m_width, m_height, true);
+    if (image.isNull() || !loadCanvas(image, QPointF(0, 0), m_width, m_height, true))
+        publishCanvas();
 }
 
 void InkSurface::putUIImageOnCanvas(
     const QImage& image, QPointF origin, int32_t width, int32_t height, bool transform)
 {
+    loadCanvas(image, origin, width, height, transform);
+}
+
+bool InkSurface::loadCanvas(
+    const QImage& image, QPointF origin, int32_t width, int32_t height, bool transform)
+{
     if (image.isNull() || width <= 0 || height <= 0)
-        return;
+        return false;
     QImage source = image;
     // A page saved on a screen of scale 1 is doubled before it fills a canvas of scale 2.
     if (double(width) == 2.0 * (double(image.width()) / image.devicePixelRatio()))
@@ -855,11 +875,12 @@ void InkSurface::putUIImageOnCanvas(
     const QImage bitmap = bitmapFromImage(source, width, height, transform);
     if (bitmap.isNull()) {
         qWarning("CCRenderTexture#getUIImageFromBuffer: not enough memory");
-        return;
+        return false;
     }
     m_context->makeCurrent();
     writeCanvas(QRect(int(float(origin.x())), int(float(origin.y())), width, height), bitmap);
     publishCanvas();
+    return true;
 }
 
 std::shared_ptr<UndoCache> InkSurface::makeUndoStep(const QRect& rect)

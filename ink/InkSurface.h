@@ -180,6 +180,8 @@ private:
     std::shared_ptr<UndoCache> makeUndoStep(const QRect& rect);
     void addUndoStep(std::shared_ptr<UndoCache> step);
     void reportUndoCounts();
+    void clearLayers();
+    bool loadCanvas(const QImage& image, QPointF origin, int32_t width, int32_t height, bool transform);
     QImage bitmapFromImage(const QImage& image, int width, int height, bool flip) const;
 
     std::unique_ptr<GLContext> m_context;

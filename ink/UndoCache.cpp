@@ -3,6 +3,11 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+namespace {
+// Light compression: patch files live only until the page changes; speed matters more.
+constexpr int kSpillQuality = 90;
+} // namespace
+
 QImage UndoCache::undoImage() const
 {
     std::lock_guard lock(m_mutex);
@@ -76,7 +81,7 @@ bool UndoCache::writePatch(const QImage& patch, const QString& file)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (!raw.save(&out, "PNG")) {
+    if (!raw.save(&out, "PNG", kSpillQuality)) {
         out.cancelWriting();
         return false;
     }

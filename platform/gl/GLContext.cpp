@@ -24,6 +24,13 @@ SharedDisplay& sharedDisplay()
         return shared;
     shared.tried = true;
 
+    // Ink is drawn and read back a few stamps at a time, point after point. Mesa's software
+    // rasteriser hands every such flush to its worker threads and waits for them, which costs far
+    // more than the drawing; rasterising on the calling thread keeps a point well under a
+    // millisecond. Only read by llvmpipe, and only when the user has not chosen otherwise.
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "0");
+
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     const QString extensions = QString::fromLatin1(clientExtensions ? clientExtensions : "");
     if (!extensions.split(' ').contains("EGL_MESA_platform_surfaceless")) {

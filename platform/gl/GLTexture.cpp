@@ -21,7 +21,6 @@ GLTexture& GLTexture::operator=(GLTexture&& other) noexcept
 
 bool GLTexture::create(int width, int height, const uchar* pixels)
 {
-    destroy();
     if (width <= 0 || height <= 0)
         return false;
     std::vector<uchar> zeros;
@@ -29,6 +28,19 @@ bool GLTexture::create(int width, int height, const uchar* pixels)
         zeros.assign(size_t(width) * size_t(height) * 4, 0);
         pixels = zeros.data();
     }
+    return allocate(width, height, pixels);
+}
+
+bool GLTexture::createUninitialized(int width, int height)
+{
+    return allocate(width, height, nullptr);
+}
+
+bool GLTexture::allocate(int width, int height, const uchar* pixels)
+{
+    destroy();
+    if (width <= 0 || height <= 0)
+        return false;
     glGenTextures(1, &m_id);
     glBindTexture(GL_TEXTURE_2D, m_id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -19,6 +19,8 @@ public:
 
     // A w x h texture holding `pixels` (w * h * 4 bytes), or transparent when there are none.
     bool create(int width, int height, const uchar* pixels = nullptr);
+    // A w x h texture whose pixels are undefined until drawn or uploaded (render targets).
+    bool createUninitialized(int width, int height);
     // The image's pixels as they lie in memory, converted to premultiplied RGBA.
     bool createFromImage(const QImage& image);
     void destroy();
@@ -30,6 +32,8 @@ public:
     bool isValid() const { return m_id != 0; }
 
 private:
+    bool allocate(int width, int height, const uchar* pixels);
+
     GLuint m_id = 0;
     QSize m_size;
 };

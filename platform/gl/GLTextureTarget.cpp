@@ -8,7 +8,7 @@ GLenum GLTextureTarget::create(int width, int height)
     m_context = GLContext::current();
     if (!m_context)
         return 0;
-    if (!m_texture.create(width, height))
+    if (!m_texture.createUninitialized(width, height))
         return GL_OUT_OF_MEMORY;
     const auto& f = m_context->functions();
     f.genFramebuffers(1, &m_framebuffer);

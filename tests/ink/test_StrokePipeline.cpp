@@ -355,6 +355,36 @@ private slots:
         QVERIFY(sameBytes(done, s->screenDrawable().image()));
     }
 
+    void theScreenFollowsEveryChangeOfTheCanvas()
+    {
+        InkEnvironment env;
+        auto s = makeSurface();
+        s->setBrushWidth(4);
+        const auto matchesFullRedraw = [&] {
+            const QImage shown = s->screenDrawable().image().copy();
+            s->redrawScreen();
+            return sameBytes(shown, s->screenDrawable().image());
+        };
+        s->putUIImage(noiseImage(1472, 1728, 4));
+        QVERIFY(matchesFullRedraw());
+        line(*s, { 100, 100 }, { 300, 140 });
+        s->undo();
+        QVERIFY(matchesFullRedraw());
+        s->redo();
+        QVERIFY(matchesFullRedraw());
+        QImage patch(50, 50, QImage::Format_ARGB32_Premultiplied);
+        patch.fill(Qt::magenta);
+        s->putUIImageInRect(patch, { 400, 400, 50, 50 });
+        QVERIFY(matchesFullRedraw());
+        s->clearImageInRect({ 410, 410, 10, 10 });
+        QVERIFY(matchesFullRedraw());
+        s->eraseAll();
+        QVERIFY(matchesFullRedraw());
+        s->undo();
+        QVERIFY(matchesFullRedraw());
+        QCOMPARE(s->screenDrawable().image().pixelColor(860, 860), QColor(Qt::magenta));
+    }
+
     void aHighlighterStrokeLandsAtThirtyPercent()
     {
         InkEnvironment env;
