@@ -563,7 +563,9 @@ void InkSurface::processVertex(QPointF viewPoint, int32_t type)
         }
         m_strokeInProgress = false;
         drawFinalRenderTexture();
+        setTakesTouchesDuringCompletion(false);
         performStrokeCompletionTasks();
+        setTakesTouchesDuringCompletion(true);
         break;
 
     default:

@@ -16,7 +16,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <cstdint>
@@ -26,7 +25,7 @@
 
 class WritingSurfaceViewDelegate;
 
-class InkSurface : public QObject {
+class InkSurface {
 public:
     // The writing area in points.
     static constexpr float kViewWidth = 736;
@@ -48,10 +47,12 @@ public:
     // Makes the context, the layers and the brushes at the main screen's scale; nothing (with the
     // reason in *error) when no GL context can be made.
     static std::unique_ptr<InkSurface> create(QString* error = nullptr);
-    ~InkSurface() override;
+    virtual ~InkSurface();
+    InkSurface(const InkSurface&) = delete;
+    InkSurface& operator=(const InkSurface&) = delete;
 
     // --- geometry
-    float scale() const { return m_scale; }
+    float scaleFactor() const { return m_scale; }
     int pixelWidth() const { return m_width; }
     int pixelHeight() const { return m_height; }
     // View point (origin top left) to GL pixel (origin bottom left).
@@ -159,9 +160,14 @@ public:
     void performUndoRedo(const std::shared_ptr<UndoCache>& step);
     UndoManager& undoManager() { return *m_undoManager; }
 
-private:
+protected:
     InkSurface();
+    // Makes the context and everything on it; false (with the reason) when there is no context.
     bool setUp(QString* error);
+    // The owner stops taking touches while a stroke is completed, and takes them again after.
+    virtual void setTakesTouchesDuringCompletion(bool takes) { }
+
+private:
     void setOpenGLState();
     void createBrushTextures();
     bool loadBrush(GLTexture& texture, const QString& name);
