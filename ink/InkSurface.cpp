@@ -19,6 +19,15 @@ constexpr float kWristReach = 74.0f;
 constexpr float kPaperHeight = 924.0f; // the paper artwork includes the 60-point footer
 constexpr float kCornerSize = 10.0f;
 
+// Geometry from callers becomes whole pixels without overflowing: anything beyond the layer by
+// far is as good as the limit, and a value that is not a number counts as 0.
+int toPixel(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::clamp(v, -268435456.0, 268435456.0)); // differences of two still fit an int
+}
+
 QRect enclosing(float x0, float y0, float x1, float y1)
 {
     const int left = int(std::floor(x0));
@@ -492,6 +501,10 @@ void InkSurface::drawCatmullCurve(StrokePoint start, StrokePoint cp1, StrokePoin
 
 void InkSurface::processVertex(QPointF viewPoint, int32_t type)
 {
+    if (!std::isfinite(viewPoint.x()) || !std::isfinite(viewPoint.y())) {
+        qWarning("ink: a stroke point that is not a number is ignored");
+        return;
+    }
     const StrokePoint g = converPointToGLPoint(viewPoint);
     m_currentPoint = g;
     switch (type) {
@@ -779,7 +792,7 @@ QImage InkSurface::getUIImageFromCanvas(
         return {};
     flushStamps();
     m_context->makeCurrent();
-    const QRect rect(int(float(origin.x())), int(float(origin.y())), width, height);
+    const QRect rect(toPixel(float(origin.x())), toPixel(float(origin.y())), width, height);
     QImage image = readLayer(m_canvas, rect);
     if (image.isNull()) {
         qWarning("CCRenderTexture#getUIImageFromBuffer: not enough memory");
@@ -804,8 +817,8 @@ QImage InkSurface::getUIImage()
 QImage InkSurface::getUIImageInRect(const QRectF& r)
 {
     const StrokePoint origin = converPointToGLPoint(QPointF(r.x(), r.y() + r.height()));
-    return getUIImageFromCanvas(QPointF(origin.x, origin.y), int(float(r.width()) * m_scale),
-        int(float(r.height()) * m_scale), true, true);
+    return getUIImageFromCanvas(QPointF(origin.x, origin.y), toPixel(float(r.width()) * m_scale),
+        toPixel(float(r.height()) * m_scale), true, true);
 }
 
 QImage InkSurface::bitmapFromImage(const QImage& image, int width, int height, bool flip) const
@@ -880,7 +893,7 @@ bool InkSurface::loadCanvas(
         return false;
     }
     m_context->makeCurrent();
-    writeCanvas(QRect(int(float(origin.x())), int(float(origin.y())), width, height), bitmap);
+    writeCanvas(QRect(toPixel(float(origin.x())), toPixel(float(origin.y())), width, height), bitmap);
     publishCanvas();
     return true;
 }
@@ -913,38 +926,41 @@ void InkSurface::putUIImageInRect(const QImage& image, const QRectF& r)
     if (image.isNull())
         return;
     const float s = m_scale;
-    const uint32_t w = uint32_t(float(r.width()) * s);
-    const uint32_t h = uint32_t(float(r.height()) * s);
-    if (w == 0 || h == 0)
+    const float width = float(r.width()) * s;
+    const float height = float(r.height()) * s;
+    if (!(width >= 1) || !(height >= 1))
         return;
-    const float originX = float(r.x()) * s;
-    const float originY = kViewHeight * s - float(r.y()) * s - float(h);
-    const QRect rect { int(originX), int(originY), int(w), int(h) };
+    const int w = toPixel(width);
+    const int h = toPixel(height);
+    const int x = toPixel(float(r.x()) * s);
+    const int y = toPixel(kViewHeight * s - float(r.y()) * s - float(h));
+    // Only the part on the page changes; the image is still stretched over the whole rectangle.
+    const QRect inside = QRect(x, y, w, h) & fullRect();
+    if (inside.isEmpty())
+        return;
 
-    auto step = makeUndoStep(rect);
+    auto step = makeUndoStep(inside);
     const QImage old = step->undoImage();
     addUndoStep(step);
 
-    QImage bitmap(int(w), int(h), QImage::Format_RGBA8888_Premultiplied);
+    QImage bitmap = old.isNull() ? QImage(inside.size(), QImage::Format_RGBA8888_Premultiplied) : old.copy();
     if (bitmap.isNull()) {
         qWarning("CCRenderTexture#getUIImageFromBuffer: not enough memory");
         return;
     }
     if (old.isNull())
         bitmap.fill(Qt::transparent);
-    else
-        bitmap = old.copy();
     {
-        // The image's transparent parts keep the ink beneath.
+        // GL row order: the upright image goes in flipped. Its transparent parts keep the ink beneath.
         QPainter painter(&bitmap);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.translate(0, h);
+        painter.translate(x - inside.x(), y - inside.y() + h);
         painter.scale(1, -1);
         painter.drawImage(QRectF(0, 0, w, h), image, QRectF(image.rect()));
     }
     m_context->makeCurrent();
-    writeCanvas(rect, bitmap);
+    writeCanvas(inside, bitmap);
     publishCanvas();
     setIsDirty(true);
 }
@@ -953,20 +969,24 @@ void InkSurface::clearImageInRect(const QRectF& r)
 {
     const double s = m_scale;
     const QRectF scaled(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
-    const int left = int(std::floor(scaled.left()));
-    const int top = int(std::floor(scaled.top()));
+    const int left = toPixel(std::floor(scaled.left()));
+    const int top = toPixel(std::floor(scaled.top()));
     const QRect pixels(
-        left, top, int(std::ceil(scaled.right())) - left, int(std::ceil(scaled.bottom())) - top);
-    const QRect rect(pixels.x(), int(kViewHeight * m_scale) - pixels.y() - pixels.height(), pixels.width(),
-        pixels.height());
-
-    addUndoStep(makeUndoStep(rect));
-    m_context->makeCurrent();
+        left, top, toPixel(std::ceil(scaled.right())) - left, toPixel(std::ceil(scaled.bottom())) - top);
+    const QRect rect(pixels.x(), m_height - pixels.y() - pixels.height(), pixels.width(), pixels.height());
+    // Only the part on the page is cleared and kept for undo; off the page there is nothing to do.
     const QRect inside = rect & fullRect();
-    if (!inside.isEmpty()) {
-        m_canvas.clear(inside);
-        m_workingStale |= inside;
-    }
+    if (inside.isEmpty())
+        return;
+
+    addUndoStep(makeUndoStep(inside));
+    m_context->makeCurrent();
+    m_canvas.clear(inside);
+    if (m_working.isValid())
+        m_working.clear(inside);
+    if (inside.contains(m_workingStale))
+        m_workingStale = QRect();
+    damageScreen(inside);
     publishCanvas();
     setIsDirty(true);
 }

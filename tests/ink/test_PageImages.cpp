@@ -212,6 +212,26 @@ private slots:
         QVERIFY(sameBytes(s->getUIImage(), page));
     }
 
+    void farOutRectanglesTouchOnlyThePage()
+    {
+        InkEnvironment env(1);
+        auto s = makeSurface();
+        const QImage page = noiseImage(736, 864, 13);
+        s->putUIImage(page);
+        s->putUIImageInRect(solid(10, 10, Qt::red), { -1e6, -1e6, 3e6, 3e6 });
+        QVERIFY(sameBytes(s->getUIImage(), solid(736, 864, Qt::red)));
+        s->clearImageInRect({ -1e12, -1e12, 4e12, 4e12 });
+        QCOMPARE(inkPixelCount(s->getUIImage()), 0);
+        s->clearImageInRect({ qQNaN(), 0, 10, 10 }); // nowhere: no step
+        s->clearImageInRect({ 5000, 5000, 10, 10 }); // off the page: no step
+        QCOMPARE(s->undoManager().undoCount(), 2);
+        s->undo();
+        s->undo();
+        QVERIFY(sameBytes(s->getUIImage(), page));
+        QTest::ignoreMessage(QtWarningMsg, "ink: a stroke point that is not a number is ignored");
+        s->processVertex({ qInf(), 10 }, kFirstVertex);
+    }
+
     void thePaperShowsItsTopWithTheCornersBeneath()
     {
         InkEnvironment env(2);
