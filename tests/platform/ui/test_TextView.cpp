@@ -5,6 +5,7 @@
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextEditor.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/Window.h"
@@ -254,6 +255,9 @@ private slots:
         QVERIFY(!textView->becomeFirstResponder());
         QVERIFY(!textView->isFirstResponder());
         QVERIFY(recorder.log.isEmpty());
+        auto field = std::make_shared<TextField>(QRectF(0, 0, 200, 30));
+        QVERIFY(!field->becomeFirstResponder());
+        QVERIFY(!field->isEditing());
         // Not editable: refused inside a window as well.
         Window window;
         window.addSubview(textView);
