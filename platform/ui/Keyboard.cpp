@@ -80,6 +80,8 @@ Keyboard::Keyboard(Window* window)
 {
     connect(window, &Window::firstResponderDidChange, this, &Keyboard::firstResponderChanged);
     connect(window, &Window::interfaceOrientationDidChange, this, &Keyboard::orientationChanged);
+    connect(window, &Window::interfaceWillRotate, this, &Keyboard::rotationWillBegin);
+    connect(window, &Window::interfaceDidRotate, this, &Keyboard::rotationDidEnd);
     if (QGraphicsView* view = window->graphicsView()) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -186,9 +188,22 @@ void Keyboard::reloadInputViews()
     refresh();
 }
 
+void Keyboard::rotationWillBegin()
+{
+    m_rotating = true;
+    hide(false);
+}
+
+void Keyboard::rotationDidEnd()
+{
+    m_rotating = false;
+    refresh();
+}
+
 void Keyboard::orientationChanged()
 {
-    if (!m_shown)
+    // Outside a rotation (the orientation set directly): hide and show again at once.
+    if (m_rotating || !m_shown)
         return;
     hide(false);
     refresh();
@@ -196,7 +211,7 @@ void Keyboard::orientationChanged()
 
 void Keyboard::refresh()
 {
-    if (!m_window)
+    if (!m_window || m_rotating)
         return;
     KeyInput* in = input();
     std::shared_ptr<View> accessory = in ? in->inputAccessoryView() : nullptr;

@@ -9,7 +9,8 @@
 // keyboardHeight(orientation) high (264 portrait, 352 landscape). Focus moving from one key input
 // to another keeps it up: no hide is posted, and a show only when its height changes (another
 // accessory). When no key input is first responder any more it slides out. Turning the interface
-// while it is up posts a hide and then a show for the new orientation.
+// while it is up posts a hide (at once, before the controllers hear of the rotation) and, once the
+// rotation is over, a show for the new orientation.
 //
 // Without the on-screen keyboard (a hardware keyboard: the default on desktops) only the
 // accessory shows, and the notifications describe it; an input without accessory shows nothing
@@ -97,6 +98,8 @@ private:
     friend class KeyboardView;
     void firstResponderChanged(Responder* previous, Responder* current);
     void orientationChanged();
+    void rotationWillBegin();
+    void rotationDidEnd();
     void refresh();
     void show(double keysHeight);
     void hide(bool animated);
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<KeyboardView> m_view;
     std::shared_ptr<View> m_accessory; // the accessory on show
     bool m_shown = false;
+    bool m_rotating = false; // between the window's will-rotate and did-rotate
     int m_orientation = 1; // of the last show
     double m_height = 0; // keyboard and accessory, of the last show
     double m_keysHeight = 0;

@@ -498,6 +498,13 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
     View* const oldSuperview = m_superview;
     Window* const oldWindow = window();
     Window* const newWindow = newSuperview ? newSuperview->window() : nullptr;
+    // Views straight in a window are screens: the window tells their controllers.
+    Window* const leavingScreen = oldSuperview ? oldSuperview->asWindow() : nullptr;
+    Window* const enteringScreen = newSuperview ? newSuperview->asWindow() : nullptr;
+    if (leavingScreen)
+        leavingScreen->screenViewWillLeave(this);
+    if (enteringScreen)
+        enteringScreen->screenViewWillEnter(this);
 
     willMoveToSuperview(newSuperview);
     if (oldWindow != newWindow)
@@ -541,6 +548,10 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
     didMoveToSuperview();
     if (newSuperview)
         newSuperview->didAddSubview(this);
+    if (leavingScreen)
+        leavingScreen->screenViewDidLeave(this);
+    if (enteringScreen)
+        enteringScreen->screenViewDidEnter(this);
 }
 
 void View::restackSubviews()

@@ -9,6 +9,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/RecordingViewController.h"
 
 #include <QGraphicsView>
 #include <QtTest>
@@ -256,6 +257,37 @@ private slots:
         log.posted.clear();
         window.setInterfaceOrientation(1);
         QVERIFY(log.posted.empty());
+    }
+
+    // A rotation of the screen: the keyboard hides before the controller hears of it and shows for
+    // the new orientation once the rotation is over.
+    void rotationOfTheScreenHidesThenShows()
+    {
+        Window window;
+        TestDriver driver(&window);
+        QStringList calls;
+        auto desk = std::make_shared<RecordingViewController>(
+            QStringLiteral("desk"), &calls, std::set<int> { 1, 3 });
+        window.addSubview(desk->view());
+        auto textView = std::make_shared<TextView>(QRectF(100, 100, 300, 100));
+        desk->view()->addSubview(textView);
+        QVERIFY(textView->becomeFirstResponder());
+        driver.advance(1);
+        KeyboardLog log;
+        QStringList seenAtWillRotate;
+        desk->onWillRotate = [&] { seenAtWillRotate = log.names(); };
+        window.setDeviceOrientation(3);
+        QCOMPARE(seenAtWillRotate, QStringList({ "willHide", "didHide" }));
+        QCOMPARE(log.names(), QStringList({ "willHide", "didHide" }));
+        driver.advance(window.rotationDuration(1, 3));
+        QCOMPARE(log.names(), QStringList({ "willHide", "didHide", "willShow" }));
+        driver.advance(Keyboard::kSlideDuration);
+        QCOMPARE(log.names(), QStringList({ "willHide", "didHide", "willShow", "didShow" }));
+        View* root = desk->view().get();
+        const QRectF begin = root->convertRectFromView(log.posted[3].begin, nullptr);
+        const QRectF end = root->convertRectFromView(log.posted[3].end, nullptr);
+        QVERIFY(qAbs(begin.y() - end.y() - Keyboard::kLandscapeHeight) < 1e-6);
+        QVERIFY(qAbs(end.bottom() - root->bounds().bottom()) < 1e-6);
     }
 
     // Without the on-screen keyboard only an accessory shows, and only then is anything posted.
