@@ -13,16 +13,19 @@ SearchBar::SearchBar(const QRectF& frame)
     , m_field(std::make_shared<TextField>())
 {
     m_field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_field->setContentVerticalAlignment(TextField::VerticalAlignment::Center);
+    m_field->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
     m_field->setClearButtonMode(TextField::ViewMode::Always);
     m_field->setFont(Font::systemFontOfSize(14));
     m_field->setReturnKeyType(ReturnKeyType::Search);
     m_field->setAutocorrectionType(TextAutocorrectionType::No);
     m_field->setAutocapitalizationType(TextAutocapitalizationType::None);
-    m_field->addTarget(this, TextField::EditingEvent::EditingChanged, [this](TextField* field) {
-        if (m_delegate)
-            m_delegate->searchBarTextDidChange(this, text());
-    });
+    m_field->addTarget(
+        Guard(this),
+        [this](Control*) {
+            if (m_delegate)
+                m_delegate->searchBarTextDidChange(this, text());
+        },
+        ControlEventEditingChanged);
     addSubview(m_field);
     layoutSubviews();
 }

@@ -38,7 +38,7 @@ QColor placeholderColor()
 } // namespace
 
 TextField::TextField(const QRectF& frame)
-    : View(frame)
+    : Control(frame)
     , m_clip(new QGraphicsRectItem(this))
     , m_editor(m_clip)
 {
@@ -49,6 +49,7 @@ TextField::TextField(const QRectF& frame)
     m_clip->setZValue(-1);
     m_editor.setWraps(false);
     m_editor.setFont(Font::systemFontOfSize(kDefaultFontSize));
+    setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
     placeText();
 }
 
@@ -98,13 +99,6 @@ void TextField::setTextAlignment(int alignment)
     placeText();
 }
 
-void TextField::setContentVerticalAlignment(VerticalAlignment alignment)
-{
-    m_verticalAlignment = alignment;
-    setNeedsDisplay();
-    placeText();
-}
-
 void TextField::setBorderStyle(BorderStyle style)
 {
     m_borderStyle = style;
@@ -139,24 +133,16 @@ void TextField::setSelectedRange(const TextRange& range)
     placeText();
 }
 
-void TextField::addTarget(Guard target, EditingEvent event, Action action)
+void TextField::send(int events)
 {
-    if (action)
-        m_targets.push_back({ std::move(target), event, std::move(action) });
+    sendActionsForControlEvents(events);
 }
 
-void TextField::removeTarget(const void* target)
+void TextField::stateDidChange()
 {
-    std::erase_if(m_targets, [&](const Target& t) { return t.guard.identity() == target; });
-}
-
-void TextField::send(EditingEvent event)
-{
-    const auto keep = weak_from_this().lock();
-    const auto targets = m_targets; // an action may add or remove targets
-    for (const Target& t : targets)
-        if (t.event == event && t.guard.alive())
-            t.action(this);
+    if (!isEnabled() && isFirstResponder())
+        resignFirstResponder();
+    setNeedsDisplay();
 }
 
 void TextField::reloadInputViews()
@@ -222,10 +208,10 @@ QRectF TextField::textRect() const
 double TextField::lineTop(const QRectF& area) const
 {
     const double lh = m_editor.lineHeight();
-    switch (m_verticalAlignment) {
-    case VerticalAlignment::Top:
+    switch (contentVerticalAlignment()) {
+    case ControlContentVerticalAlignment::Top:
         return 0;
-    case VerticalAlignment::Bottom:
+    case ControlContentVerticalAlignment::Bottom:
         return area.height() - lh;
     default:
         return (area.height() - lh) / 2;
@@ -279,6 +265,7 @@ int TextField::positionAtPoint(const QPointF& point) const
 
 void TextField::layoutSubviews()
 {
+    Control::layoutSubviews();
     setNeedsDisplay();
     placeText();
 }
@@ -355,7 +342,7 @@ bool TextField::becomeFirstResponder()
 {
     if (isFirstResponder())
         return true;
-    if (!window())
+    if (!window() || !canBecomeFirstResponder())
         return false;
     const auto keep = weak_from_this().lock();
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
@@ -366,7 +353,7 @@ bool TextField::becomeFirstResponder()
     placeText();
     if (m_delegate)
         m_delegate->textFieldDidBeginEditing(this);
-    send(EditingEvent::EditingDidBegin);
+    send(ControlEventEditingDidBegin);
     return true;
 }
 
@@ -384,7 +371,7 @@ bool TextField::resignFirstResponder()
     placeText();
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(this);
-    send(EditingEvent::EditingDidEnd);
+    send(ControlEventEditingDidEnd);
     return true;
 }
 
@@ -408,7 +395,7 @@ bool TextField::replace(const TextRange& range, const QString& replacement)
     m_editor.setSelection({ range.location + int(replacement.size()), 0 });
     m_anchor = m_editor.selection().location;
     changed();
-    send(EditingEvent::EditingChanged);
+    send(ControlEventEditingChanged);
     return true;
 }
 
@@ -506,39 +493,40 @@ void TextField::clearButtonTapped()
     m_editor.setSelection({});
     m_anchor = 0;
     changed();
-    send(EditingEvent::EditingChanged);
+    send(ControlEventEditingChanged);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Touches
 
-void TextField::touchesBegan(const TouchSet& touches, Event*)
+bool TextField::beginTrackingWithTouch(Touch* touch, Event*)
 {
-    const QPointF point = touches.first()->locationInView(this);
+    const QPointF point = touch->locationInView(this);
     m_touchStart = point;
     m_selecting = false;
     m_touchOnClear
         = isClearButtonShown() && Geometry::contains(clearButtonRect().adjusted(-4, -4, 4, 4), point);
     m_touchAnchor = positionAtPoint(point);
+    return true;
 }
 
-void TextField::touchesMoved(const TouchSet& touches, Event*)
+bool TextField::continueTrackingWithTouch(Touch* touch, Event*)
 {
     if (m_touchOnClear || !isFirstResponder())
-        return;
-    const QPointF point = touches.first()->locationInView(this);
+        return true;
+    const QPointF point = touch->locationInView(this);
     if (!m_selecting && QLineF(m_touchStart, point).length() <= kTapSlop)
-        return;
+        return true;
     m_selecting = true;
     const int position = positionAtPoint(point);
     m_editor.setSelection({ std::min(m_touchAnchor, position), std::abs(position - m_touchAnchor) });
     m_anchor = m_touchAnchor;
     placeText();
+    return true;
 }
 
-void TextField::touchesEnded(const TouchSet& touches, Event*)
+void TextField::endTrackingWithTouch(Touch* touch, Event*)
 {
-    Touch* touch = touches.first();
     const QPointF point = touch->locationInView(this);
     if (m_touchOnClear) {
         m_touchOnClear = false;
@@ -570,7 +558,7 @@ void TextField::touchesEnded(const TouchSet& touches, Event*)
     moveSelection(position, false);
 }
 
-void TextField::touchesCancelled(const TouchSet&, Event*)
+void TextField::cancelTrackingWithEvent(Event*)
 {
     m_touchOnClear = false;
     m_selecting = false;

@@ -2,36 +2,30 @@
 // A one-line text input: text or a placeholder in one font, colour and alignment, a border style
 // or a background image, an optional clear button, secure entry.
 //
-// Editing: a tap (or becomeFirstResponder in code, inside a window, with the delegate's consent)
-// makes it first responder; the window's keyboard then sends it typing. Every user edit is
-// offered to textFieldShouldChangeCharactersInRange first; a refused edit changes nothing. After
-// each accepted edit, and after the clear button emptied the field, the field sends
-// EditingChanged to its targets. Return asks textFieldShouldReturn and does nothing else.
-// Setting the text in code sends nothing and puts the caret at the end.
-//
-// Targets: the field's own editing events (begin, changed, end), each action with a guard that
-// drops it when its receiver dies. Control (written separately) will take these over.
-#include "platform/ui/Guard.h"
+// Editing: a tap (or becomeFirstResponder in code, inside a window, enabled, with the delegate's
+// consent) makes it first responder; the window's keyboard then sends it typing. Every user edit
+// is offered to textFieldShouldChangeCharactersInRange first; a refused edit changes nothing.
+// After each accepted edit, and after the clear button emptied the field, the field sends
+// ControlEventEditingChanged; beginning and ending editing send ControlEventEditingDidBegin and
+// ControlEventEditingDidEnd (after the delegate heard). Return asks textFieldShouldReturn and does
+// nothing else. Setting the text in code sends nothing and puts the caret at the end. Disabling
+// the field ends its editing. The text is placed at the top unless the vertical alignment says
+// otherwise.
+#include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextRange.h"
-#include "platform/ui/View.h"
 
 #include <QMarginsF>
-#include <functional>
-#include <vector>
 
 class QGraphicsRectItem;
 class TextFieldDelegate;
 
-class TextField : public View, public KeyInput {
+class TextField : public Control, public KeyInput {
     Q_OBJECT
 public:
     enum class BorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
     enum class ViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
-    enum class VerticalAlignment { Center = 0, Top = 1, Bottom = 2, Fill = 3 };
-    enum class EditingEvent { EditingDidBegin, EditingChanged, EditingDidEnd };
-    using Action = std::function<void(TextField*)>;
 
     static constexpr double kClearButtonSize = 19;
 
@@ -50,8 +44,6 @@ public:
     // 0 left, 1 centred, 2 right; other values are refused.
     int textAlignment() const { return m_alignment; }
     void setTextAlignment(int alignment);
-    VerticalAlignment contentVerticalAlignment() const { return m_verticalAlignment; }
-    void setContentVerticalAlignment(VerticalAlignment alignment);
     BorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(BorderStyle style);
     // Stretched over the bounds; not drawn with the rounded border.
@@ -82,9 +74,6 @@ public:
     TextRange selectedRange() const { return m_editor.selection(); }
     void setSelectedRange(const TextRange& range);
 
-    void addTarget(Guard target, EditingEvent event, Action action);
-    void removeTarget(const void* target);
-
     std::shared_ptr<View> inputAccessoryView() const override { return m_accessory; }
     void setInputAccessoryView(std::shared_ptr<View> view) { m_accessory = std::move(view); }
     void reloadInputViews();
@@ -97,13 +86,9 @@ public:
     QRectF caretRectForPosition(int position) const;
 
     // Responder.
-    bool canBecomeFirstResponder() const override { return true; }
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    void touchesBegan(const TouchSet& touches, Event* event) override;
-    void touchesMoved(const TouchSet& touches, Event* event) override;
-    void touchesEnded(const TouchSet& touches, Event* event) override;
-    void touchesCancelled(const TouchSet& touches, Event* event) override;
 
     // KeyInput.
     bool hasText() const override { return !text().isEmpty(); }
@@ -118,21 +103,20 @@ public:
 
 protected:
     void paintContent(QPainter& painter, bool presentation) override;
+    bool beginTrackingWithTouch(Touch* touch, Event* event) override;
+    bool continueTrackingWithTouch(Touch* touch, Event* event) override;
+    void endTrackingWithTouch(Touch* touch, Event* event) override;
+    void cancelTrackingWithEvent(Event* event) override;
+    void stateDidChange() override;
 
 private:
-    struct Target {
-        Guard guard;
-        EditingEvent event;
-        Action action;
-    };
-
     QMarginsF borderInsets() const;
     void placeText() const;
     double lineTop(const QRectF& area) const;
     bool replace(const TextRange& range, const QString& replacement);
     void moveSelection(int position, bool extend);
     void clearButtonTapped();
-    void send(EditingEvent event);
+    void send(int events);
     void changed();
     int positionAtPoint(const QPointF& point) const;
 
@@ -141,14 +125,12 @@ private:
     mutable double m_scroll = 0; // how far a line longer than the text rect is scrolled
     QString m_placeholder;
     int m_alignment = 0;
-    VerticalAlignment m_verticalAlignment = VerticalAlignment::Top;
     BorderStyle m_borderStyle = BorderStyle::None;
     QImage m_background;
     ViewMode m_clearButtonMode = ViewMode::Never;
     TextInputTraits m_traits;
     TextFieldDelegate* m_delegate = nullptr;
     std::shared_ptr<View> m_accessory;
-    std::vector<Target> m_targets;
     int m_anchor = 0;
 
     QPointF m_touchStart;

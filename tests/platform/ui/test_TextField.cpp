@@ -67,10 +67,12 @@ struct Events {
     void attach(TextField* field, QObject* guard)
     {
         field->addTarget(
-            guard, TextField::EditingEvent::EditingDidBegin, [this](TextField*) { log << "begin"; });
-        field->addTarget(guard, TextField::EditingEvent::EditingChanged,
-            [this](TextField* f) { log << "changed " + f->text(); });
-        field->addTarget(guard, TextField::EditingEvent::EditingDidEnd, [this](TextField*) { log << "end"; });
+            Guard(guard), [this](Control*) { log << "begin"; }, ControlEventEditingDidBegin);
+        field->addTarget(
+            Guard(guard), [this](Control* c) { log << "changed " + static_cast<TextField*>(c)->text(); },
+            ControlEventEditingChanged);
+        field->addTarget(
+            Guard(guard), [this](Control*) { log << "end"; }, ControlEventEditingDidEnd);
     }
 };
 
@@ -234,7 +236,7 @@ private slots:
         {
             QObject shortLived;
             field->addTarget(
-                &shortLived, TextField::EditingEvent::EditingDidBegin, [](TextField*) { QFAIL("dead"); });
+                Guard(&shortLived), [](Control*) { QFAIL("dead"); }, ControlEventEditingDidBegin);
         }
         delegate.allowEnd = true;
         QVERIFY(field->becomeFirstResponder());
@@ -242,6 +244,10 @@ private slots:
         Keyboard::forWindow(&window)->typeText(QStringLiteral("x"));
         QCOMPARE(events.log, QStringList({ "begin", "end", "begin" }));
         QCOMPARE(field->text(), QStringLiteral("x"));
+        // A disabled field ends editing and takes none.
+        field->setEnabled(false);
+        QVERIFY(!field->isFirstResponder());
+        QVERIFY(!field->becomeFirstResponder());
     }
 
     // Secure entry shows a bullet per character; the text stays as typed.
@@ -313,25 +319,25 @@ private slots:
         const Font font = Font::fontWithName(QStringLiteral("Helvetica"), 17);
         auto placeholder = std::make_shared<TextField>(QRectF(40, 60, 300, 31));
         placeholder->setBorderStyle(TextField::BorderStyle::RoundedRect);
-        placeholder->setContentVerticalAlignment(TextField::VerticalAlignment::Center);
+        placeholder->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
         placeholder->setPlaceholder(QStringLiteral("Placeholder"));
         placeholder->setFont(font);
         auto line = std::make_shared<TextField>(QRectF(40, 110, 300, 31));
         line->setBorderStyle(TextField::BorderStyle::Line);
         line->setTextAlignment(1);
-        line->setContentVerticalAlignment(TextField::VerticalAlignment::Center);
+        line->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
         line->setBackgroundColor(Qt::white);
         line->setFont(font);
         line->setText(QStringLiteral("Centred on a line"));
         auto bezel = std::make_shared<TextField>(QRectF(40, 160, 300, 31));
         bezel->setBorderStyle(TextField::BorderStyle::Bezel);
-        bezel->setContentVerticalAlignment(TextField::VerticalAlignment::Center);
+        bezel->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
         bezel->setSecureTextEntry(true);
         bezel->setFont(font);
         bezel->setText(QStringLiteral("secret"));
         auto editing = std::make_shared<TextField>(QRectF(40, 210, 300, 31));
         editing->setBorderStyle(TextField::BorderStyle::RoundedRect);
-        editing->setContentVerticalAlignment(TextField::VerticalAlignment::Center);
+        editing->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
         editing->setClearButtonMode(TextField::ViewMode::Always);
         editing->setTextAlignment(2);
         editing->setTextColor(QColor(56, 84, 135));
