@@ -315,6 +315,15 @@ private slots:
         QCOMPARE(ripple.animationImages().size(), 2);
         QVERIFY(!ripple.animationImages().first().isNull());
         QCOMPARE(ripple.animationDuration(), CalibrationViewController::kRippleCycle);
+        // It keeps pulsing, frame after frame, while the pen stays down.
+        QSet<qint64> frames;
+        for (int i = 0; i < 6; ++i) {
+            stage.driver.advance(0.05);
+            QVERIFY(ripple.isAnimating());
+            QVERIFY(!ripple.shownImage().isNull());
+            frames << ripple.shownImage().cacheKey();
+        }
+        QCOMPARE(frames.size(), 2);
 
         feed(stage.engine, lift ? packet(0x88, raw) : packet(0x89, rawForRootPoint(target + then, 1)));
         QCOMPARE(c.currentSample(), 0);
@@ -527,7 +536,7 @@ private slots:
         stage.completeTarget();
         stage.driver.advance(1);
         feed(stage.engine, packet(0x89, rawForRootPoint(stage.target(2), 1)));
-        stage.driver.advance(0.05);
+        stage.driver.advance(0.52);
         QImage portrait = stage.driver.renderScene(1);
         QVERIFY(ImageFixtures::writePng(dir, "calibration-portrait.png", portrait));
         // The crosshair's red centre on the third target (root point (718, 50), window y + 20).
