@@ -1,10 +1,78 @@
-#include "platform/ui/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+// Until the screens arrive, launching shows the window with its status strip and nothing else.
+class LaunchDelegate : public ApplicationDelegate {
+public:
+    bool applicationDidFinishLaunchingWithOptions(Application* application, const QVariantMap&) override
+    {
+        window()->setBackgroundColor(Qt::white);
+        window()->setInterfaceOrientation(application->deviceOrientation());
+        window()->makeKeyAndVisible();
+        return true;
+    }
+};
+
+void describeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Inkwarden: handwritten notebooks."));
+    parser.addHelpOption();
+    parser.addOption({ QStringLiteral("scale"), QStringLiteral("Screen scale, 1 or 2 (default 2)."),
+        QStringLiteral("scale") });
+    parser.addOption({ QStringLiteral("orientation"),
+        QStringLiteral("Interface orientation at start: 1 portrait (default), 2 upside down, "
+                       "3 and 4 landscape."),
+        QStringLiteral("orientation") });
+}
+
+int parseChoice(const QCommandLineParser& parser, const QString& name, int low, int high, int fallback)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < low || value > high) {
+        std::fprintf(stderr, "inkwarden: --%s takes a number from %d to %d, not \"%s\"\n", qPrintable(name),
+            low, high, qPrintable(parser.value(name)));
+        std::exit(2);
+    }
+    return value;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Help needs no display.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-help" || arg == "-?") {
+            QCommandLineParser parser;
+            describeOptions(parser);
+            std::fputs(qPrintable(parser.helpText().replace(
+                           QStringLiteral("<executable_name>"), QStringLiteral("inkwarden"))),
+                stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
-    RunLoop::main();
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Inkwarden"));
+    QCommandLineParser parser;
+    describeOptions(parser);
+    parser.process(app);
+    Screen::setMainScale(parseChoice(parser, QStringLiteral("scale"), 1, 2, 2));
+    const int orientation = parseChoice(parser, QStringLiteral("orientation"), 1, 4, 1);
+
+    LaunchDelegate delegate;
+    Application application(&delegate);
+    application.setDeviceOrientation(orientation);
+    return application.run();
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The application object: owns the one window, tells the delegate about launching, activation,
+// background and termination, and hands it incoming URLs. Qt's application-state changes map onto
+// resign-active / enter-background / become-active; quitting sends will-terminate. Each callback
+// runs as its own run-loop turn.
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Responder.h"
+
+#include <QObject>
+#include <memory>
+
+class Window;
+
+class Application : public QObject, public Responder {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Active, Background };
+
+    // One per process, made after QApplication. The delegate is not owned and must outlive it.
+    explicit Application(ApplicationDelegate* delegate);
+    ~Application() override;
+
+    static Application& sharedApplication();
+    // Null before the application exists (tests that only use views).
+    static Application* instance();
+
+    ApplicationDelegate* delegate() const { return m_delegate; }
+    Window* window() const { return m_window.get(); }
+    State applicationState() const { return m_state; }
+
+    // The device orientation the application started in (1-4); the rotation machinery reads it.
+    int deviceOrientation() const { return m_deviceOrientation; }
+    void setDeviceOrientation(int orientation);
+
+    // Creates the window, launches the delegate and becomes active; then runs Qt's event loop.
+    int run(const QVariantMap& launchOptions = {});
+    // Everything run() does before the loop (tests call this instead).
+    void launch(const QVariantMap& launchOptions = {});
+
+    // State changes; the Qt hooks call these, tests may too. Each is a no-op when already there.
+    void resignActive();
+    void enterBackground();
+    void becomeActive();
+    void terminate();
+    // An incoming URL, given to the delegate. Answers the delegate's answer.
+    bool handleIncomingURL(
+        const QUrl& url, const QString& sourceApplication = {}, const QVariant& annotation = {});
+
+private:
+    void onQtStateChanged(Qt::ApplicationState state);
+
+    ApplicationDelegate* m_delegate;
+    std::shared_ptr<Window> m_window;
+    State m_state = State::Inactive;
+    bool m_launched = false;
+    bool m_terminated = false;
+    int m_deviceOrientation = 1;
+};

@@ -1,0 +1,961 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <typeindex>
+#include <unordered_map>
+
+namespace {
+
+// Layout passes per flush before giving up on views that keep marking each other.
+constexpr int kMaxLayoutPasses = 100;
+
+std::set<View*>& layoutQueue()
+{
+    static std::set<View*> queue;
+    return queue;
+}
+
+std::set<View*>& displayQueue()
+{
+    static std::set<View*> queue;
+    return queue;
+}
+
+// Views their superview let go of, released at the end of the turn. Never destroyed itself, so
+// nothing is torn down after QApplication is gone.
+std::vector<std::shared_ptr<View>>& releasePool()
+{
+    static auto* pool = new std::vector<std::shared_ptr<View>>;
+    return *pool;
+}
+
+// Per class: does drawRect draw anything? Learnt at the first display of each class.
+std::unordered_map<std::type_index, bool>& drawingClasses()
+{
+    static std::unordered_map<std::type_index, bool> classes;
+    return classes;
+}
+
+quint64 g_layoutMark = 0;
+
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+bool sameSize(const QSizeF& a, const QSizeF& b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
+
+bool finiteRect(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height());
+}
+
+int depthOf(const View* v)
+{
+    int depth = 0;
+    for (const View* s = v->superview(); s; s = s->superview())
+        ++depth;
+    return depth;
+}
+
+View* viewFromItem(QGraphicsItem* item)
+{
+    QGraphicsObject* object = item->toGraphicsObject();
+    return object ? qobject_cast<View*>(object) : nullptr;
+}
+
+bool fullyTransparent(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                return false;
+    }
+    return true;
+}
+
+// Splits a change of the superview's length among the flexible parts of one axis (leading margin,
+// length, trailing margin) in proportion to their sizes, or evenly when those sizes add up to nothing.
+void distribute(double position, double length, double oldTotal, double delta, bool flexLead, bool flexLength,
+    bool flexTrail, double& newPosition, double& newLength)
+{
+    newPosition = position;
+    newLength = length;
+    const int flexible = int(flexLead) + int(flexLength) + int(flexTrail);
+    if (flexible == 0 || delta == 0)
+        return;
+    const double lead = position, trail = oldTotal - position - length;
+    const double sum = (flexLead ? lead : 0) + (flexLength ? length : 0) + (flexTrail ? trail : 0);
+    auto share = [&](double part) { return sum > 0 ? delta * part / sum : delta / flexible; };
+    if (flexLead)
+        newPosition += share(lead);
+    if (flexLength)
+        newLength = std::max(0.0, length + share(length));
+}
+
+void renderForeignItem(QGraphicsItem* item, QPainter& painter, double opacity);
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+View::View(const QRectF& frame)
+    : m_contentScaleFactor(Screen::mainScale())
+{
+    ensureFlushHandler();
+    setAcceptedMouseButtons(Qt::NoButton);
+    QRectF f = finiteRect(frame) && !Geometry::isNull(frame) ? frame.normalized() : QRectF();
+    m_bounds = QRectF(0, 0, f.width(), f.height());
+    m_center = Geometry::mid(f);
+    m_shownBounds = m_bounds;
+    QGraphicsItem::setTransform(matrixToSuperview(false));
+    m_layoutMark = ++g_layoutMark;
+    layoutQueue().insert(this);
+    m_dirtyRect = m_bounds;
+    displayQueue().insert(this);
+}
+
+View::~View()
+{
+    ViewAnimation::stopAnimations(this);
+    layoutQueue().erase(this);
+    displayQueue().erase(this);
+    // Subviews are ours through shared pointers, not through Qt's parent items: detach them before
+    // QGraphicsItem's destructor would delete them.
+    auto subviews = std::move(m_subviews);
+    m_subviews.clear();
+    for (auto& sub : subviews) {
+        sub->m_superview = nullptr;
+        sub->setParentItem(nullptr);
+        if (QGraphicsScene* s = sub->scene())
+            s->removeItem(sub.get());
+    }
+}
+
+void View::ensureFlushHandler()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    RunLoop::main().addFlushHandler(&View::flushPendingWork);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+QTransform View::matrixToSuperview(bool presentation) const
+{
+    const QRectF b = presentation ? presentationBounds() : m_bounds;
+    const QPointF c = presentation ? presentationCenter() : m_center;
+    const QTransform t = presentation ? presentationTransform() : m_transform;
+    const QPointF bc = Geometry::mid(b);
+    return QTransform::fromTranslate(-bc.x(), -bc.y()) * Geometry::linearPart(t)
+        * QTransform::fromTranslate(c.x() + t.dx(), c.y() + t.dy());
+}
+
+QRectF View::frame() const
+{
+    return Geometry::apply(m_bounds, matrixToSuperview(false));
+}
+
+void View::setFrame(const QRectF& frameIn)
+{
+    if (Geometry::isNull(frameIn) || !finiteRect(frameIn)) {
+        qWarning("View::setFrame: ignoring a null or infinite frame");
+        return;
+    }
+    const QRectF f = frameIn.normalized();
+    const QTransform lin = Geometry::linearPart(m_transform);
+    QSizeF size = f.size();
+    if (!lin.isIdentity()) {
+        // The transformed box of a w x h rect is (a w + c h) x (b w + d h); solve for w and h.
+        const double a = std::abs(lin.m11()), b = std::abs(lin.m12());
+        const double c = std::abs(lin.m21()), d = std::abs(lin.m22());
+        const double W = f.width(), H = f.height();
+        const double det = a * d - b * c;
+        double w, h;
+        if (std::abs(det) > 1e-12) {
+            w = (d * W - c * H) / det;
+            h = (a * H - b * W) / det;
+        } else {
+            // No single answer (a turn by an odd multiple of 45 degrees, a zero scale): keep the
+            // bounds' proportions and match the frame's width (or height).
+            const double w0 = m_bounds.width(), h0 = m_bounds.height();
+            const double bw = a * w0 + c * h0, bh = b * w0 + d * h0;
+            const double k = bw > 0 ? W / bw : (bh > 0 ? H / bh : 1.0);
+            w = w0 * k;
+            h = h0 * k;
+        }
+        size = QSizeF(std::max(0.0, w), std::max(0.0, h));
+    }
+    setCenter(Geometry::mid(f) - QPointF(m_transform.dx(), m_transform.dy()));
+    setBounds(QRectF(m_bounds.topLeft(), size));
+}
+
+void View::setBounds(const QRectF& boundsIn)
+{
+    if (Geometry::isNull(boundsIn) || !finiteRect(boundsIn)) {
+        qWarning("View::setBounds: ignoring a null or infinite rect");
+        return;
+    }
+    const QRectF b = boundsIn.normalized();
+    const QSizeF oldSize = m_bounds.size();
+    const QRectF old = m_bounds;
+    m_bounds = b;
+    ViewAnimation::propertyChanged(this, "bounds", old, b);
+    syncPresentation();
+    if (!sameSize(oldSize, b.size())) {
+        setNeedsLayout();
+        resizeSubviews(oldSize);
+    }
+}
+
+void View::setCenter(const QPointF& center)
+{
+    if (!std::isfinite(center.x()) || !std::isfinite(center.y())) {
+        qWarning("View::setCenter: ignoring an infinite point");
+        return;
+    }
+    const QPointF old = m_center;
+    m_center = center;
+    ViewAnimation::propertyChanged(this, "center", old, center);
+    syncPresentation();
+}
+
+void View::setTransform(const QTransform& transform)
+{
+    const QTransform old = m_transform;
+    m_transform = transform;
+    ViewAnimation::propertyChanged(this, "transform", old, transform);
+    syncPresentation();
+}
+
+void View::resizeSubviews(const QSizeF& oldSize)
+{
+    if (!m_autoresizesSubviews)
+        return;
+    const QSizeF newSize = m_bounds.size();
+    for (const auto& sub : subviews())
+        sub->autoresize(oldSize, newSize);
+}
+
+void View::autoresize(const QSizeF& oldSuper, const QSizeF& newSuper)
+{
+    const int mask = m_autoresizingMask;
+    if (mask == AutoresizingNone)
+        return;
+    const QRectF f = frame();
+    double x, y, w, h;
+    distribute(f.x(), f.width(), oldSuper.width(), newSuper.width() - oldSuper.width(),
+        mask & FlexibleLeftMargin, mask & FlexibleWidth, mask & FlexibleRightMargin, x, w);
+    distribute(f.y(), f.height(), oldSuper.height(), newSuper.height() - oldSuper.height(),
+        mask & FlexibleTopMargin, mask & FlexibleHeight, mask & FlexibleBottomMargin, y, h);
+    const QRectF next(x, y, w, h);
+    if (!sameRect(next, f))
+        setFrame(next);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Appearance
+
+void View::setAlpha(double alpha)
+{
+    const double old = m_alpha;
+    m_alpha = alpha;
+    ViewAnimation::propertyChanged(this, "alpha", old, alpha);
+    syncPresentation();
+}
+
+void View::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+    QGraphicsItem::setVisible(!hidden);
+    emit hiddenDidSet(hidden);
+}
+
+void View::setBackgroundColor(const QColor& color)
+{
+    const QColor c = color.isValid() ? color : QColor(Qt::transparent);
+    // After a pattern, the colour starts from clear.
+    const QColor old = m_backgroundColor.isValid() ? m_backgroundColor : QColor(Qt::transparent);
+    m_pattern = QImage();
+    m_backgroundColor = c;
+    ViewAnimation::propertyChanged(this, "backgroundColor", old, c);
+    syncPresentation();
+}
+
+void View::setBackgroundPattern(const QImage& image)
+{
+    if (image.isNull()) {
+        setBackgroundColor(Qt::transparent);
+        return;
+    }
+    m_pattern = image;
+    m_backgroundColor = QColor();
+    update();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    setFlag(ItemClipsChildrenToShape, clips);
+    setFlag(ItemClipsToShape, clips);
+}
+
+void View::setContentScaleFactor(double scale)
+{
+    if (!(scale > 0) || scale == m_contentScaleFactor)
+        return;
+    m_contentScaleFactor = scale;
+    setNeedsDisplay();
+}
+
+QPointF View::presentationCenter() const
+{
+    return ViewAnimation::presentationValue(this, "center", m_center).toPointF();
+}
+
+QRectF View::presentationBounds() const
+{
+    return ViewAnimation::presentationValue(this, "bounds", m_bounds).toRectF();
+}
+
+QTransform View::presentationTransform() const
+{
+    return ViewAnimation::presentationValue(this, "transform", m_transform).value<QTransform>();
+}
+
+double View::presentationAlpha() const
+{
+    return ViewAnimation::presentationValue(this, "alpha", m_alpha).toDouble();
+}
+
+QColor View::presentationBackgroundColor() const
+{
+    if (!m_backgroundColor.isValid())
+        return m_backgroundColor;
+    return ViewAnimation::presentationValue(this, "backgroundColor", m_backgroundColor).value<QColor>();
+}
+
+void View::presentationDidChange()
+{
+    syncPresentation();
+}
+
+void View::syncPresentation()
+{
+    const QRectF shown = presentationBounds();
+    if (!sameRect(shown, m_shownBounds)) {
+        prepareGeometryChange();
+        m_shownBounds = shown;
+    }
+    QGraphicsItem::setTransform(matrixToSuperview(true));
+    setOpacity(std::clamp(presentationAlpha(), 0.0, 1.0));
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tags
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (const auto& sub : m_subviews)
+        if (View* found = sub->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy
+
+int View::indexOfSubview(const View* view) const
+{
+    for (size_t i = 0; i < m_subviews.size(); ++i)
+        if (m_subviews[i].get() == view)
+            return int(i);
+    return -1;
+}
+
+Window* View::window() const
+{
+    const View* v = this;
+    while (v->m_superview)
+        v = v->m_superview;
+    return const_cast<View*>(v)->asWindow();
+}
+
+bool View::isDescendantOfView(const View* view) const
+{
+    if (!view)
+        return false;
+    for (const View* v = this; v; v = v->m_superview)
+        if (v == view)
+            return true;
+    return false;
+}
+
+void View::addSubview(std::shared_ptr<View> view)
+{
+    placeSubview(std::move(view), nullptr, true, -1);
+}
+
+void View::insertSubview(std::shared_ptr<View> view, int index)
+{
+    placeSubview(std::move(view), nullptr, false, std::max(0, index));
+}
+
+void View::insertSubviewBelowSubview(std::shared_ptr<View> view, View* sibling)
+{
+    placeSubview(std::move(view), sibling, false, -1);
+}
+
+void View::insertSubviewAboveSubview(std::shared_ptr<View> view, View* sibling)
+{
+    placeSubview(std::move(view), sibling, true, -1);
+}
+
+// Inserts view at index, or next to sibling (above or below), or at the front when neither is
+// given or the sibling is not a subview. A view that is already a subview is only reordered.
+void View::placeSubview(std::shared_ptr<View> view, View* sibling, bool above, int index)
+{
+    if (!view || view.get() == this)
+        return;
+    if (isDescendantOfView(view.get())) {
+        qWarning("View: refusing to add an ancestor as a subview");
+        return;
+    }
+    if (view.get() == sibling)
+        return;
+    const bool reorder = view->m_superview == this;
+    if (reorder)
+        m_subviews.erase(m_subviews.begin() + indexOfSubview(view.get()));
+    int at = int(m_subviews.size());
+    if (sibling && sibling->m_superview == this)
+        at = indexOfSubview(sibling) + (above ? 1 : 0);
+    else if (!sibling && index >= 0)
+        at = std::min(index, int(m_subviews.size()));
+    if (reorder) {
+        m_subviews.insert(m_subviews.begin() + at, view);
+        restackSubviews();
+        setNeedsLayout();
+        return;
+    }
+    view->moveToSuperview(view, this, at);
+}
+
+void View::bringSubviewToFront(View* view)
+{
+    const int i = indexOfSubview(view);
+    if (i < 0)
+        return;
+    auto held = m_subviews[size_t(i)];
+    m_subviews.erase(m_subviews.begin() + i);
+    m_subviews.push_back(std::move(held));
+    restackSubviews();
+}
+
+void View::sendSubviewToBack(View* view)
+{
+    const int i = indexOfSubview(view);
+    if (i < 0)
+        return;
+    auto held = m_subviews[size_t(i)];
+    m_subviews.erase(m_subviews.begin() + i);
+    m_subviews.insert(m_subviews.begin(), std::move(held));
+    restackSubviews();
+}
+
+void View::removeFromSuperview()
+{
+    if (!m_superview)
+        return;
+    moveToSuperview(nullptr, nullptr, 0);
+}
+
+void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index)
+{
+    View* const oldSuperview = m_superview;
+    Window* const oldWindow = window();
+    Window* const newWindow = newSuperview ? newSuperview->window() : nullptr;
+
+    willMoveToSuperview(newSuperview);
+    if (oldWindow != newWindow)
+        willMoveToWindowRecursive(newWindow);
+
+    // The superview's reference; kept to the end of this call at least.
+    std::shared_ptr<View> held;
+    if (oldSuperview) {
+        oldSuperview->willRemoveSubview(this);
+        const int i = oldSuperview->indexOfSubview(this);
+        if (i >= 0) {
+            held = oldSuperview->m_subviews[size_t(i)];
+            oldSuperview->m_subviews.erase(oldSuperview->m_subviews.begin() + i);
+        }
+        m_superview = nullptr;
+        setParentItem(nullptr);
+        if (QGraphicsScene* s = scene())
+            s->removeItem(this);
+        oldSuperview->restackSubviews();
+        oldSuperview->setNeedsLayout();
+        // Whoever still runs code of this view in this turn keeps a valid object.
+        if (held)
+            releasePool().push_back(held);
+    }
+
+    if (newSuperview) {
+        index = std::clamp(index, 0, int(newSuperview->m_subviews.size()));
+        newSuperview->m_subviews.insert(newSuperview->m_subviews.begin() + index, std::move(self));
+        m_superview = newSuperview;
+        setParentItem(newSuperview);
+        newSuperview->restackSubviews();
+        newSuperview->setNeedsLayout();
+        setNeedsLayout();
+    }
+
+    if (oldWindow != newWindow) {
+        if (oldWindow)
+            leftWindow(oldWindow);
+        didMoveToWindowRecursive();
+    }
+    didMoveToSuperview();
+    if (newSuperview)
+        newSuperview->didAddSubview(this);
+}
+
+void View::restackSubviews()
+{
+    for (size_t i = 0; i < m_subviews.size(); ++i)
+        m_subviews[i]->setZValue(double(i));
+}
+
+void View::willMoveToWindowRecursive(Window* newWindow)
+{
+    willMoveToWindow(newWindow);
+    for (const auto& sub : subviews())
+        sub->willMoveToWindowRecursive(newWindow);
+}
+
+void View::didMoveToWindowRecursive()
+{
+    didMoveToWindow();
+    for (const auto& sub : subviews())
+        sub->didMoveToWindowRecursive();
+}
+
+void View::leftWindow(Window* oldWindow)
+{
+    if (auto* responder = dynamic_cast<View*>(oldWindow->firstResponder());
+        responder && responder->isDescendantOfView(this)) {
+        responder->resignFirstResponder();
+        oldWindow->clearFirstResponder(responder);
+    }
+    stopAnimationsInSubtree();
+}
+
+void View::stopAnimationsInSubtree()
+{
+    std::vector<View*> stack { this };
+    while (!stack.empty()) {
+        View* v = stack.back();
+        stack.pop_back();
+        ViewAnimation::stopAnimations(v);
+        for (const auto& sub : v->m_subviews)
+            stack.push_back(sub.get());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout and display
+
+void View::setNeedsLayout()
+{
+    if (!m_needsLayout) {
+        m_needsLayout = true;
+        m_layoutMark = ++g_layoutMark;
+    }
+    layoutQueue().insert(this);
+}
+
+void View::layoutIfNeeded()
+{
+    View* top = this;
+    while (top->m_superview && top->m_superview->m_needsLayout)
+        top = top->m_superview;
+    layoutSubtree(top);
+}
+
+void View::layoutSubtree(View* view)
+{
+    const std::shared_ptr<View> keep = view->weak_from_this().lock();
+    if (view->m_needsLayout) {
+        view->m_needsLayout = false;
+        layoutQueue().erase(view);
+        view->layoutSubviews();
+    }
+    for (const auto& sub : view->subviews())
+        layoutSubtree(sub.get());
+}
+
+QSizeF View::sizeThatFits(const QSizeF&) const
+{
+    return m_bounds.size();
+}
+
+void View::sizeToFit()
+{
+    const QRectF f = frame();
+    setFrame(QRectF(f.topLeft(), sizeThatFits(m_bounds.size())));
+}
+
+void View::setNeedsDisplay()
+{
+    setNeedsDisplayInRect(m_bounds);
+}
+
+void View::setNeedsDisplayInRect(const QRectF& rect)
+{
+    if (Geometry::isNull(rect) || rect.isEmpty())
+        return;
+    m_dirtyRect = m_needsDisplay && !m_dirtyRect.isEmpty() ? Geometry::unionRect(m_dirtyRect, rect) : rect;
+    m_needsDisplay = true;
+    displayQueue().insert(this);
+}
+
+void View::drawRect(QPainter&, const QRectF&)
+{
+    m_baseDrawRectCalled = true;
+}
+
+void View::displayIfNeeded()
+{
+    if (!m_needsDisplay)
+        return;
+    m_needsDisplay = false;
+    displayQueue().erase(this);
+    QRectF dirty = m_dirtyRect;
+    m_dirtyRect = QRectF();
+
+    auto& classes = drawingClasses();
+    const std::type_index key(typeid(*this));
+    const auto known = classes.find(key);
+    if (known != classes.end() && !known->second) {
+        m_backing = QImage();
+        return;
+    }
+    const double scale = m_contentScaleFactor;
+    const QSize pixels(
+        int(std::ceil(m_bounds.width() * scale - 1e-9)), int(std::ceil(m_bounds.height() * scale - 1e-9)));
+    if (pixels.isEmpty()) {
+        m_backing = QImage();
+        update();
+        return;
+    }
+    dirty = Geometry::intersection(dirty, m_bounds);
+    const bool whole = m_backing.isNull() || m_backing.size() != pixels
+        || !sameRect(m_backingBounds, m_bounds) || Geometry::isNull(dirty) || sameRect(dirty, m_bounds);
+    if (whole) {
+        m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_backing.setDevicePixelRatio(scale);
+        m_backing.fill(Qt::transparent);
+        m_backingBounds = m_bounds;
+        dirty = m_bounds;
+    }
+    {
+        QPainter painter(&m_backing);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(-m_bounds.topLeft());
+        painter.setClipRect(dirty);
+        if (!whole) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(dirty, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        m_baseDrawRectCalled = false;
+        drawRect(painter, dirty);
+    }
+    if (known == classes.end()) {
+        // An override that calls the base still counts as drawing if it left any paint behind.
+        const bool draws = !m_baseDrawRectCalled || !fullyTransparent(m_backing);
+        classes.emplace(key, draws);
+        if (!draws)
+            m_backing = QImage();
+    }
+    update();
+}
+
+void View::flushPendingWork()
+{
+    for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
+        struct Item {
+            int depth;
+            quint64 mark;
+            QPointer<View> view;
+        };
+        std::vector<Item> work;
+        for (View* v : layoutQueue())
+            if (v->m_needsLayout && v->isInWindow())
+                work.push_back({ depthOf(v), v->m_layoutMark, v });
+        if (work.empty())
+            break;
+        std::sort(work.begin(), work.end(), [](const Item& a, const Item& b) {
+            return std::tie(a.depth, a.mark) < std::tie(b.depth, b.mark);
+        });
+        for (const Item& item : work)
+            if (item.view && item.view->m_needsLayout && item.view->isInWindow())
+                layoutSubtree(item.view);
+        if (pass == kMaxLayoutPasses - 1)
+            qWarning("View: layout did not settle; views keep marking each other");
+    }
+
+    std::vector<std::pair<int, QPointer<View>>> display;
+    for (View* v : displayQueue())
+        if (v->m_needsDisplay && v->isInWindow())
+            display.emplace_back(depthOf(v), v);
+    std::stable_sort(
+        display.begin(), display.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, view] : display)
+        if (view)
+            view->displayIfNeeded();
+
+    auto& pool = releasePool();
+    while (!pool.empty()) {
+        auto released = std::move(pool);
+        pool.clear();
+        released.clear();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversions
+
+QTransform View::matrixToRoot(const View** root) const
+{
+    QTransform m;
+    const View* v = this;
+    while (v->m_superview) {
+        m = m * v->matrixToSuperview(false);
+        v = v->m_superview;
+    }
+    if (root)
+        *root = v;
+    return m;
+}
+
+QTransform View::matrixToView(const View* view) const
+{
+    const View* rootA = nullptr;
+    QTransform m = matrixToRoot(&rootA);
+    if (!view)
+        return m;
+    const View* rootB = nullptr;
+    const QTransform toB = view->matrixToRoot(&rootB);
+    if (rootA != rootB)
+        m = m * rootA->matrixToSuperview(false) * rootB->matrixToSuperview(false).inverted();
+    return m * toB.inverted();
+}
+
+QPointF View::convertPointToView(const QPointF& point, const View* view) const
+{
+    return matrixToView(view).map(point);
+}
+
+QPointF View::convertPointFromView(const QPointF& point, const View* view) const
+{
+    if (view)
+        return view->convertPointToView(point, this);
+    return matrixToRoot(nullptr).inverted().map(point);
+}
+
+QRectF View::convertRectToView(const QRectF& rect, const View* view) const
+{
+    if (Geometry::isNull(rect))
+        return rect;
+    return matrixToView(view).mapRect(rect.normalized());
+}
+
+QRectF View::convertRectFromView(const QRectF& rect, const View* view) const
+{
+    if (Geometry::isNull(rect))
+        return rect;
+    if (view)
+        return view->convertRectToView(rect, this);
+    return matrixToRoot(nullptr).inverted().mapRect(rect.normalized());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit testing
+
+View* View::hitTest(const QPointF& point, Event* event)
+{
+    if (m_hidden || !m_userInteractionEnabled || m_alpha < 0.01)
+        return nullptr;
+    if (!pointInside(point, event))
+        return nullptr;
+    const auto subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        View* sub = it->get();
+        const QPointF local = sub->matrixToSuperview(false).inverted().map(point);
+        if (View* hit = sub->hitTest(local, event))
+            return hit;
+    }
+    return this;
+}
+
+bool View::pointInside(const QPointF& point, Event*) const
+{
+    return Geometry::contains(m_bounds, point);
+}
+
+Responder* View::nextResponder() const
+{
+    if (m_viewController)
+        return m_viewController;
+    return m_superview;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+QRectF View::boundingRect() const
+{
+    return m_shownBounds;
+}
+
+QPainterPath View::shape() const
+{
+    QPainterPath path;
+    path.addRect(m_shownBounds);
+    return path;
+}
+
+void View::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    paintContent(*painter, true);
+}
+
+void View::paintContent(QPainter& painter, bool presentation)
+{
+    const QRectF b = presentation ? m_shownBounds : m_bounds;
+    if (!m_pattern.isNull()) {
+        QImage tile = m_pattern;
+        const double dpr = tile.devicePixelRatio();
+        tile.setDevicePixelRatio(1);
+        QBrush brush(tile);
+        QTransform anchor = QTransform::fromTranslate(b.x(), b.y());
+        anchor.scale(1 / dpr, 1 / dpr);
+        brush.setTransform(anchor);
+        painter.fillRect(b, brush);
+    } else {
+        const QColor color = presentation ? presentationBackgroundColor() : m_backgroundColor;
+        if (color.isValid() && color.alpha() > 0)
+            painter.fillRect(b, color);
+    }
+    if (!m_backing.isNull())
+        painter.drawImage(b, m_backing);
+}
+
+void View::renderInContext(QPainter& painter)
+{
+    painter.save();
+    painter.translate(-m_bounds.topLeft());
+    renderSubtree(painter, painter.opacity());
+    painter.restore();
+}
+
+QImage View::renderToImage(double scale)
+{
+    const QSize pixels(
+        int(std::ceil(m_bounds.width() * scale - 1e-9)), int(std::ceil(m_bounds.height() * scale - 1e-9)));
+    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    renderInContext(painter);
+    return image;
+}
+
+void View::renderSubtree(QPainter& painter, double opacity)
+{
+    displayIfNeeded();
+    painter.setOpacity(opacity);
+    if (m_clipsToBounds)
+        painter.setClipRect(m_bounds, Qt::IntersectClip);
+    paintContent(painter, false);
+    for (QGraphicsItem* child : childItems()) {
+        if (View* view = viewFromItem(child)) {
+            if (view->m_hidden)
+                continue;
+            painter.save();
+            painter.setTransform(view->matrixToSuperview(false), true);
+            view->renderSubtree(painter, opacity * std::clamp(view->m_alpha, 0.0, 1.0));
+            painter.restore();
+        } else {
+            renderForeignItem(child, painter, opacity);
+        }
+    }
+}
+
+namespace {
+
+// Items that are not views (text items, the status strip) paint as Qt would, with their own
+// transform and opacity; views below them go back through the view path.
+void renderForeignItem(QGraphicsItem* item, QPainter& painter, double opacity)
+{
+    if (!item->isVisibleTo(item->parentItem()))
+        return;
+    painter.save();
+    painter.setTransform(item->itemTransform(item->parentItem()), true);
+    const double own = (item->flags() & QGraphicsItem::ItemIgnoresParentOpacity) ? item->opacity()
+                                                                                 : opacity * item->opacity();
+    painter.setOpacity(own);
+    if (item->flags() & QGraphicsItem::ItemClipsToShape)
+        painter.setClipPath(item->shape(), Qt::IntersectClip);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    option.rect = option.exposedRect.toAlignedRect();
+    item->paint(&painter, &option, nullptr);
+    if (item->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+        painter.setClipPath(item->shape(), Qt::IntersectClip);
+    for (QGraphicsItem* child : item->childItems()) {
+        if (View* view = viewFromItem(child)) {
+            if (view->isHidden())
+                continue;
+            // A view under a foreign item: render it as a root of its own at its place.
+            painter.save();
+            painter.setTransform(child->itemTransform(item), true);
+            painter.translate(view->bounds().topLeft());
+            painter.setOpacity(own * std::clamp(view->alpha(), 0.0, 1.0));
+            view->renderInContext(painter);
+            painter.restore();
+        } else {
+            renderForeignItem(child, painter, own);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "platform/ui/WindowGraphicsView.h"
+
+#include "platform/ui/Window.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QScreen>
+#include <QTabletEvent>
+#include <QTouchEvent>
+
+namespace {
+constexpr int kTouchScreenIdBase = 1000;
+
+bool fromMouse(const QMouseEvent* event)
+{
+    // Mouse events Qt makes up from touches or the pen are not a second touch.
+    const QPointingDevice* device = event->pointingDevice();
+    return !device || device->type() == QInputDevice::DeviceType::Mouse
+        || device->type() == QInputDevice::DeviceType::TouchPad;
+}
+} // namespace
+
+WindowGraphicsView::WindowGraphicsView(Window* window, QGraphicsScene* scene)
+    : QGraphicsView(scene)
+    , m_window(window)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::black);
+    setAlignment(Qt::AlignCenter);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    setWindowTitle(QStringLiteral("Inkwarden"));
+    resize(preferredSize());
+    fit();
+}
+
+void WindowGraphicsView::setDisplayRotation(double degrees)
+{
+    const bool turnedSides = std::fmod(std::abs(degrees - m_rotation), 180.0) == 90.0;
+    m_rotation = degrees;
+    // A monitor shows landscape in a landscape window: swap the widget's sides when the picture
+    // turns by a quarter, unless the window manager fixed its size.
+    if (turnedSides && !isMaximized() && !isFullScreen())
+        resize(size().transposed());
+    fit();
+}
+
+QSize WindowGraphicsView::preferredSize() const
+{
+    QTransform rotation;
+    rotation.rotate(m_rotation);
+    const QSizeF shown = rotation.mapRect(sceneRect()).size();
+    QSizeF available(shown);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        available = QSizeF(screen->availableGeometry().size()) * 0.9;
+    const double s
+        = std::min({ 1.0, available.width() / shown.width(), available.height() / shown.height() });
+    return (shown * s).toSize();
+}
+
+void WindowGraphicsView::fit()
+{
+    const QRectF scene = sceneRect();
+    QTransform rotation;
+    rotation.rotate(m_rotation);
+    const QRectF shown = rotation.mapRect(scene);
+    const QSize area = viewport()->size();
+    if (shown.isEmpty() || area.isEmpty())
+        return;
+    const double s = std::min(area.width() / shown.width(), area.height() / shown.height());
+    setTransform(rotation * QTransform::fromScale(s, s));
+    centerOn(scene.center());
+}
+
+void WindowGraphicsView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    fit();
+}
+
+QPointF WindowGraphicsView::toWindow(const QPointF& viewportPoint) const
+{
+    const QPointF scenePoint = viewportTransform().inverted().map(viewportPoint);
+    return m_window ? m_window->mapFromScene(scenePoint) : scenePoint;
+}
+
+void WindowGraphicsView::send(int id, int phase, const QPointF& viewportPoint)
+{
+    if (m_window)
+        m_window->sendTouches({ TouchInput { id, TouchPhase(phase), toWindow(viewportPoint) } });
+}
+
+void WindowGraphicsView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!fromMouse(event) || event->button() != Qt::LeftButton || m_mouseDown)
+        return;
+    m_mouseDown = true;
+    send(kMouseTouchId, int(TouchPhase::Began), event->position());
+}
+
+void WindowGraphicsView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!fromMouse(event) || !m_mouseDown)
+        return;
+    send(kMouseTouchId, int(TouchPhase::Moved), event->position());
+}
+
+void WindowGraphicsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!fromMouse(event) || event->button() != Qt::LeftButton || !m_mouseDown)
+        return;
+    m_mouseDown = false;
+    send(kMouseTouchId, int(TouchPhase::Ended), event->position());
+}
+
+void WindowGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press already arrived as a press; tap counts come from the touches.
+    event->accept();
+}
+
+void WindowGraphicsView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+}
+
+bool WindowGraphicsView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return handleTablet(event);
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return handleTouch(event);
+    default:
+        return QGraphicsView::viewportEvent(event);
+    }
+}
+
+bool WindowGraphicsView::handleTablet(QEvent* e)
+{
+    auto* event = static_cast<QTabletEvent*>(e);
+    event->accept();
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        if (!m_penDown) {
+            m_penDown = true;
+            send(kPenTouchId, int(TouchPhase::Began), event->position());
+        }
+        break;
+    case QEvent::TabletMove:
+        if (m_penDown) // hovering pens are no touch
+            send(kPenTouchId, int(TouchPhase::Moved), event->position());
+        break;
+    default:
+        if (m_penDown) {
+            m_penDown = false;
+            send(kPenTouchId, int(TouchPhase::Ended), event->position());
+        }
+        break;
+    }
+    return true;
+}
+
+bool WindowGraphicsView::handleTouch(QEvent* e)
+{
+    auto* event = static_cast<QTouchEvent*>(e);
+    event->accept();
+    if (!m_window)
+        return true;
+    QList<TouchInput> inputs;
+    if (event->type() == QEvent::TouchCancel) {
+        for (const QEventPoint& point : event->points())
+            inputs << TouchInput { kTouchScreenIdBase + point.id(), TouchPhase::Cancelled,
+                toWindow(point.position()) };
+        if (inputs.isEmpty()) {
+            m_window->cancelAllTouches();
+            return true;
+        }
+    } else {
+        for (const QEventPoint& point : event->points()) {
+            TouchPhase phase;
+            switch (point.state()) {
+            case QEventPoint::Pressed:
+                phase = TouchPhase::Began;
+                break;
+            case QEventPoint::Updated:
+                phase = TouchPhase::Moved;
+                break;
+            case QEventPoint::Released:
+                phase = TouchPhase::Ended;
+                break;
+            default:
+                continue; // stationary points change nothing
+            }
+            inputs << TouchInput { kTouchScreenIdBase + point.id(), phase, toWindow(point.position()) };
+        }
+    }
+    if (!inputs.isEmpty())
+        m_window->sendTouches(inputs);
+    return true;
+}

@@ -1,0 +1,249 @@
+#include "platform/ui/Event.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QDir>
+#include <QGraphicsView>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QtTest>
+
+namespace {
+
+class TouchLog : public View {
+public:
+    using View::View;
+    void touchesBegan(const TouchSet& t, Event*) override { record("began", t); }
+    void touchesMoved(const TouchSet& t, Event*) override { record("moved", t); }
+    void touchesEnded(const TouchSet& t, Event*) override { record("ended", t); }
+    void touchesCancelled(const TouchSet& t, Event*) override { record("cancelled", t); }
+    QStringList phases;
+    QList<QPointF> locations; // in window coordinates
+
+private:
+    void record(const QString& phase, const TouchSet& touches)
+    {
+        phases << phase;
+        locations << touches.first()->locationInView(nullptr);
+    }
+};
+
+class FocusView : public View {
+public:
+    using View::View;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canResignFirstResponder() const override { return !holdOn; }
+    bool holdOn = false;
+};
+
+bool near(const QPointF& a, const QPointF& b, double tolerance)
+{
+    return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
+}
+
+// Saves what a test saw when INKWARDEN_SCREENSHOT_DIR names a folder (for looking at by eye).
+void keep(const QImage& image, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(name + ".png"));
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TestDriver::useManualClock(); }
+
+    void statusStripAtTheTopOfEachOrientation_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QRectF>("strip");
+        QTest::addColumn<QPointF>("inside");
+        QTest::addColumn<QPointF>("outside");
+        QTest::newRow("portrait") << 1 << QRectF(0, 0, 768, 20) << QPointF(5, 5) << QPointF(5, 25);
+        QTest::newRow("upside down") << 2 << QRectF(0, 1004, 768, 20) << QPointF(763, 1019)
+                                     << QPointF(763, 1000);
+        QTest::newRow("landscape 3") << 3 << QRectF(748, 0, 20, 1024) << QPointF(758, 5) << QPointF(744, 5);
+        QTest::newRow("landscape 4") << 4 << QRectF(0, 0, 20, 1024) << QPointF(10, 1019) << QPointF(24, 1019);
+    }
+    void statusStripAtTheTopOfEachOrientation()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QRectF, strip);
+        QFETCH(QPointF, inside);
+        QFETCH(QPointF, outside);
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        window.setInterfaceOrientation(orientation);
+        QCOMPARE(window.statusBarFrame(), strip);
+        const QImage scene = window.renderScene(1);
+        keep(scene, QStringLiteral("scene-%1").arg(orientation));
+        QCOMPARE(scene.pixelColor(inside.toPoint()), QColor(Qt::black));
+        QCOMPARE(scene.pixelColor(outside.toPoint()), QColor(Qt::white));
+        // The time is written in the middle of the strip.
+        const QRect middle
+            = Window::interfaceTransform(orientation)
+                  .mapRect(QRectF(Window::interfaceSize(orientation).width() / 2 - 50, 0, 100, 20))
+                  .toAlignedRect();
+        int light = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                light += qGray(scene.pixel(x, y)) > 128;
+        QVERIFY(light > 10);
+        QVERIFY(!window.statusBarText().isEmpty());
+        // Views lie below the strip.
+        auto cover = std::make_shared<View>(window.bounds());
+        cover->setBackgroundColor(Qt::blue);
+        window.addSubview(cover);
+        QCOMPARE(window.renderScene(1).pixelColor(inside.toPoint()), QColor(Qt::black));
+    }
+
+    void landscapeTurnsThePictureOnTheMonitor()
+    {
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        auto marker = std::make_shared<View>(QRectF(0, 20, 100, 100)); // top-left below the strip
+        marker->setBackgroundColor(Qt::red);
+        window.addSubview(marker);
+        window.graphicsView()->resize(600, 800);
+        window.makeKeyAndVisible();
+        QVERIFY(window.isKeyWindow());
+        RunLoop::main().flush();
+        const QImage portrait = window.graphicsView()->grab().toImage();
+        keep(portrait, "widget-portrait");
+        QCOMPARE(portrait.size(), QSize(600, 800));
+        QCOMPARE(portrait.pixelColor(5, 5), QColor(Qt::black)); // the strip, scaled 600/768
+        QCOMPARE(portrait.pixelColor(20, 40), QColor(Qt::red));
+        QCOMPARE(portrait.pixelColor(300, 400), QColor(Qt::white));
+
+        window.setInterfaceOrientation(4); // the window's left edge is now the top of the monitor
+        const QImage landscape = window.graphicsView()->grab().toImage();
+        keep(landscape, "widget-landscape");
+        QCOMPARE(landscape.size(), QSize(800, 600));
+        QCOMPARE(landscape.pixelColor(40, 5), QColor(Qt::black));
+        QCOMPARE(landscape.pixelColor(400, 40), QColor(Qt::white));
+        // Window (0, 20)-(100, 120) turned clockwise lands at the top right, below the strip.
+        QCOMPARE(landscape.pixelColor(800 - 40, 40), QColor(Qt::red));
+        window.makeKeyAndVisible(); // again: harmless
+        QVERIFY(window.isKeyWindow());
+    }
+
+    void mouseAndPenActAsOneTouch_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("portrait") << 1;
+        QTest::newRow("landscape") << 3;
+    }
+    void mouseAndPenActAsOneTouch()
+    {
+        QFETCH(int, orientation);
+        Window window;
+        auto target = std::make_shared<TouchLog>(QRectF(0, 20, 768, 1004));
+        window.addSubview(target);
+        window.setInterfaceOrientation(orientation);
+        QGraphicsView* gv = window.graphicsView();
+        gv->resize(orientation == 1 ? QSize(600, 800) : QSize(800, 600));
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(gv));
+        QWidget* viewport = gv->viewport();
+        auto at = [&](QPointF p) { return gv->mapFromScene(p); };
+        const double tolerance = 768.0 / 600 + 0.01; // one screen pixel
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(QPointF(100, 300)));
+        QTest::mouseMove(viewport, at(QPointF(120, 330)));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(QPointF(120, 330)));
+        QCOMPARE(target->phases, (QStringList { "began", "moved", "ended" }));
+        QVERIFY(near(target->locations[0], QPointF(100, 300), tolerance));
+        QVERIFY(near(target->locations[1], QPointF(120, 330), tolerance));
+
+        target->phases.clear();
+        target->locations.clear();
+        QPointingDevice pen("pen", 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+        auto tablet = [&](QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons) {
+            const QPointF p = at(scenePoint);
+            QTabletEvent event(type, &pen, p, viewport->mapToGlobal(p), buttons ? 0.5 : 0, 0, 0, 0, 0, 0, {},
+                type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton, buttons);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        tablet(QEvent::TabletMove, QPointF(50, 50), Qt::NoButton); // hovering: no touch
+        tablet(QEvent::TabletPress, QPointF(200, 400), Qt::LeftButton);
+        tablet(QEvent::TabletMove, QPointF(210, 410), Qt::LeftButton);
+        tablet(QEvent::TabletRelease, QPointF(210, 410), Qt::NoButton);
+        QCOMPARE(target->phases, (QStringList { "began", "moved", "ended" }));
+        QVERIFY(near(target->locations[0], QPointF(200, 400), tolerance));
+    }
+
+    void touchScreenFingersBecomeTouches()
+    {
+        Window window;
+        auto target = std::make_shared<TouchLog>(QRectF(0, 20, 768, 1004));
+        target->setMultipleTouchEnabled(true);
+        window.addSubview(target);
+        QGraphicsView* gv = window.graphicsView();
+        gv->resize(600, 800);
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(gv));
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice* screen = device.get();
+        const QPoint p = gv->mapFromScene(QPointF(300, 500));
+        QTest::touchEvent(gv->viewport(), screen).press(0, p);
+        QTest::touchEvent(gv->viewport(), screen).move(0, p + QPoint(10, 0));
+        QTest::touchEvent(gv->viewport(), screen).release(0, p + QPoint(10, 0));
+        QCOMPARE(target->phases, (QStringList { "began", "moved", "ended" }));
+        QVERIFY(near(target->locations[0], QPointF(300, 500), 1.5));
+    }
+
+    void firstResponderIsOnePerWindowAndNeedsAWindow()
+    {
+        Window window;
+        auto a = std::make_shared<FocusView>(QRectF(0, 0, 10, 10));
+        auto b = std::make_shared<FocusView>(QRectF(0, 0, 10, 10));
+        auto plain = std::make_shared<View>(QRectF(0, 0, 10, 10));
+        QVERIFY(!a->becomeFirstResponder()); // not in a window yet
+        window.addSubview(a);
+        window.addSubview(b);
+        window.addSubview(plain);
+        QVERIFY(!plain->becomeFirstResponder());
+        QVERIFY(a->becomeFirstResponder());
+        QVERIFY(a->isFirstResponder());
+        QVERIFY(b->becomeFirstResponder());
+        QVERIFY(!a->isFirstResponder());
+        QCOMPARE(window.firstResponder(), b.get());
+        b->holdOn = true;
+        QVERIFY(!a->becomeFirstResponder());
+        QVERIFY(b->isFirstResponder());
+        b->holdOn = false;
+        b->removeFromSuperview(); // leaving the window gives up the focus
+        QVERIFY(!b->isFirstResponder());
+        QCOMPARE(window.firstResponder(), nullptr);
+        QVERIFY(a->becomeFirstResponder());
+        a->removeFromSuperview();
+        a.reset();
+        RunLoop::main().flush();
+        QCOMPARE(window.firstResponder(), nullptr);
+    }
+
+    void inputEventsAreRunLoopTurns()
+    {
+        Window window;
+        auto target = std::make_shared<TouchLog>(QRectF(0, 20, 768, 1004));
+        window.addSubview(target);
+        TestDriver driver(&window);
+        driver.flush();
+        int flushes = 0;
+        const int handler = RunLoop::main().addFlushHandler([&] { ++flushes; });
+        const int id = driver.began(QPointF(10, 100));
+        driver.moved(id, QPointF(20, 100));
+        driver.ended(id);
+        RunLoop::main().removeFlushHandler(handler);
+        QCOMPARE(flushes, 3);
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_Window.moc"
