@@ -1,0 +1,75 @@
+#pragma once
+// The catalogue of notebook covers: the bundle's covers ("CoverThemes.plist", grouped by
+// "CoverCategories.plist") joined with the covers installed from theme packs (CustomCover rows,
+// grouped by CoverCategory rows, with their pictures in Library/cover/<GUID>).
+//
+// One cover is current for the whole process: select it by GUID, then ask for its pieces. Clients
+// interleave, so read the pieces you need right after selecting. A GUID that names nothing, or a
+// stored cover whose picture file is missing, quietly makes the fallback cover current (the
+// notebook keeps its own GUID, so the next selection tries again). Main thread only.
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <mutex>
+#include <optional>
+
+class CustomCover;
+
+class CoverThemes {
+public:
+    static constexpr const char* kFallbackCover = "182227a8-c185-4b9c-9313-43d2f3603046";
+    static constexpr const char* kCoverThemesList = "CoverThemes.plist";
+    static constexpr const char* kCoverCategoriesList = "CoverCategories.plist";
+    // Large frames are the tile's frames enlarged by this single-precision factor.
+    static constexpr float kLargeTitleFactor = 6.6f;
+
+    static CoverThemes& sharedCoverThemes();
+
+    void setCurrentCoverTheme(const QString& coverGUID);
+    // The current cover's GUID; empty before the first selection.
+    QString currentCoverTheme() const { return m_currentCoverTheme.value_or(QString()); }
+
+    QString coverThemeTitle();
+    QString coverThemeCategoryGUID();
+    // The title's frame on the shelf-tile picture, and on the full-size cover.
+    QRectF iconTitleLabelFrame();
+    QRectF largeTitleLabelFrame();
+    QColor coverTitleTextColor();
+
+    QImage coverShelfImage();
+    QImage coverFullImage();
+    QImage coverCornerImage();
+    QImage coverTopImage();
+    QImage coverBottomImage();
+    QImage coverRightImage();
+
+    QStringList getSortedCoverThemeCategoryGUIDs();
+    // The category's display name; a null string when no list or row knows the GUID.
+    QString getCoverThemeCategoryNameForGUID(const QString& categoryGUID);
+    QStringList getCoverThemesForCategory(const QString& categoryGUID);
+
+    // Both lists as read from the bundle.
+    const QVariantMap& coverThemes() const { return m_coverThemes; }
+    const QVariantMap& coverCategories() const { return m_coverCategories; }
+
+    // Tests: forget the current cover and read the bundle's lists again.
+    void resetForTesting();
+
+private:
+    CoverThemes();
+
+    enum class Piece { Shelf, Full, Corner, Top, Bottom, Right };
+    QImage image(Piece piece);
+    QVariant attribute(const char* key) const;
+    float frameValue(const char* key) const;
+
+    std::recursive_mutex m_lock;
+    std::optional<QString> m_currentCoverTheme;
+    CustomCover* m_customCover = nullptr;
+    QVariantMap m_coverCategories;
+    QVariantMap m_coverThemes;
+    std::optional<QVariantMap> m_currentCoverThemeAttributes;
+};
