@@ -1,0 +1,93 @@
+#pragma once
+// The single record of application settings and state.
+#include "platform/objectstore/ManagedObject.h"
+
+class ShelfItem;
+
+class ApplicationDefaults : public ManagedObject {
+public:
+    static constexpr const char* kEntityName = "ApplicationDefaults";
+
+    std::optional<float> currentPenSize();
+    void setCurrentPenSize(std::optional<float> value);
+    std::optional<int> currentPenColor();
+    void setCurrentPenColor(std::optional<int> value);
+    std::optional<double> currentEraserSize();
+    void setCurrentEraserSize(std::optional<double> value);
+    std::optional<float> currentHighlighterSize();
+    void setCurrentHighlighterSize(std::optional<float> value);
+    std::optional<int> currentHighlighterColor();
+    void setCurrentHighlighterColor(std::optional<int> value);
+    std::optional<int> currentTool();
+    void setCurrentTool(std::optional<int> value);
+    std::optional<int> zoomPenColor1();
+    void setZoomPenColor1(std::optional<int> value);
+    std::optional<int> zoomPenColor2();
+    void setZoomPenColor2(std::optional<int> value);
+    std::optional<int> zoomPenColor3();
+    void setZoomPenColor3(std::optional<int> value);
+    std::optional<bool> zoomButtonPositionLeft();
+    void setZoomButtonPositionLeft(std::optional<bool> value);
+    std::optional<bool> wristProtection();
+    void setWristProtection(std::optional<bool> value);
+    std::optional<bool> textFunctionHint();
+    void setTextFunctionHint(std::optional<bool> value);
+    std::optional<int> currentTextColor();
+    void setCurrentTextColor(std::optional<int> value);
+    std::optional<int> mostRecentSticker();
+    void setMostRecentSticker(std::optional<int> value);
+    std::optional<int> defaultExportFormat();
+    void setDefaultExportFormat(std::optional<int> value);
+    std::optional<bool> includeFooterInExport();
+    void setIncludeFooterInExport(std::optional<bool> value);
+    std::optional<bool> includeLayoutInExport();
+    void setIncludeLayoutInExport(std::optional<bool> value);
+    std::optional<bool> hdExport();
+    void setHdExport(std::optional<bool> value);
+    QString dropboxFolder();
+    void setDropboxFolder(const QString& value);
+    QString evernoteNotebook();
+    void setEvernoteNotebook(const QString& value);
+    QString evernoteID();
+    void setEvernoteID(const QString& value);
+    QString evernotePassword();
+    void setEvernotePassword(const QString& value);
+    std::optional<bool> evernoteTagExport();
+    void setEvernoteTagExport(std::optional<bool> value);
+    std::optional<int> shelfTheme();
+    void setShelfTheme(std::optional<int> value);
+    QString defaultCoverTheme();
+    void setDefaultCoverTheme(const QString& value);
+    QString defaultPaperTheme();
+    void setDefaultPaperTheme(const QString& value);
+    std::optional<bool> showDateOnShelf();
+    void setShowDateOnShelf(std::optional<bool> value);
+    std::optional<bool> currentVersionOpenedFirstTime();
+    void setCurrentVersionOpenedFirstTime(std::optional<bool> value);
+    std::optional<bool> multitaskingGesturesWarning();
+    void setMultitaskingGesturesWarning(std::optional<bool> value);
+    std::optional<bool> dataMigrationVersion3To4Complete();
+    void setDataMigrationVersion3To4Complete(std::optional<bool> value);
+    std::optional<bool> dataMigrationVersion5To6Complete();
+    void setDataMigrationVersion5To6Complete(std::optional<bool> value);
+    QString currentFontName();
+    void setCurrentFontName(const QString& value);
+    std::optional<double> currentTextSize();
+    void setCurrentTextSize(std::optional<double> value);
+    std::optional<double> currentTextAlignment();
+    void setCurrentTextAlignment(std::optional<double> value);
+    std::optional<double> currentZoomFactor();
+    void setCurrentZoomFactor(std::optional<double> value);
+    std::optional<double> currentZoomHeight();
+    void setCurrentZoomHeight(std::optional<double> value);
+    std::optional<double> currentZoomLineHeight();
+    void setCurrentZoomLineHeight(std::optional<double> value);
+    std::optional<bool> searchHint();
+    void setSearchHint(std::optional<bool> value);
+    std::optional<bool> showUserGuide();
+    void setShowUserGuide(std::optional<bool> value);
+    ShelfItem* activeShelfItem();
+    void setActiveShelfItem(ShelfItem* value);
+    ShelfItem* activeParentShelfItem();
+    void setActiveParentShelfItem(ShelfItem* value);
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The storage service of the whole process: the single ApplicationDefaults record, the first-run
+// seed, the shelf's date text, the removal of unused tags, and the page images written in the
+// background. It is also the one lock of page storage: every background save holds it for its
+// whole run, and main-thread readers of stored page images hold it around their reads
+// (std::lock_guard<DataServices> works on it). Background saves run one at a time on a worker
+// thread in the order they were asked for.
+#include "core/store/PageSaveQueue.h"
+#include "core/store/PageSaveRequest.h"
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class ApplicationDefaults;
+class Page;
+class PaperCatalogue;
+class StoreStack;
+
+class DataServices {
+public:
+    static DataServices& sharedDataServices();
+
+    // The application delegate's store; set before initializeDatabase(). Changing it waits for
+    // the pending saves and forgets the settings record of the old one.
+    StoreStack* storeStack() const { return m_storeStack.load(); }
+    void setStoreStack(StoreStack* stack);
+
+    // Finds the settings record, seeding the store on first run: everything the seed makes,
+    // the upgrade flags included, is committed in one transaction.
+    void initializeDatabase();
+    // Inserts the settings record, the sample notebook and the recent stickers; commits nothing.
+    void firstTimeInitialize();
+    ApplicationDefaults* appDefaultsManageObject() const { return m_appDefaults; }
+    void setAppDefaultsManageObject(ApplicationDefaults* record) { m_appDefaults = record; }
+
+    // The date (seconds since 1 January 2001) in the user's short date style, without time.
+    QString formatDateForShelfItem(double date);
+    void deleteUnusedTags();
+
+    // The next background save first waits 0.5 s. Any thread.
+    bool pauseSaving() const { return m_pauseSaving.load(); }
+    void setPauseSaving(bool pause) { m_pauseSaving.store(pause); }
+
+    // Queues the save; it runs on the worker thread under the lock. A failure is logged and
+    // reported to the request's completion on the main thread.
+    void backgroundSave(const PageSaveRequest& request);
+    // Blocks until every queued save has run (quit, close, resign).
+    void waitForPendingSaves();
+    bool hasPendingSaves() const;
+    // The latest request of a page that is queued, running or failed; none once it is stored.
+    std::optional<PageSaveRequest> unsavedPageSave(const ManagedObjectID& page) const;
+
+    // A copy of the page in the same notebook with its tags, text boxes, thumbnail and ink image,
+    // all stored in one commit of the main context.
+    Page* deepCopyPage(Page* source);
+
+    // The lock of page storage (re-entrant).
+    void lock();
+    void unlock();
+    bool try_lock();
+    bool isLockedByCurrentThread() const;
+
+    // What the seed needs of the paper catalogue; without one the sample notebook gets no line
+    // height and font size.
+    void setPaperCatalogue(PaperCatalogue* catalogue) { m_paperCatalogue = catalogue; }
+    // How the save pause waits; tests count the pause instead of sleeping.
+    void setSleepFunction(std::function<void(double seconds)> sleep);
+
+    static const QList<int>& seededRecentStickers();
+    static constexpr const char* kSampleCoverTheme = "22b50020-4193-49b5-bad4-9613f8985677";
+    static constexpr const char* kSamplePaperTheme = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
+    static constexpr double kSavePause = 0.5;
+
+private:
+    DataServices();
+    void runSave(const PageSaveRequest& request, quint64 sequence);
+
+    struct Unsaved {
+        PageSaveRequest request;
+        quint64 sequence = 0;
+    };
+
+    std::atomic<StoreStack*> m_storeStack { nullptr };
+    ApplicationDefaults* m_appDefaults = nullptr;
+    PaperCatalogue* m_paperCatalogue = nullptr;
+    std::atomic<bool> m_pauseSaving { false };
+    std::recursive_mutex m_lock;
+    std::atomic<std::thread::id> m_lockOwner {};
+    int m_lockDepth = 0; // changed only by the owner
+    std::function<void(double)> m_sleep;
+    mutable std::mutex m_unsavedMutex;
+    QHash<ManagedObjectID, Unsaved> m_unsaved;
+    quint64 m_nextSequence = 0;
+    PageSaveQueue m_queue; // last: its thread stops before the rest goes
+};

@@ -1,0 +1,21 @@
+#include "core/store/RecentStickers.h"
+
+std::optional<int> RecentStickers::stickerHexCode()
+{
+    return intForKey("stickerHexCode");
+}
+
+void RecentStickers::setStickerHexCode(std::optional<int> value)
+{
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "stickerHexCode");
+}
+
+std::optional<int> RecentStickers::usageOrder()
+{
+    return intForKey("usageOrder");
+}
+
+void RecentStickers::setUsageOrder(std::optional<int> value)
+{
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "usageOrder");
+}

@@ -1,0 +1,13 @@
+#pragma once
+// One entry of the recently used stickers: its code point and its place in the list (0 most recent).
+#include "platform/objectstore/ManagedObject.h"
+
+class RecentStickers : public ManagedObject {
+public:
+    static constexpr const char* kEntityName = "RecentStickers";
+
+    std::optional<int> stickerHexCode();
+    void setStickerHexCode(std::optional<int> value);
+    std::optional<int> usageOrder();
+    void setUsageOrder(std::optional<int> value);
+};

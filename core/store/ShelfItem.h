@@ -1,0 +1,78 @@
+#pragma once
+// One entry of the shelf: a notebook (type 0), the user guide (type 1) or a group of notebooks (type 2).
+#include "platform/objectstore/ManagedObject.h"
+
+class ApplicationDefaults;
+class Page;
+
+class ShelfItem : public ManagedObject {
+public:
+    static constexpr const char* kEntityName = "ShelfItem";
+
+    QString title();
+    void setTitle(const QString& value);
+    std::optional<int> type();
+    void setType(std::optional<int> value);
+    std::optional<double> orderOnShelf();
+    void setOrderOnShelf(std::optional<double> value);
+    std::optional<double> lastUpdated();
+    void setLastUpdated(std::optional<double> value);
+    std::optional<int> currentPageIndex();
+    void setCurrentPageIndex(std::optional<int> value);
+    std::optional<int> theme();
+    void setTheme(std::optional<int> value);
+    QString paperTheme();
+    void setPaperTheme(const QString& value);
+    QString coverTheme();
+    void setCoverTheme(const QString& value);
+    std::optional<int> groupNapkinColor();
+    void setGroupNapkinColor(std::optional<int> value);
+    std::optional<bool> isInverted();
+    void setIsInverted(std::optional<bool> value);
+    std::optional<int> passcode();
+    void setPasscode(std::optional<int> value);
+    std::optional<int> pinAttempts();
+    void setPinAttempts(std::optional<int> value);
+    std::optional<double> pinLastTrial();
+    void setPinLastTrial(std::optional<double> value);
+    std::optional<bool> readOnly();
+    void setReadOnly(std::optional<bool> value);
+    std::optional<bool> alwaysInPortrait();
+    void setAlwaysInPortrait(std::optional<bool> value);
+    std::optional<bool> orientationLock();
+    void setOrientationLock(std::optional<bool> value);
+    std::optional<int> lockedOrientation();
+    void setLockedOrientation(std::optional<int> value);
+    std::optional<bool> wristProtectionOn();
+    void setWristProtectionOn(std::optional<bool> value);
+    std::optional<bool> zoomModeActive();
+    void setZoomModeActive(std::optional<bool> value);
+    std::optional<float> zoomFactor();
+    void setZoomFactor(std::optional<float> value);
+    std::optional<double> zoomLineHeight();
+    void setZoomLineHeight(std::optional<double> value);
+    std::optional<int> zoomWindowHeight();
+    void setZoomWindowHeight(std::optional<int> value);
+    std::optional<int> zoomAutoscrollWidth();
+    void setZoomAutoscrollWidth(std::optional<int> value);
+    std::optional<float> zoomMargin();
+    void setZoomMargin(std::optional<float> value);
+    QString defaultFontName();
+    void setDefaultFontName(const QString& value);
+    std::optional<double> defaultFontSize();
+    void setDefaultFontSize(std::optional<double> value);
+    QList<Page*> pages();
+    void addPagesObject(Page* value);
+    void removePagesObject(Page* value);
+    void addPages(const QList<Page*>& values);
+    void removePages(const QList<Page*>& values);
+    QList<ShelfItem*> childShelfItems();
+    void addChildShelfItemsObject(ShelfItem* value);
+    void removeChildShelfItemsObject(ShelfItem* value);
+    void addChildShelfItems(const QList<ShelfItem*>& values);
+    void removeChildShelfItems(const QList<ShelfItem*>& values);
+    ShelfItem* parentShelfItem();
+    void setParentShelfItem(ShelfItem* value);
+    ApplicationDefaults* applicationDefaults();
+    void setApplicationDefaults(ApplicationDefaults* value);
+};

@@ -1,0 +1,127 @@
+#include "core/store/StoreStack.h"
+
+#include "core/store/ImageToDataTransformer.h"
+#include "core/store/InkwardenModel.h"
+#include "core/store/NumberEncryptionTransformer.h"
+#include "core/store/StoreFailure.h"
+#include "core/store/StringEncryptionTransformer.h"
+#include "platform/services/Paths.h"
+
+#include <QDir>
+#include <QFile>
+
+StoreStack::StoreStack()
+{
+    registerValueTransformers();
+}
+
+StoreStack::~StoreStack() = default;
+
+void StoreStack::registerValueTransformers()
+{
+    ValueTransformer::setValueTransformer(
+        std::make_shared<ImageToDataTransformer>(), ImageToDataTransformer::kName);
+    ValueTransformer::setValueTransformer(
+        std::make_shared<StringEncryptionTransformer>(), StringEncryptionTransformer::kName);
+    ValueTransformer::setValueTransformer(
+        std::make_shared<NumberEncryptionTransformer>(), NumberEncryptionTransformer::kName);
+}
+
+std::shared_ptr<const ManagedObjectModel> StoreStack::managedObjectModel() const
+{
+    return InkwardenModel::managedObjectModel();
+}
+
+QString StoreStack::applicationDatastoreDirectory() const
+{
+    return Paths::documentsDirectory();
+}
+
+QString StoreStack::storePath() const
+{
+    return QDir(applicationDatastoreDirectory()).filePath(kStoreFileName);
+}
+
+PersistentStoreCoordinator* StoreStack::persistentStoreCoordinator()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_coordinator || m_openFailed)
+        return m_coordinator.get();
+    const QString path = storePath();
+    if (!QFile::exists(path)) {
+        // A store supplied with the application starts a new installation; a failed copy just
+        // leaves an empty store to be made.
+        const QString supplied = QDir(Paths::bundleDirectory()).filePath(kStoreFileName);
+        if (QFile::exists(supplied))
+            QFile::copy(supplied, path);
+    }
+    auto coordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
+    PersistentStoreCoordinator::Options options;
+    options.migrateAutomatically = true;
+    options.inferMappingModel = true;
+    StoreError error;
+    if (!coordinator->addSQLiteStore(path, options, &error)) {
+        m_openFailed = true;
+        lock.unlock();
+        StoreFailure::report(StoreFailure(error, path, StoreFailure::Exit));
+        return nullptr;
+    }
+    m_coordinator = std::move(coordinator);
+    return m_coordinator.get();
+}
+
+ManagedObjectContext* StoreStack::managedObjectContext()
+{
+    if (m_context)
+        return m_context.get();
+    PersistentStoreCoordinator* coordinator = persistentStoreCoordinator();
+    if (!coordinator)
+        return nullptr;
+    m_context = std::make_unique<ManagedObjectContext>(coordinator);
+    return m_context.get();
+}
+
+FetchResult StoreStack::fetchData(const FetchRequest& request)
+{
+    ManagedObjectContext* context = managedObjectContext();
+    if (!context)
+        return {};
+    StoreError error;
+    std::optional<FetchResult> result = context->executeFetchRequest(request, &error);
+    if (!result) {
+        StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+        return {};
+    }
+    return *result;
+}
+
+void StoreStack::commitDataChanges()
+{
+    ManagedObjectContext* context = managedObjectContext();
+    if (!context)
+        return;
+    StoreError error;
+    if (!context->save(&error))
+        StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+}
+
+bool StoreStack::needsMigration() const
+{
+    const QString path = storePath();
+    if (!QFile::exists(path))
+        return false;
+    StoreError error;
+    const std::optional<StoreMetadata> metadata
+        = PersistentStoreCoordinator::metadataForPersistentStoreAtPath(path, &error);
+    return !metadata || !managedObjectModel()->isConfigurationCompatibleWithStoreMetadata(*metadata);
+}
+
+void StoreStack::compactDatabaseAtPath(const QString& path)
+{
+    PersistentStoreCoordinator coordinator(managedObjectModel());
+    PersistentStoreCoordinator::Options options;
+    options.manualVacuum = true;
+    StoreError error;
+    if (!coordinator.addSQLiteStore(path, options, &error))
+        StoreFailure::report(StoreFailure(error, path, StoreFailure::Abort));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The object store as the application delegate uses it: the data model, one coordinator with
+// the store file "Inkwarden.sqlite" in the Documents folder, and the main context, each made on
+// first use and kept. Fetches and saves of the main context that fail are fatal (StoreFailure).
+// Work on other threads makes contexts of its own on persistentStoreCoordinator().
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/FetchResult.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/ManagedObjectModel.h"
+#include "platform/objectstore/PersistentStoreCoordinator.h"
+
+#include <QString>
+#include <memory>
+#include <mutex>
+
+class StoreStack {
+public:
+    static constexpr const char* kStoreFileName = "Inkwarden.sqlite";
+
+    StoreStack(); // registers the value transformers; opens nothing yet
+    ~StoreStack();
+    StoreStack(const StoreStack&) = delete;
+    StoreStack& operator=(const StoreStack&) = delete;
+
+    std::shared_ptr<const ManagedObjectModel> managedObjectModel() const;
+    // Opens the store on first use (upgrading an older one); null once opening has failed.
+    // May be called from any thread.
+    PersistentStoreCoordinator* persistentStoreCoordinator();
+    // The main context (main thread only); null without a coordinator.
+    ManagedObjectContext* managedObjectContext();
+
+    QString applicationDatastoreDirectory() const;
+    QString storePath() const;
+
+    // The matching records (possibly none); a failure is fatal.
+    FetchResult fetchData(const FetchRequest& request);
+    template <typename T> QList<T*> fetchObjects(const FetchRequest& request)
+    {
+        return fetchData(request).objectsAs<T>();
+    }
+    // Saves the main context; a failure is fatal.
+    void commitDataChanges();
+
+    // True when the store file exists and does not match the data model (or cannot be read).
+    bool needsMigration() const;
+    // Rebuilds and compacts the store file at `path` through a second coordinator.
+    void compactDatabaseAtPath(const QString& path);
+
+    static void registerValueTransformers();
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
+    std::unique_ptr<ManagedObjectContext> m_context;
+    bool m_openFailed = false;
+};

@@ -1,0 +1,162 @@
+#include "platform/objectstore/PersistentStoreCoordinator.h"
+
+#include "platform/objectstore/SqliteConnection.h"
+#include "platform/objectstore/StoreMigrator.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
+    : m_model(std::move(model))
+{
+}
+
+bool PersistentStoreCoordinator::hasStore() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_path.isEmpty();
+}
+
+QString PersistentStoreCoordinator::storePath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_path;
+}
+
+QString PersistentStoreCoordinator::storeUUID() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_uuid;
+}
+
+bool PersistentStoreCoordinator::addSQLiteStore(
+    const QString& path, const Options& options, StoreError* error)
+{
+    if (hasStore())
+        return StoreError::set(
+            error, StoreError(StoreError::OpenFailed, "The coordinator has a store already.", path));
+    if (!m_model || !m_model->isFinished())
+        return StoreError::set(
+            error, StoreError(StoreError::OpenFailed, "The data model is not finished.", path));
+    std::unique_ptr<SqliteConnection> connection
+        = SqliteConnection::open(path, SqliteConnection::ReadWrite, options.busyTimeoutMs, error);
+    if (!connection)
+        return false;
+    QString uuid;
+    if (!connection->beginTransaction(true, error))
+        return false;
+    if (!openOrCreate(*connection, options, &uuid, error)) {
+        connection->rollback();
+        return false;
+    }
+    if (!connection->commit(error)) {
+        connection->rollback();
+        return false;
+    }
+    if (options.manualVacuum) {
+        StoreError failure;
+        if (!connection->execute("VACUUM", &failure)
+            || !connection->execute("PRAGMA wal_checkpoint(TRUNCATE)", &failure))
+            return StoreError::set(error,
+                StoreError(StoreError::SQLiteFailed, "The store could not be compacted.",
+                    path + ": " + failure.description()));
+    }
+    std::lock_guard lock(m_mutex);
+    m_path = path;
+    m_uuid = uuid;
+    m_busyTimeoutMs = options.busyTimeoutMs;
+    return true;
+}
+
+bool PersistentStoreCoordinator::openOrCreate(
+    SqliteConnection& connection, const Options& options, QString* uuid, StoreError* error)
+{
+    StoreError failure;
+    const std::optional<StoreMetadata> metadata = StoreMetadata::read(connection, &failure);
+    if (failure.isError())
+        return StoreError::set(error,
+            StoreError(StoreError::OpenFailed, "The store's metadata cannot be read.",
+                connection.path() + ": " + failure.description()));
+    if (!metadata) {
+        // Only an empty file becomes a new store; a database of something else stays untouched.
+        SqliteStatement tables = connection.prepare("SELECT COUNT(*) FROM sqlite_master", error);
+        if (!tables.isValid() || !tables.next(error))
+            return false;
+        if (tables.columnInt64(0) != 0)
+            return StoreError::set(error,
+                StoreError(StoreError::OpenFailed,
+                    "The file is a database but not a store of this application.", connection.path()));
+        *uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        return StoreMigrator::createTables(connection, *m_model, error)
+            && StoreMetadata(*uuid, m_model->versionNumber(), m_model->versionHash(), m_model->toJson())
+                   .write(connection, error);
+    }
+    *uuid = metadata->storeUUID();
+    if (m_model->isConfigurationCompatibleWithStoreMetadata(*metadata))
+        return true;
+    if (metadata->modelVersion() > m_model->versionNumber())
+        return StoreError::set(error,
+            StoreError(StoreError::IncompatibleStore,
+                "The store was written by a newer version of the application.",
+                QString("%1: store version %2, model version %3")
+                    .arg(connection.path())
+                    .arg(metadata->modelVersion())
+                    .arg(m_model->versionNumber())));
+    if (!options.migrateAutomatically || !options.inferMappingModel)
+        return StoreError::set(error,
+            StoreError(StoreError::IncompatibleStore, "The store does not match the data model.",
+                connection.path()));
+    QString problem;
+    const std::shared_ptr<ManagedObjectModel> source
+        = ManagedObjectModel::fromJson(metadata->modelSchema(), &problem);
+    if (!source)
+        return StoreError::set(error,
+            StoreError(StoreError::MigrationFailed,
+                "The store's own description of its data model cannot be read.",
+                connection.path() + ": " + problem));
+    return StoreMigrator::migrate(connection, *source, *m_model, error)
+        && StoreMetadata(*uuid, m_model->versionNumber(), m_model->versionHash(), m_model->toJson())
+               .write(connection, error);
+}
+
+std::unique_ptr<SqliteConnection> PersistentStoreCoordinator::openConnection(StoreError* error) const
+{
+    QString path;
+    int timeout;
+    {
+        std::lock_guard lock(m_mutex);
+        path = m_path;
+        timeout = m_busyTimeoutMs;
+    }
+    if (path.isEmpty()) {
+        StoreError::set(error, StoreError(StoreError::NoStore, "The coordinator has no store."));
+        return nullptr;
+    }
+    return SqliteConnection::open(path, SqliteConnection::ReadWrite, timeout, error);
+}
+
+ManagedObjectID PersistentStoreCoordinator::managedObjectIDForURIRepresentation(const QUrl& uri) const
+{
+    const ManagedObjectID id = ManagedObjectID::fromURIRepresentation(uri, storeUUID());
+    if (id.isNull() || !m_model->entity(id.entityName()))
+        return {};
+    return id;
+}
+
+std::optional<StoreMetadata> PersistentStoreCoordinator::metadataForPersistentStoreAtPath(
+    const QString& path, StoreError* error)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    std::unique_ptr<SqliteConnection> connection
+        = SqliteConnection::open(path, SqliteConnection::ReadOnly, 1000, error);
+    if (!connection)
+        return std::nullopt;
+    StoreError failure;
+    std::optional<StoreMetadata> metadata = StoreMetadata::read(*connection, &failure);
+    if (!metadata && !failure.isError())
+        failure = StoreError(StoreError::OpenFailed, "The file has no store metadata.", path);
+    if (failure.isError())
+        StoreError::set(error, failure);
+    return metadata;
+}

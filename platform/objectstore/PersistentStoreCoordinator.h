@@ -1,0 +1,55 @@
+#pragma once
+// Binds a model to one SQLite store file. Adding the store creates a new file's tables, or checks
+// an existing file against the model and, when allowed, upgrades it in place (lightweight
+// migration) in one transaction, so a failure leaves the file as it was. Contexts on any thread
+// open their own connections to the store through the coordinator.
+#include "platform/objectstore/ManagedObjectID.h"
+#include "platform/objectstore/ManagedObjectModel.h"
+#include "platform/objectstore/StoreError.h"
+#include "platform/objectstore/StoreMetadata.h"
+
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class SqliteConnection;
+
+class PersistentStoreCoordinator {
+public:
+    struct Options {
+        bool migrateAutomatically = true;
+        bool inferMappingModel = true;
+        bool manualVacuum = false; // rebuild and compact the file when it is added
+        int busyTimeoutMs = 10000; // how long a write waits for another connection's write
+    };
+
+    explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
+
+    const ManagedObjectModel& managedObjectModel() const { return *m_model; }
+
+    bool addSQLiteStore(const QString& path, const Options& options, StoreError* error);
+    bool hasStore() const;
+    QString storePath() const;
+    QString storeUUID() const;
+
+    // A new connection to the store, for a context of the calling thread.
+    std::unique_ptr<SqliteConnection> openConnection(StoreError* error) const;
+
+    // The ID named by a URI of this store (ManagedObjectID::URIRepresentation); null otherwise.
+    ManagedObjectID managedObjectIDForURIRepresentation(const QUrl& uri) const;
+
+    // The metadata of a store file without adding it; no value and no error for a missing file.
+    static std::optional<StoreMetadata> metadataForPersistentStoreAtPath(
+        const QString& path, StoreError* error);
+
+private:
+    bool openOrCreate(SqliteConnection& connection, const Options& options, QString* uuid, StoreError* error);
+
+    std::shared_ptr<const ManagedObjectModel> m_model;
+    mutable std::mutex m_mutex;
+    QString m_path;
+    QString m_uuid;
+    int m_busyTimeoutMs = 10000;
+};

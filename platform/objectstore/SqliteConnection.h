@@ -1,0 +1,53 @@
+#pragma once
+// One SQLite connection: WAL journal, full sync on commit, a busy timeout for the other
+// connections' writes, the store's folding function, and a cache of prepared statements.
+// A connection belongs to one thread at a time.
+#include "platform/objectstore/SqliteStatement.h"
+#include "platform/objectstore/StoreError.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+class SqliteConnection {
+public:
+    enum Mode { ReadWrite, ReadOnly };
+
+    static std::unique_ptr<SqliteConnection> open(
+        const QString& path, Mode mode, int busyTimeoutMs, StoreError* error);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    QString path() const { return m_path; }
+
+    // A cached statement; when the cached one is still in use, a fresh one.
+    SqliteStatement prepare(const QString& sql, StoreError* error);
+    bool execute(const QString& sql, StoreError* error);
+    qint64 lastInsertRowId() const;
+    // True when `table` exists in the file.
+    bool hasTable(const QString& table, StoreError* error);
+
+    bool beginTransaction(bool immediate, StoreError* error);
+    bool commit(StoreError* error);
+    void rollback();
+    bool inTransaction() const;
+
+    StoreError lastError(const QString& what) const;
+
+    // The SQL name of the folding function: inkwarden_fold(text, options) (TextFolding options).
+    static constexpr const char* kFoldFunction = "inkwarden_fold";
+
+private:
+    SqliteConnection(sqlite3* db, QString path);
+    struct Cached {
+        struct sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
+    sqlite3* m_db;
+    QString m_path;
+    QHash<QString, Cached*> m_cache;
+};

@@ -1,0 +1,341 @@
+#include "core/store/ApplicationDefaults.h"
+#include "core/store/DrawingContent.h"
+#include "core/store/DrawingThumbnail.h"
+#include "core/store/ImageToDataTransformer.h"
+#include "core/store/Page.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreFailure.h"
+#include "core/store/StorePassphrase.h"
+#include "core/store/StoreStack.h"
+#include "core/store/Tag.h"
+#include "core/store/TextEntry.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/SqliteConnection.h"
+#include "platform/services/Paths.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The application's store: where it lives, how it opens (new, supplied, older, broken), the
+// fatal-failure hook, encrypted attributes on disk, and the delete rules the code relies on.
+class TestStoreStack : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QList<StoreFailure> m_failures;
+
+    static QByteArray fileHash(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    template <typename T> static T* insert(StoreStack& stack)
+    {
+        return stack.managedObjectContext()->insertNewObject<T>(T::kEntityName);
+    }
+
+    static qint64 count(StoreStack& stack, const QString& entity)
+    {
+        FetchRequest request(entity);
+        request.setResultType(FetchRequest::CountResultType);
+        return stack.fetchData(request).count;
+    }
+
+private slots:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        Paths::setDataRoot(m_root->path());
+        Paths::setBundleDirectory(m_root->filePath("bundle"));
+        m_failures.clear();
+        StoreFailure::setHandler([this](const StoreFailure& failure) { m_failures << failure; });
+    }
+
+    void cleanup()
+    {
+        StoreFailure::setHandler({});
+        StoreFailure::setTerminator({});
+        Paths::setDataRoot({});
+        Paths::setBundleDirectory({});
+    }
+
+    void newStoreInDocuments()
+    {
+        StoreStack stack;
+        QCOMPARE(stack.storePath(), m_root->filePath("Documents/Inkwarden.sqlite"));
+        QVERIFY(!stack.needsMigration());
+        QVERIFY(stack.managedObjectContext());
+        QVERIFY(QFile::exists(stack.storePath()));
+        QCOMPARE(stack.fetchData(FetchRequest("ShelfItem")).objects.size(), 0);
+        QVERIFY(!stack.needsMigration());
+        QVERIFY(m_failures.isEmpty());
+    }
+
+    void suppliedStoreIsCopiedWhenThereIsNone()
+    {
+        {
+            StoreStack maker;
+            insert<ShelfItem>(maker)->setTitle("supplied");
+            maker.commitDataChanges();
+        }
+        QVERIFY(QDir().mkpath(Paths::bundleDirectory()));
+        QVERIFY(QFile::rename(
+            m_root->filePath("Documents/Inkwarden.sqlite"), Paths::bundleDirectory() + "/Inkwarden.sqlite"));
+        QFile::remove(m_root->filePath("Documents/Inkwarden.sqlite-wal"));
+        QFile::remove(m_root->filePath("Documents/Inkwarden.sqlite-shm"));
+        StoreStack stack;
+        const QList<ShelfItem*> items = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem"));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0]->title(), QString("supplied"));
+    }
+
+    void olderStoreIsUpgradedOnOpen()
+    {
+        // A store of an earlier model: fewer attributes, no tags, no themes.
+        auto old = std::make_shared<ManagedObjectModel>(0);
+        EntityDescription& shelfItem = old->addEntity("ShelfItem");
+        shelfItem.addAttribute("title", AttributeDescription::String);
+        shelfItem.addAttribute("type", AttributeDescription::Integer32);
+        shelfItem.addAttribute("theme", AttributeDescription::Integer32);
+        shelfItem.addRelationship("pages", "Page", true).setInverseName("shelfItem");
+        EntityDescription& page = old->addEntity("Page");
+        page.addAttribute("pageIndex", AttributeDescription::Integer32);
+        page.addAttribute("lastUpdated", AttributeDescription::Date);
+        page.addRelationship("shelfItem", "ShelfItem", false).setInverseName("pages");
+        page.addRelationship("drawingContent", "DrawingContent", false).setInverseName("page");
+        EntityDescription& content = old->addEntity("DrawingContent");
+        content.addAttribute("drawingContentImage", AttributeDescription::Transformable)
+            .setValueTransformerName(ImageToDataTransformer::kName)
+            .setLoadsOnDemand(true);
+        content.addRelationship("page", "Page", false).setInverseName("drawingContent");
+        old->addEntity("ApplicationDefaults")
+            .addAttribute("currentPenColor", AttributeDescription::Integer32);
+        QVERIFY(old->finish());
+
+        StoreStack stack;
+        QImage ink(8, 6, QImage::Format_ARGB32);
+        ink.fill(QColor(1, 2, 3, 200));
+        {
+            PersistentStoreCoordinator coordinator(old);
+            QVERIFY(QDir().mkpath(stack.applicationDatastoreDirectory()));
+            StoreError error;
+            QVERIFY(coordinator.addSQLiteStore(stack.storePath(), {}, &error));
+            ManagedObjectContext context(&coordinator);
+            ManagedObject* notebook = context.insertNewObjectForEntityForName("ShelfItem");
+            notebook->setValueForKey(QString("old notebook"), "title");
+            notebook->setValueForKey(5, "theme");
+            ManagedObject* oldPage = context.insertNewObjectForEntityForName("Page");
+            oldPage->setValueForKey(3, "pageIndex");
+            oldPage->setValueForKey(1000.0, "lastUpdated");
+            oldPage->setObjectForKey(notebook, "shelfItem");
+            ManagedObject* oldContent = context.insertNewObjectForEntityForName("DrawingContent");
+            oldContent->setValueForKey(ink, "drawingContentImage");
+            oldPage->setObjectForKey(oldContent, "drawingContent");
+            context.insertNewObjectForEntityForName("ApplicationDefaults")
+                ->setValueForKey(4, "currentPenColor");
+            QVERIFY(context.save(&error));
+        }
+        QVERIFY(stack.needsMigration());
+
+        const QList<ShelfItem*> notebooks = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem"));
+        QVERIFY(m_failures.isEmpty());
+        QVERIFY(!stack.needsMigration());
+        QCOMPARE(notebooks.size(), 1);
+        QCOMPARE(notebooks[0]->title(), QString("old notebook"));
+        QCOMPARE(notebooks[0]->theme(), 5);
+        QCOMPARE(notebooks[0]->zoomFactor(), 2.0f); // a new attribute takes its default
+        QVERIFY(notebooks[0]->paperTheme().isNull());
+        const QList<Page*> pages = notebooks[0]->pages();
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0]->pageIndex(), 3);
+        QCOMPARE(pages[0]->lastUpdated(), 1000.0);
+        QCOMPARE(
+            pages[0]->drawingContent()->drawingContentImage().convertToFormat(QImage::Format_ARGB32), ink);
+        QVERIFY(pages[0]->tags().isEmpty());
+        auto* defaults
+            = stack.fetchObjects<ApplicationDefaults>(FetchRequest("ApplicationDefaults")).value(0);
+        QCOMPARE(defaults->currentPenColor(), 4);
+        QCOMPARE(defaults->multitaskingGesturesWarning(), true);
+        QCOMPARE(defaults->dataMigrationVersion5To6Complete(), std::nullopt); // still to be upgraded
+    }
+
+    void brokenStoreIsReportedAndLeftAlone()
+    {
+        StoreStack stack;
+        QVERIFY(QDir().mkpath(stack.applicationDatastoreDirectory()));
+        QFile file(stack.storePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a store at all\n").repeated(100));
+        file.close();
+        const QByteArray hash = fileHash(stack.storePath());
+
+        QVERIFY(stack.needsMigration()); // unreadable metadata counts as not matching
+        QCOMPARE(stack.managedObjectContext(), nullptr);
+        QCOMPARE(m_failures.size(), 1);
+        QVERIFY(m_failures[0].message().startsWith("Unresolved error "));
+        QCOMPARE(m_failures[0].storePath(), stack.storePath());
+        QCOMPARE(m_failures[0].action(), StoreFailure::Exit);
+        QVERIFY(stack.fetchData(FetchRequest("ShelfItem")).objects.isEmpty());
+        stack.commitDataChanges();
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(fileHash(stack.storePath()), hash);
+    }
+
+    void defaultHandlerLogsThePathAndEndsWithTheStatus()
+    {
+        StoreFailure::setHandler({});
+        QList<std::pair<StoreFailure::Action, int>> ended;
+        StoreFailure::setTerminator(
+            [&](StoreFailure::Action action, int status) { ended << std::pair(action, status); });
+        QTest::ignoreMessage(QtCriticalMsg,
+            "Unresolved error The store file is not a readable database., /x/y: file is not a database");
+        QTest::ignoreMessage(QtCriticalMsg, "The store file is /x/y; it has been left as it was.");
+        StoreFailure::report(
+            StoreFailure(StoreError(StoreError::OpenFailed, "The store file is not a readable database.",
+                             "/x/y: file is not a database"),
+                "/x/y", StoreFailure::Exit));
+        QCOMPARE(ended, (QList<std::pair<StoreFailure::Action, int>> { { StoreFailure::Exit, -1 } }));
+
+        // A failed compaction aborts.
+        StoreStack stack;
+        const QString garbage = m_root->filePath("garbage.sqlite");
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'g'));
+        file.close();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Unresolved error "));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("garbage.sqlite; it has been left as it was"));
+        stack.compactDatabaseAtPath(garbage);
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(ended[1].first, StoreFailure::Abort);
+    }
+
+    void failedCommitIsFatalAndStoresNothing()
+    {
+        // A pass phrase file that cannot serve: the passcode cannot be encrypted, and it is not
+        // stored in the clear either.
+        QFile file(StorePassphrase::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("");
+        file.close();
+        StoreStack stack;
+        ShelfItem* notebook = insert<ShelfItem>(stack);
+        notebook->setPasscode(1234);
+        stack.commitDataChanges();
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures[0].error().code(), StoreError::TransformFailed);
+        QVERIFY(notebook->isInserted());
+        ManagedObjectContext other(stack.persistentStoreCoordinator());
+        QCOMPARE(other.executeFetchRequest(FetchRequest("ShelfItem"))->count, 0);
+    }
+
+    void secretsAreEncryptedOnDisk()
+    {
+        {
+            StoreStack stack;
+            ShelfItem* notebook = insert<ShelfItem>(stack);
+            notebook->setPasscode(4321);
+            insert<ApplicationDefaults>(stack)->setEvernotePassword("hunter2");
+            stack.commitDataChanges();
+        }
+        {
+            StoreError error;
+            auto db
+                = SqliteConnection::open(StoreStack().storePath(), SqliteConnection::ReadOnly, 100, &error);
+            SqliteStatement statement = db->prepare("SELECT passcode FROM ShelfItem", &error);
+            QVERIFY(statement.next(&error));
+            QCOMPARE(statement.columnBlob(0).size(), 16);
+            QVERIFY(!statement.columnBlob(0).contains("4321"));
+            SqliteStatement password
+                = db->prepare("SELECT evernotePassword FROM ApplicationDefaults", &error);
+            QVERIFY(password.next(&error));
+            QVERIFY(!password.columnBlob(0).contains("hunter2"));
+        }
+        StoreStack stack;
+        QCOMPARE(stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0)->passcode(), 4321);
+        QCOMPARE(stack.fetchObjects<ApplicationDefaults>(FetchRequest("ApplicationDefaults"))
+                     .value(0)
+                     ->evernotePassword(),
+            QString("hunter2"));
+    }
+
+    void deleteRulesTheCodeReliesOn()
+    {
+        StoreStack stack;
+        auto* defaults = insert<ApplicationDefaults>(stack);
+        auto* group = insert<ShelfItem>(stack);
+        group->setType(2);
+        auto* notebook = insert<ShelfItem>(stack);
+        auto* sibling = insert<ShelfItem>(stack);
+        group->addChildShelfItems({ notebook, sibling });
+        defaults->setActiveShelfItem(notebook);
+        defaults->setActiveParentShelfItem(group);
+        auto* kept = insert<Tag>(stack);
+        auto* orphan = insert<Tag>(stack);
+        QList<Page*> pages;
+        for (int i = 0; i < 2; ++i) {
+            auto* page = insert<Page>(stack);
+            page->setPageIndex(i);
+            page->setDrawingContent(insert<DrawingContent>(stack));
+            page->setDrawingThumbnail(insert<DrawingThumbnail>(stack));
+            page->addTextEntriesObject(insert<TextEntry>(stack));
+            page->addTagsObject(i == 0 ? orphan : kept);
+            notebook->addPagesObject(page);
+            pages << page;
+        }
+        stack.commitDataChanges();
+
+        // A page goes with its images and text boxes, and leaves its tags.
+        stack.managedObjectContext()->deleteObject(pages[0]);
+        stack.commitDataChanges();
+        QCOMPARE(count(stack, "Page"), 1);
+        QCOMPARE(count(stack, "DrawingContent"), 1);
+        QCOMPARE(count(stack, "DrawingThumbnail"), 1);
+        QCOMPARE(count(stack, "TextEntry"), 1);
+        QVERIFY(orphan->pages().isEmpty());
+        QCOMPARE(kept->pages().size(), 1);
+
+        // A group goes alone: its members stay at the top level, and the record forgets it.
+        stack.managedObjectContext()->deleteObject(group);
+        stack.commitDataChanges();
+        QCOMPARE(notebook->parentShelfItem(), nullptr);
+        QCOMPARE(defaults->activeParentShelfItem(), nullptr);
+
+        // A notebook takes its pages along.
+        stack.managedObjectContext()->deleteObject(notebook);
+        stack.commitDataChanges();
+        QCOMPARE(defaults->activeShelfItem(), nullptr);
+
+        StoreStack reopened;
+        for (const char* entity : { "Page", "DrawingContent", "DrawingThumbnail", "TextEntry" })
+            QCOMPARE(count(reopened, entity), 0);
+        QCOMPARE(count(reopened, "ShelfItem"), 1);
+        QCOMPARE(count(reopened, "Tag"), 2);
+        auto* storedDefaults
+            = reopened.fetchObjects<ApplicationDefaults>(FetchRequest("ApplicationDefaults")).value(0);
+        QCOMPARE(storedDefaults->activeShelfItem(), nullptr);
+        QCOMPARE(storedDefaults->activeParentShelfItem(), nullptr);
+    }
+
+    void compactionKeepsTheOpenStoreWorking()
+    {
+        StoreStack stack;
+        auto* notebook = insert<ShelfItem>(stack);
+        notebook->setTitle("before");
+        stack.commitDataChanges();
+        stack.compactDatabaseAtPath(stack.storePath());
+        QVERIFY(m_failures.isEmpty());
+        notebook->setTitle("after");
+        stack.commitDataChanges();
+        StoreStack reopened;
+        QCOMPARE(
+            reopened.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0)->title(), QString("after"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreStack)
+#include "test_StoreStack.moc"
