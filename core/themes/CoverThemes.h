@@ -9,6 +9,7 @@
 // notebook keeps its own GUID, so the next selection tries again). Main thread only.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,9 @@
 #include <mutex>
 #include <optional>
 
+class CoverCategory;
 class CustomCover;
+class StoreStack;
 
 class CoverThemes {
 public:
@@ -25,12 +28,16 @@ public:
     static constexpr const char* kCoverCategoriesList = "CoverCategories.plist";
     // Large frames are the tile's frames enlarged by this single-precision factor.
     static constexpr float kLargeTitleFactor = 6.6f;
+    // A pack cover counts as new for a week after it was installed.
+    static constexpr double kNewForSeconds = 604800;
 
     static CoverThemes& sharedCoverThemes();
 
     void setCurrentCoverTheme(const QString& coverGUID);
     // The current cover's GUID; empty before the first selection.
     QString currentCoverTheme() const { return m_currentCoverTheme.value_or(QString()); }
+    // The stored row of the current cover; none for a built-in cover.
+    CustomCover* customCover();
 
     QString coverThemeTitle();
     QString coverThemeCategoryGUID();
@@ -39,6 +46,8 @@ public:
     QRectF largeTitleLabelFrame();
     QColor coverTitleTextColor();
 
+    // A stored cover whose file cannot be loaded makes the fallback cover current and answers
+    // with the fallback's picture.
     QImage coverShelfImage();
     QImage coverFullImage();
     QImage coverCornerImage();
@@ -50,6 +59,21 @@ public:
     // The category's display name; a null string when no list or row knows the GUID.
     QString getCoverThemeCategoryNameForGUID(const QString& categoryGUID);
     QStringList getCoverThemesForCategory(const QString& categoryGUID);
+    QList<CoverCategory*> getCoverCoreDataPaperCategories();
+    QString getNameForCoreDataCategory(const QString& categoryGUID);
+
+    // The cover new notebooks start with (the fallback cover, stored on first use).
+    QString getDefaultCoverTheme();
+    void saveCurrentCoverThemeAsDefault();
+    // A cover installed from a pack within the last week.
+    bool isNew();
+
+    // Installs a cover pack (settings dictionary, GUID, folder of its pictures) and returns the
+    // category it is listed under. A GUID that is not a UUID is refused (nothing written, a null
+    // result). Files the pack lacks or that cannot be copied are logged and added to `problems`;
+    // the rest is installed.
+    QString saveAirshipCoverWithSettings(const QVariantMap& settings, const QString& coverGUID,
+        const QString& filesAtPath, QStringList* problems = nullptr);
 
     // Both lists as read from the bundle.
     const QVariantMap& coverThemes() const { return m_coverThemes; }
@@ -69,6 +93,7 @@ private:
     std::recursive_mutex m_lock;
     std::optional<QString> m_currentCoverTheme;
     CustomCover* m_customCover = nullptr;
+    StoreStack* m_customCoverStore = nullptr; // the store m_customCover belongs to
     QVariantMap m_coverCategories;
     QVariantMap m_coverThemes;
     std::optional<QVariantMap> m_currentCoverThemeAttributes;

@@ -10,12 +10,15 @@
 // Main thread only.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
 class CustomShelf;
+class StoreStack;
 
 class ShelfThemes {
 public:
@@ -25,7 +28,13 @@ public:
     static ShelfThemes& sharedShelfThemes(); // made with theme 0 current
 
     void setCurrentTheme(int theme);
+    // Selects the theme numbered by the stored choice (ApplicationDefaults.shelfTheme, 0 when unset).
+    void setCurrentTheme();
+    // Steps the stored choice to the next theme (after the last, theme 0), selects it and commits.
+    void setNextTheme();
     int currentTheme() const { return m_currentTheme; }
+    // The stored row of the current theme; none for a built-in theme.
+    CustomShelf* customShelf();
     int getThemeCount();
     QImage iconForTheme(int theme);
 
@@ -46,6 +55,21 @@ public:
     QColor shelfItemTextShadowColor();
     QSizeF titleTextShadowOffset();
     QSizeF shelfItemTextShadowOffset();
+
+    // Installs a shelf pack (settings dictionary, GUID, folder of its pictures); the current theme
+    // does not change. A GUID that is not a UUID is refused (nothing written). Files the pack lacks
+    // or that cannot be copied are logged and added to `problems`.
+    void saveAirshipShelfWithSettings(const QVariantMap& settings, const QString& shelfGUID,
+        const QString& filesAtPath, QStringList* problems = nullptr);
+
+    // Stored themes whose pictures the bundle carries, used where their folder lacks the file.
+    struct BundleArt {
+        const char* guid;
+        const char* icon;
+        const char* knob;
+        int shadowOffset; // when the row holds none
+    };
+    static const BundleArt* bundleArtFor(const QString& shelfGUID);
 
     const QVariantList& shelfThemesArray() const { return m_shelfThemesArray; }
 
@@ -71,10 +95,11 @@ private:
     QVariant attribute(const char* key) const;
     QColor color(const char* key);
     QSizeF offset(const char* key);
-    int storedThemeCount();
+    QList<CustomShelf*> storedThemes();
 
     int m_currentTheme = 0;
     CustomShelf* m_customShelf = nullptr;
+    StoreStack* m_customShelfStore = nullptr; // the store m_customShelf belongs to
     QVariantList m_shelfThemesArray;
     QVariantMap m_currentThemeAttributes;
 };

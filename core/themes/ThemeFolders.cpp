@@ -1,7 +1,10 @@
 #include "core/themes/ThemeFolders.h"
 
+#include "core/ui_common/StringAdditions.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/Screen.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,4 +171,29 @@ bool ThemeFolders::copyPackFile(const QString& packFolder, const QString& source
     if (!file.copy(*target))
         return fail(error, QString("cannot copy %1: %2").arg(sourceName, file.errorString()));
     return true;
+}
+
+void ThemeFolders::installPackImage(const QString& packFolder, const QString& sourceName, Kind kind,
+    const QString& guid, const QString& targetName, bool preferJpeg, QStringList* problems)
+{
+    QString source = sourceName;
+    QString target = targetName;
+    if (preferJpeg && isPlainFileName(sourceName)) {
+        const QString jpeg = StringAdditions::pngToJpgResourceExtension(sourceName);
+        if (isPlainFileName(jpeg) && QFileInfo(QDir(packFolder).filePath(jpeg)).isFile()) {
+            source = jpeg;
+            target = StringAdditions::pngToJpgResourceExtension(targetName);
+        }
+    }
+    auto copy = [&](const QString& from, const QString& to) {
+        QString error;
+        if (!copyPackFile(packFolder, from, kind, guid, to, &error)) {
+            qWarning() << "Theme pack" << guid << ":" << error;
+            if (problems)
+                *problems << error;
+        }
+    };
+    copy(source, target);
+    if (Screen::mainScale() > 1)
+        copy(StringAdditions::retinaResourceName(source), StringAdditions::retinaResourceName(target));
 }

@@ -37,4 +37,11 @@ public:
     // inside the pack folder (links leading out of it are refused). False with `error` otherwise.
     static bool copyPackFile(const QString& packFolder, const QString& sourceName, Kind kind,
         const QString& guid, const QString& targetName, QString* error = nullptr);
+
+    // A pack's picture into the theme's folder: `sourceName` to `targetName` and, on screens of
+    // scale above 1, their "@2x" twins. With `preferJpeg`, a JPEG file of the source's name with the
+    // extension "jpg" is taken instead when the pack has one, and goes to the target's ".jpg" name.
+    // Each copy that fails is logged and added to `problems`; the others still happen.
+    static void installPackImage(const QString& packFolder, const QString& sourceName, Kind kind,
+        const QString& guid, const QString& targetName, bool preferJpeg, QStringList* problems);
 };

@@ -1,5 +1,8 @@
 #include "core/themes/ThemeSupport.h"
 
+#include "core/store/DataServices.h"
+#include "core/store/StoreStack.h"
+#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/PropertyList.h"
 #include "platform/ui/RunLoop.h"
@@ -74,4 +77,55 @@ float ThemeSupport::floatValue(const QVariant& value)
 double ThemeSupport::now()
 {
     return RunLoop::main().now();
+}
+
+StoreStack* ThemeSupport::store()
+{
+    return DataServices::sharedDataServices().storeStack();
+}
+
+ManagedObjectContext* ThemeSupport::context()
+{
+    StoreStack* stack = store();
+    return stack ? stack->managedObjectContext() : nullptr;
+}
+
+ApplicationDefaults* ThemeSupport::settings()
+{
+    return store() ? DataServices::sharedDataServices().appDefaultsManageObject() : nullptr;
+}
+
+QList<ManagedObject*> ThemeSupport::fetch(
+    const QString& entity, const Predicate& predicate, const QList<SortDescriptor>& sort)
+{
+    StoreStack* stack = store();
+    if (!stack)
+        return {};
+    FetchRequest request(entity);
+    request.setPredicate(predicate);
+    request.setSortDescriptors(sort);
+    return stack->fetchData(request).objects;
+}
+
+qint64 ThemeSupport::count(const QString& entity, const Predicate& predicate)
+{
+    StoreStack* stack = store();
+    if (!stack)
+        return 0;
+    FetchRequest request(entity);
+    request.setPredicate(predicate);
+    request.setResultType(FetchRequest::CountResultType);
+    return stack->fetchData(request).count;
+}
+
+void ThemeSupport::commit()
+{
+    if (StoreStack* stack = store())
+        stack->commitDataChanges();
+}
+
+void ThemeSupport::refresh(ManagedObject* object)
+{
+    if (object && object->managedObjectContext())
+        object->managedObjectContext()->refreshObject(object, false);
 }
