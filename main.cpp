@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -8,16 +10,27 @@
 
 namespace {
 
-// Until the screens arrive, launching shows the window with its status strip and nothing else.
+// Until the screens arrive, launching shows a blank screen below the status strip that turns with
+// the device.
+class BlankScreen : public ViewController {
+public:
+    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
+};
+
 class LaunchDelegate : public ApplicationDelegate {
 public:
-    bool applicationDidFinishLaunchingWithOptions(Application* application, const QVariantMap&) override
+    bool applicationDidFinishLaunchingWithOptions(Application*, const QVariantMap&) override
     {
         window()->setBackgroundColor(Qt::white);
-        window()->setInterfaceOrientation(application->deviceOrientation());
+        m_screen = std::make_shared<BlankScreen>();
+        m_screen->view()->setBackgroundColor(Qt::white);
+        window()->addSubview(m_screen->view());
         window()->makeKeyAndVisible();
         return true;
     }
+
+private:
+    std::shared_ptr<BlankScreen> m_screen;
 };
 
 void describeOptions(QCommandLineParser& parser)
@@ -27,7 +40,7 @@ void describeOptions(QCommandLineParser& parser)
     parser.addOption({ QStringLiteral("scale"), QStringLiteral("Screen scale, 1 or 2 (default 2)."),
         QStringLiteral("scale") });
     parser.addOption({ QStringLiteral("orientation"),
-        QStringLiteral("Interface orientation at start: 1 portrait (default), 2 upside down, "
+        QStringLiteral("Device orientation at start: 1 portrait (default), 2 upside down, "
                        "3 and 4 landscape."),
         QStringLiteral("orientation") });
 }

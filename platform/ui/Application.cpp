@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/NotificationCenter.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 
@@ -41,10 +42,25 @@ Application* Application::instance()
     return g_application;
 }
 
+int Application::deviceOrientation() const
+{
+    return m_window ? m_window->deviceOrientation() : m_deviceOrientation;
+}
+
 void Application::setDeviceOrientation(int orientation)
 {
-    if (orientation >= 1 && orientation <= 4)
-        m_deviceOrientation = orientation;
+    if (orientation < 1 || orientation > 4)
+        return;
+    m_deviceOrientation = orientation;
+    if (m_window)
+        m_window->setDeviceOrientation(orientation);
+}
+
+void Application::receiveMemoryWarning()
+{
+    RunLoop::main().performTurn([] {
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kDidReceiveMemoryWarningNotification));
+    });
 }
 
 void Application::launch(const QVariantMap& launchOptions)
@@ -53,6 +69,7 @@ void Application::launch(const QVariantMap& launchOptions)
         return;
     m_launched = true;
     m_window = std::make_shared<Window>();
+    m_window->setDeviceOrientation(m_deviceOrientation);
     RunLoop::main().performTurn([&] {
         if (m_delegate) {
             m_delegate->m_window = m_window.get();

@@ -28,9 +28,18 @@ public:
     Window* window() const { return m_window.get(); }
     State applicationState() const { return m_state; }
 
-    // The device orientation the application started in (1-4); the rotation machinery reads it.
-    int deviceOrientation() const { return m_deviceOrientation; }
+    // The device orientation (1-4). Set before launching it is the one the application starts in
+    // (--orientation); afterwards it is the window's, and setting it rotates the interface when
+    // the top controller accepts (see Window).
+    int deviceOrientation() const;
     void setDeviceOrientation(int orientation);
+
+    // The system is short of memory: every view controller hears of it (didReceiveMemoryWarning),
+    // and so does every observer of kDidReceiveMemoryWarningNotification. One run-loop turn; works
+    // without an application object too.
+    static void receiveMemoryWarning();
+    static constexpr const char* kDidReceiveMemoryWarningNotification
+        = "ApplicationDidReceiveMemoryWarningNotification";
 
     // Creates the window, launches the delegate and becomes active; then runs Qt's event loop.
     int run(const QVariantMap& launchOptions = {});

@@ -1,6 +1,8 @@
 #include "platform/ui/View.h"
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerItem.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimation.h"
@@ -80,6 +82,11 @@ View* viewFromItem(QGraphicsItem* item)
     return object ? qobject_cast<View*>(object) : nullptr;
 }
 
+Layer* layerFromItem(QGraphicsItem* item)
+{
+    return item->type() == LayerItem::Type ? static_cast<LayerItem*>(item)->layer() : nullptr;
+}
+
 bool fullyTransparent(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -119,6 +126,7 @@ void renderForeignItem(QGraphicsItem* item, QPainter& painter, double opacity);
 
 View::View(const QRectF& frame)
     : m_contentScaleFactor(Screen::mainScale())
+    , m_layer(new Layer(this))
 {
     ensureFlushHandler();
     setAcceptedMouseButtons(Qt::NoButton);
@@ -126,6 +134,7 @@ View::View(const QRectF& frame)
     m_bounds = QRectF(0, 0, f.width(), f.height());
     m_center = Geometry::mid(f);
     m_shownBounds = m_bounds;
+    m_shownExtent = m_bounds;
     QGraphicsItem::setTransform(matrixToSuperview(false));
     m_layoutMark = ++g_layoutMark;
     layoutQueue().insert(this);
@@ -148,6 +157,8 @@ View::~View()
         if (QGraphicsScene* s = sub->scene())
             s->removeItem(sub.get());
     }
+    // Added layers' items too; the layer list also holds the subviews.
+    m_layer->releaseSublayers();
 }
 
 void View::ensureFlushHandler()
@@ -164,17 +175,13 @@ void View::ensureFlushHandler()
 
 QTransform View::matrixToSuperview(bool presentation) const
 {
-    const QRectF b = presentation ? presentationBounds() : m_bounds;
-    const QPointF c = presentation ? presentationCenter() : m_center;
-    const QTransform t = presentation ? presentationTransform() : m_transform;
-    const QPointF bc = Geometry::mid(b);
-    return QTransform::fromTranslate(-bc.x(), -bc.y()) * Geometry::linearPart(t)
-        * QTransform::fromTranslate(c.x() + t.dx(), c.y() + t.dy());
+    return m_layer->matrixToSuperlayer(presentation);
 }
 
 QRectF View::frame() const
 {
-    return Geometry::apply(m_bounds, matrixToSuperview(false));
+    // In the superview's bounds coordinates: its sublayerTransform is not part of the frame.
+    return Geometry::apply(m_bounds, m_layer->ownMatrix3D(false).toFlatTransform());
 }
 
 void View::setFrame(const QRectF& frameIn)
@@ -184,7 +191,8 @@ void View::setFrame(const QRectF& frameIn)
         return;
     }
     const QRectF f = frameIn.normalized();
-    const QTransform lin = Geometry::linearPart(m_transform);
+    const QTransform affine = transform();
+    const QTransform lin = Geometry::linearPart(affine);
     QSizeF size = f.size();
     if (!lin.isIdentity()) {
         // The transformed box of a w x h rect is (a w + c h) x (b w + d h); solve for w and h.
@@ -207,7 +215,12 @@ void View::setFrame(const QRectF& frameIn)
         }
         size = QSizeF(std::max(0.0, w), std::max(0.0, h));
     }
-    setCenter(Geometry::mid(f) - QPointF(m_transform.dx(), m_transform.dy()));
+    // The bounds' midpoint lands on the frame's; the center (the anchor) sits off it by the
+    // transformed offset when the layer's anchor point is not the middle.
+    const QPointF anchor = m_layer->anchorPoint();
+    const QPointF offset
+        = lin.map(QPointF((0.5 - anchor.x()) * size.width(), (0.5 - anchor.y()) * size.height()));
+    setCenter(Geometry::mid(f) - QPointF(affine.dx(), affine.dy()) - offset);
     setBounds(QRectF(m_bounds.topLeft(), size));
 }
 
@@ -241,11 +254,24 @@ void View::setCenter(const QPointF& center)
     syncPresentation();
 }
 
+QTransform View::transform() const
+{
+    return Transform3D::GetAffineTransform(m_transform3D);
+}
+
 void View::setTransform(const QTransform& transform)
 {
-    const QTransform old = m_transform;
-    m_transform = transform;
-    ViewAnimation::propertyChanged(this, "transform", old, transform);
+    setTransform3D(Transform3D::MakeAffineTransform(transform));
+}
+
+// The one transform of the view and its layer; reported as a 3-D value either way, so a change
+// from either side animates from whatever is shown.
+void View::setTransform3D(const Transform3D& transform)
+{
+    const Transform3D old = m_transform3D;
+    m_transform3D = transform;
+    ViewAnimation::propertyChanged(
+        this, "transform", QVariant::fromValue(old), QVariant::fromValue(transform));
     syncPresentation();
 }
 
@@ -319,6 +345,7 @@ void View::setClipsToBounds(bool clips)
     m_clipsToBounds = clips;
     setFlag(ItemClipsChildrenToShape, clips);
     setFlag(ItemClipsToShape, clips);
+    syncPresentation(); // layer contents may overhang only when not clipped
 }
 
 void View::setContentScaleFactor(double scale)
@@ -341,7 +368,7 @@ QRectF View::presentationBounds() const
 
 QTransform View::presentationTransform() const
 {
-    return ViewAnimation::presentationValue(this, "transform", m_transform).value<QTransform>();
+    return Transform3D::GetAffineTransform(m_layer->presentationTransform());
 }
 
 double View::presentationAlpha() const
@@ -364,13 +391,21 @@ void View::presentationDidChange()
 void View::syncPresentation()
 {
     const QRectF shown = presentationBounds();
-    if (!sameRect(shown, m_shownBounds)) {
+    const QRectF extent = m_layer->paintedRect(true);
+    const double radius = m_layer->presentationCornerRadius();
+    if (!sameRect(shown, m_shownBounds) || !sameRect(extent, m_shownExtent)
+        || radius != m_shownCornerRadius) {
         prepareGeometryChange();
         m_shownBounds = shown;
+        m_shownExtent = extent;
+        m_shownCornerRadius = radius;
     }
     QGraphicsItem::setTransform(matrixToSuperview(true));
     setOpacity(std::clamp(presentationAlpha(), 0.0, 1.0));
     update();
+    // Subviews and sublayers under a sublayerTransform, and the order among siblings.
+    m_layer->syncSublayerSpace();
+    m_layer->syncDepth();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,13 +490,26 @@ void View::placeSubview(std::shared_ptr<View> view, View* sibling, bool above, i
         at = indexOfSubview(sibling) + (above ? 1 : 0);
     else if (!sibling && index >= 0)
         at = std::min(index, int(m_subviews.size()));
+    View* const aboveView = sibling && sibling->m_superview == this && above ? sibling : nullptr;
     if (reorder) {
+        m_layer->removeEntry(view->m_layer.get());
+        m_layer->insertEntry(
+            std::shared_ptr<Layer>(view, view->m_layer.get()), sublayerIndexForSubview(at, aboveView));
         m_subviews.insert(m_subviews.begin() + at, view);
         restackSubviews();
         setNeedsLayout();
         return;
     }
-    view->moveToSuperview(view, this, at);
+    view->moveToSuperview(view, this, at, aboveView);
+}
+
+int View::sublayerIndexForSubview(int index, const View* above) const
+{
+    if (above && above->m_superview == this)
+        return m_layer->indexOfSublayer(above->m_layer.get()) + 1;
+    if (index >= 0 && index < int(m_subviews.size()))
+        return m_layer->indexOfSublayer(m_subviews[size_t(index)]->m_layer.get());
+    return -1; // the end
 }
 
 void View::bringSubviewToFront(View* view)
@@ -471,6 +519,8 @@ void View::bringSubviewToFront(View* view)
         return;
     auto held = m_subviews[size_t(i)];
     m_subviews.erase(m_subviews.begin() + i);
+    m_layer->removeEntry(view->m_layer.get());
+    m_layer->insertEntry(std::shared_ptr<Layer>(held, view->m_layer.get()), -1);
     m_subviews.push_back(std::move(held));
     restackSubviews();
 }
@@ -482,6 +532,8 @@ void View::sendSubviewToBack(View* view)
         return;
     auto held = m_subviews[size_t(i)];
     m_subviews.erase(m_subviews.begin() + i);
+    m_layer->removeEntry(view->m_layer.get());
+    m_layer->insertEntry(std::shared_ptr<Layer>(held, view->m_layer.get()), 0);
     m_subviews.insert(m_subviews.begin(), std::move(held));
     restackSubviews();
 }
@@ -493,11 +545,18 @@ void View::removeFromSuperview()
     moveToSuperview(nullptr, nullptr, 0);
 }
 
-void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index)
+void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, View* above)
 {
     View* const oldSuperview = m_superview;
     Window* const oldWindow = window();
     Window* const newWindow = newSuperview ? newSuperview->window() : nullptr;
+    // Views straight in a window are screens: the window tells their controllers.
+    Window* const leavingScreen = oldSuperview ? oldSuperview->asWindow() : nullptr;
+    Window* const enteringScreen = newSuperview ? newSuperview->asWindow() : nullptr;
+    if (leavingScreen)
+        leavingScreen->screenViewWillLeave(this);
+    if (enteringScreen)
+        enteringScreen->screenViewWillEnter(this);
 
     willMoveToSuperview(newSuperview);
     if (oldWindow != newWindow)
@@ -512,12 +571,14 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
             held = oldSuperview->m_subviews[size_t(i)];
             oldSuperview->m_subviews.erase(oldSuperview->m_subviews.begin() + i);
         }
+        oldSuperview->m_layer->removeEntry(m_layer.get());
         m_superview = nullptr;
         setParentItem(nullptr);
         if (QGraphicsScene* s = scene())
             s->removeItem(this);
         oldSuperview->restackSubviews();
         oldSuperview->setNeedsLayout();
+        syncPresentation(); // no longer under the old superview's sublayerTransform
         // Whoever still runs code of this view in this turn keeps a valid object.
         if (held)
             releasePool().push_back(held);
@@ -525,9 +586,12 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
 
     if (newSuperview) {
         index = std::clamp(index, 0, int(newSuperview->m_subviews.size()));
+        newSuperview->m_layer->insertEntry(
+            std::shared_ptr<Layer>(self, m_layer.get()), newSuperview->sublayerIndexForSubview(index, above));
         newSuperview->m_subviews.insert(newSuperview->m_subviews.begin() + index, std::move(self));
         m_superview = newSuperview;
         setParentItem(newSuperview);
+        syncPresentation(); // under the new superview's sublayerTransform
         newSuperview->restackSubviews();
         newSuperview->setNeedsLayout();
         setNeedsLayout();
@@ -541,12 +605,16 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
     didMoveToSuperview();
     if (newSuperview)
         newSuperview->didAddSubview(this);
+    if (leavingScreen)
+        leavingScreen->screenViewDidLeave(this);
+    if (enteringScreen)
+        enteringScreen->screenViewDidEnter(this);
 }
 
 void View::restackSubviews()
 {
-    for (size_t i = 0; i < m_subviews.size(); ++i)
-        m_subviews[i]->setZValue(double(i));
+    // Subviews and added layers, by depth and order.
+    m_layer->restack();
 }
 
 void View::willMoveToWindowRecursive(Window* newWindow)
@@ -580,6 +648,7 @@ void View::stopAnimationsInSubtree()
         View* v = stack.back();
         stack.pop_back();
         ViewAnimation::stopAnimations(v);
+        v->m_layer->stopAnimationsInTree();
         for (const auto& sub : v->m_subviews)
             stack.push_back(sub.get());
     }
@@ -813,10 +882,20 @@ View* View::hitTest(const QPointF& point, Event* event)
         return nullptr;
     if (!pointInside(point, event))
         return nullptr;
-    const auto subs = subviews();
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    // Front to back as drawn; a view's layer pointer keeps the view alive meanwhile.
+    std::vector<std::shared_ptr<View>> front;
+    for (Layer* layer : m_layer->sublayersInDrawingOrder(false))
+        if (View* view = layer->view())
+            front.push_back(view->shared_from_this());
+    for (auto it = front.rbegin(); it != front.rend(); ++it) {
         View* sub = it->get();
-        const QPointF local = sub->matrixToSuperview(false).inverted().map(point);
+        const QTransform toSuper = sub->matrixToSuperview(false);
+        // Through a perspective: an edge-on view has no area, and no point behind the eye counts.
+        if (!toSuper.isInvertible())
+            continue;
+        const QPointF local = toSuper.inverted().map(point);
+        if (toSuper.m13() * local.x() + toSuper.m23() * local.y() + toSuper.m33() <= 0)
+            continue;
         if (View* hit = sub->hitTest(local, event))
             return hit;
     }
@@ -840,14 +919,13 @@ Responder* View::nextResponder() const
 
 QRectF View::boundingRect() const
 {
-    return m_shownBounds;
+    return m_shownExtent;
 }
 
 QPainterPath View::shape() const
 {
-    QPainterPath path;
-    path.addRect(m_shownBounds);
-    return path;
+    // What clipsToBounds clips to: rounded by the layer's corner radius.
+    return m_layer->shape(m_shownBounds, m_shownCornerRadius);
 }
 
 void View::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -858,6 +936,14 @@ void View::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 void View::paintContent(QPainter& painter, bool presentation)
 {
     const QRectF b = presentation ? m_shownBounds : m_bounds;
+    // The background follows the layer's rounded corners, clipping or not.
+    const double radius = presentation ? m_shownCornerRadius : m_layer->cornerRadius();
+    const auto fill = [&](const QBrush& brush) {
+        if (radius > 0)
+            painter.fillPath(m_layer->shape(b, radius), brush);
+        else
+            painter.fillRect(b, brush);
+    };
     if (!m_pattern.isNull()) {
         QImage tile = m_pattern;
         const double dpr = tile.devicePixelRatio();
@@ -866,14 +952,16 @@ void View::paintContent(QPainter& painter, bool presentation)
         QTransform anchor = QTransform::fromTranslate(b.x(), b.y());
         anchor.scale(1 / dpr, 1 / dpr);
         brush.setTransform(anchor);
-        painter.fillRect(b, brush);
+        fill(brush);
     } else {
         const QColor color = presentation ? presentationBackgroundColor() : m_backgroundColor;
         if (color.isValid() && color.alpha() > 0)
-            painter.fillRect(b, color);
+            fill(color);
     }
+    m_layer->drawContents(painter, b, presentation);
     if (!m_backing.isNull())
         painter.drawImage(b, m_backing);
+    m_layer->paintBorder(painter, b, presentation);
 }
 
 void View::renderInContext(QPainter& painter)
@@ -902,16 +990,33 @@ void View::renderSubtree(QPainter& painter, double opacity)
 {
     displayIfNeeded();
     painter.setOpacity(opacity);
-    if (m_clipsToBounds)
+    if (m_clipsToBounds && m_layer->cornerRadius() > 0)
+        painter.setClipPath(m_layer->clipShape(false), Qt::IntersectClip);
+    else if (m_clipsToBounds)
         painter.setClipRect(m_bounds, Qt::IntersectClip);
     paintContent(painter, false);
+    // Children come in the scene's stacking order, which follows shown values; the slots of views
+    // and added layers are filled in the order of the model instead.
+    const std::vector<Layer*> modelOrder = m_layer->sublayersInDrawingOrder(false);
+    size_t next = 0;
     for (QGraphicsItem* child : childItems()) {
-        if (View* view = viewFromItem(child)) {
+        const bool ours = viewFromItem(child) || layerFromItem(child);
+        if (ours && next >= modelOrder.size())
+            continue;
+        Layer* const layer = ours ? modelOrder[next++] : nullptr;
+        if (View* view = layer ? layer->view() : nullptr) {
             if (view->m_hidden)
                 continue;
             painter.save();
             painter.setTransform(view->matrixToSuperview(false), true);
             view->renderSubtree(painter, opacity * std::clamp(view->m_alpha, 0.0, 1.0));
+            painter.restore();
+        } else if (layer) {
+            if (layer->isHidden())
+                continue;
+            painter.save();
+            painter.setTransform(layer->matrixToSuperlayer(false), true);
+            layer->renderTree(painter, opacity * std::clamp(layer->opacity(), 0.0, 1.0));
             painter.restore();
         } else {
             renderForeignItem(child, painter, opacity);

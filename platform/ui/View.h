@@ -22,10 +22,19 @@
 // model values to ViewAnimation (also when unchanged); what is painted on screen is the
 // presentation value. Hit testing, conversions and renderInContext use model values.
 //
+// Layer: every view has one (layer()), which shares the view's geometry and appearance and adds
+// the layer-only ones (3-D transform, anchor point, zPosition, sublayerTransform, corner radius,
+// border, contents). The affine `transform` here and the layer's 3-D transform are one value:
+// transform() is its affine part. Layers added to the view's layer and the subviews share one
+// z-order (see Layer.h), which drawing and hit testing follow. Under a 3-D transform with
+// perspective, hit testing and conversions go through the projection (an edge-on view takes no
+// touches); setting the frame sizes the bounds by the transform's affine part.
+//
 // The Qt item's own transform, opacity and visibility are driven by the view; do not set them
 // directly. transform()/setTransform() here are the view's; QGraphicsItem's are hidden on purpose.
 #include "platform/ui/Animatable.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Transform3D.h"
 
 #include <QColor>
 #include <QGraphicsObject>
@@ -35,6 +44,7 @@
 #include <memory>
 #include <vector>
 
+class Layer;
 class Window;
 
 class View : public QGraphicsObject,
@@ -64,8 +74,12 @@ public:
     void setBounds(const QRectF& bounds);
     QPointF center() const { return m_center; }
     void setCenter(const QPointF& center);
-    QTransform transform() const { return m_transform; }
+    // The affine part of the layer's transform; setting it replaces the whole 3-D transform.
+    QTransform transform() const;
     void setTransform(const QTransform& transform);
+
+    // The view's layer (owned by the view).
+    Layer* layer() const { return m_layer.get(); }
 
     // Appearance.
     double alpha() const { return m_alpha; }
@@ -105,7 +119,10 @@ public:
     bool autoresizesSubviews() const { return m_autoresizesSubviews; }
     void setAutoresizesSubviews(bool on) { m_autoresizesSubviews = on; }
 
-    // Hierarchy. Subview order is z-order: the last one is in front.
+    // Hierarchy. Subview order is z-order: the last one is in front (among subviews at one depth,
+    // see Layer.h). A subview's layer goes among the layer's sublayers: added last, it lies above
+    // them; inserted at an index or below a sibling, just below that subview's layer; above a
+    // sibling, just above it; sent to the back, below every sublayer.
     View* superview() const { return m_superview; }
     std::vector<std::shared_ptr<View>> subviews() const { return m_subviews; }
     int indexOfSubview(const View* view) const;
@@ -160,7 +177,7 @@ public:
 
     // Hit testing in this view's coordinates. None when hidden, with interaction off or alpha below
     // 0.01, or when pointInside is false (then subviews are not asked); else the frontmost subview's
-    // answer, else this view.
+    // answer (in drawing order), else this view.
     virtual View* hitTest(const QPointF& point, Event* event);
     virtual bool pointInside(const QPointF& point, Event* event) const;
 
@@ -174,6 +191,7 @@ public:
     // Presentation values (what is shown while an animation runs).
     QPointF presentationCenter() const;
     QRectF presentationBounds() const;
+    // The affine part; layer()->presentationTransform() has the whole.
     QTransform presentationTransform() const;
     double presentationAlpha() const;
     QColor presentationBackgroundColor() const;
@@ -207,14 +225,20 @@ protected:
     // The one place a view paints itself (background, drawn content), in its bounds coordinates.
     // The scene and renderInContext both come here; presentation picks shown or model values.
     virtual void paintContent(QPainter& painter, bool presentation);
-    // Maps this view's coordinates to its superview's: the bounds' midpoint goes to the center,
-    // turned by the transform on the way.
+    // Maps this view's coordinates to its superview's: the layer's anchor point (the bounds'
+    // midpoint unless changed) goes to the center, turned by the transform on the way, then the
+    // superview's sublayerTransform applies. Projective when a transform has perspective.
     QTransform matrixToSuperview(bool presentation) const;
     virtual Window* asWindow() { return nullptr; }
 
 private:
     friend class Window;
-    void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index);
+    friend class Layer;
+    void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, View* above = nullptr);
+    // Where a subview's layer goes among the sublayers when the subview goes to `index` (or just
+    // above the subview `above`).
+    int sublayerIndexForSubview(int index, const View* above) const;
+    void setTransform3D(const Transform3D& transform);
     void placeSubview(std::shared_ptr<View> view, View* sibling, bool above, int index);
     void restackSubviews();
     void resizeSubviews(const QSizeF& oldSize);
@@ -233,7 +257,7 @@ private:
 
     QRectF m_bounds;
     QPointF m_center;
-    QTransform m_transform;
+    Transform3D m_transform3D;
     double m_alpha = 1.0;
     bool m_hidden = false;
     QColor m_backgroundColor = Qt::transparent;
@@ -259,4 +283,8 @@ private:
     QRectF m_backingBounds; // bounds when the backing store was drawn
     bool m_baseDrawRectCalled = false;
     QRectF m_shownBounds; // presentation bounds the Qt item currently reports
+    QRectF m_shownExtent; // what it may paint (contents of the layer may overhang the bounds)
+    double m_shownCornerRadius = 0;
+
+    std::unique_ptr<Layer> m_layer; // last: destroyed first, while the view is whole
 };

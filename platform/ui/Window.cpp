@@ -5,13 +5,17 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusStrip.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowGraphicsView.h"
 
 #include <QDateTime>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <cmath>
 
 namespace {
@@ -45,6 +49,10 @@ Window::Window()
     m_touches = std::make_unique<TouchDispatcher>(this);
     m_graphicsView = std::make_unique<WindowGraphicsView>(this, m_scene.get());
     scheduleClockRefresh();
+    // Where the screen has an orientation sensor, turning it turns the device. Only changes count:
+    // a desktop monitor reports landscape from the start.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::orientationChanged, this, &Window::onScreenOrientationChanged);
 }
 
 Window::~Window()
@@ -206,4 +214,285 @@ QImage Window::renderScene(double scale)
     m_scene->render(
         &painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
     return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens and rotation
+
+namespace {
+
+ViewController* controllerOf(const View* view)
+{
+    return view ? dynamic_cast<ViewController*>(view->viewController()) : nullptr;
+}
+
+bool validOrientation(int orientation)
+{
+    return orientation >= 1 && orientation <= 4;
+}
+
+} // namespace
+
+QRectF Window::rootFrameForOrientation(int orientation)
+{
+    const QSizeF size = interfaceSize(orientation);
+    return interfaceTransform(orientation)
+        .mapRect(QRectF(0, kStatusBarHeight, size.width(), size.height() - kStatusBarHeight));
+}
+
+QSizeF Window::rootSizeForOrientation(int orientation)
+{
+    const QSizeF size = interfaceSize(orientation);
+    return QSizeF(size.width(), size.height() - kStatusBarHeight);
+}
+
+QTransform Window::rootTransformForOrientation(int orientation)
+{
+    return Geometry::makeRotation(orientationAngle(orientation));
+}
+
+QSizeF Window::pageSheetSizeForOrientation(int orientation)
+{
+    const QSizeF root = rootSizeForOrientation(orientation);
+    return QSizeF(std::min(root.width(), Screen::mainBounds().width()), root.height());
+}
+
+QRectF Window::pageSheetFrameForOrientation(int orientation)
+{
+    const QSizeF size = interfaceSize(orientation);
+    const QSizeF sheet = pageSheetSizeForOrientation(orientation);
+    return interfaceTransform(orientation)
+        .mapRect(QRectF((size.width() - sheet.width()) / 2, kStatusBarHeight, sheet.width(), sheet.height()));
+}
+
+void Window::setRotationDuration(double quarterTurn)
+{
+    if (quarterTurn >= 0 && std::isfinite(quarterTurn))
+        m_quarterTurnDuration = quarterTurn;
+}
+
+double Window::rotationDuration(int from, int to) const
+{
+    if (from == to)
+        return 0;
+    const bool halfTurn = (from == 1 && to == 2) || (from == 2 && to == 1) || (from == 3 && to == 4)
+        || (from == 4 && to == 3);
+    return halfTurn ? 2 * m_quarterTurnDuration : m_quarterTurnDuration;
+}
+
+void Window::setDeviceOrientation(int orientation)
+{
+    if (!validOrientation(orientation)) {
+        qWarning("Window::setDeviceOrientation: %d is not an orientation (1-4)", orientation);
+        return;
+    }
+    RunLoop::main().performTurn([&] {
+        m_deviceOrientation = orientation;
+        attemptRotation();
+    });
+}
+
+void Window::turnDevice(bool clockwise)
+{
+    // Seen by the user holding it: turning it counter-clockwise brings the home button to the
+    // right (3), then to the top (2), then to the left (4).
+    static constexpr int counterClockwise[] = { 0, 3, 4, 2, 1 };
+    static constexpr int clockwiseNext[] = { 0, 4, 3, 1, 2 };
+    setDeviceOrientation(
+        clockwise ? clockwiseNext[m_deviceOrientation] : counterClockwise[m_deviceOrientation]);
+}
+
+void Window::onScreenOrientationChanged(Qt::ScreenOrientation orientation)
+{
+    switch (orientation) {
+    case Qt::PortraitOrientation:
+        setDeviceOrientation(1);
+        break;
+    case Qt::InvertedPortraitOrientation:
+        setDeviceOrientation(2);
+        break;
+    case Qt::InvertedLandscapeOrientation:
+        setDeviceOrientation(3);
+        break;
+    case Qt::LandscapeOrientation:
+        setDeviceOrientation(4);
+        break;
+    default:
+        break;
+    }
+}
+
+ViewController* Window::screenController() const
+{
+    const auto subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (ViewController* controller = controllerOf(it->get()))
+            return controller;
+    return nullptr;
+}
+
+ViewController* Window::rotationController() const
+{
+    ViewController* top = screenController();
+    if (!top)
+        return nullptr;
+    for (ViewController* m = top->m_modal.get(); m; m = m->m_modal.get())
+        if (m->coversPresenter())
+            top = m;
+    return top;
+}
+
+void Window::addRotationRecipient(ViewController* controller)
+{
+    if (!controller)
+        return;
+    for (const auto& r : m_rotationRecipients)
+        if (r == controller)
+            return;
+    m_rotationRecipients.emplace_back(controller);
+    controller->m_interfaceOrientation = m_orientation;
+}
+
+void Window::removeRotationRecipient(ViewController* controller)
+{
+    std::erase_if(m_rotationRecipients, [controller](const auto& r) { return !r || r == controller; });
+}
+
+std::vector<Window::Recipient> Window::rotationRecipients(ViewController* top) const
+{
+    std::vector<Recipient> out;
+    if (!top)
+        return out;
+    out.push_back({ top, top->interfaceOrientation(), true });
+    for (ViewController* m = top->m_modal.get(); m; m = m->m_modal.get())
+        out.push_back({ m, m->interfaceOrientation(), true });
+    for (const auto& r : m_rotationRecipients)
+        if (r && std::none_of(out.begin(), out.end(), [&](const Recipient& o) { return o.controller == r; }))
+            out.push_back({ r, r->interfaceOrientation(), false });
+    return out;
+}
+
+bool Window::isRotationRecipient(const Recipient& recipient) const
+{
+    if (!recipient.controller)
+        return false;
+    if (recipient.placesRoot)
+        return true;
+    return std::any_of(m_rotationRecipients.begin(), m_rotationRecipients.end(),
+        [&](const auto& r) { return r == recipient.controller; });
+}
+
+void Window::attemptRotation()
+{
+    if (m_rotating || m_modalTransitions > 0 || m_deviceOrientation == m_orientation)
+        return;
+    ViewController* top = rotationController();
+    if (!top || !top->shouldAutorotateToInterfaceOrientation(m_deviceOrientation))
+        return;
+    rotateInterface(m_deviceOrientation, rotationDuration(m_orientation, m_deviceOrientation), top);
+}
+
+void Window::rotateInterface(int orientation, double duration, ViewController* top)
+{
+    const int from = m_orientation;
+    const std::vector<Recipient> recipients = rotationRecipients(top);
+    const quint64 serial = ++m_rotationSerial;
+    m_rotating = duration > 0;
+
+    emit interfaceWillRotate(from, orientation, duration);
+    for (const Recipient& r : recipients)
+        if (isRotationRecipient(r))
+            r.controller->sendWillRotate(orientation, duration);
+
+    setInterfaceOrientation(orientation);
+    ViewAnimation::beginAnimations(QStringLiteral("interfaceRotation"));
+    ViewAnimation::setAnimationDuration(duration);
+    for (const Recipient& r : recipients) {
+        if (!isRotationRecipient(r))
+            continue;
+        r.controller->m_interfaceOrientation = orientation;
+        if (r.placesRoot)
+            r.controller->placeRootView(orientation);
+    }
+    for (const Recipient& r : recipients)
+        if (isRotationRecipient(r))
+            r.controller->sendWillAnimateRotation(orientation, duration);
+    if (duration > 0) {
+        ViewAnimation::setAnimationDidStop(
+            this, [this, serial, from, orientation, recipients](const QString&, bool, const QVariant&) {
+                if (serial == m_rotationSerial)
+                    finishRotation(from, orientation, recipients);
+            });
+    }
+    ViewAnimation::commitAnimations();
+    if (duration <= 0)
+        finishRotation(from, orientation, recipients);
+}
+
+void Window::finishRotation(int from, int to, const std::vector<Recipient>& recipients)
+{
+    QPointer<Window> self(this);
+    for (const Recipient& r : recipients)
+        if (self && isRotationRecipient(r))
+            r.controller->sendDidRotate(r.fromOrientation);
+    if (!self)
+        return;
+    m_rotating = false;
+    emit interfaceDidRotate(from, to);
+    if (self)
+        attemptRotation();
+}
+
+void Window::modalTransitionDidEnd()
+{
+    if (m_modalTransitions == 0)
+        attemptRotation();
+}
+
+void Window::screenViewWillEnter(View* view)
+{
+    if (ViewController* controller = controllerOf(view))
+        controller->beginAppearanceTransition(true, false);
+}
+
+void Window::screenViewDidEnter(View* view)
+{
+    ViewController* const controller = controllerOf(view);
+    if (!controller)
+        return;
+    QPointer<ViewController> guard(controller);
+    if (controller == screenController()) {
+        // The orientation the new screen shows: the device's if it takes it, else the current one
+        // if it takes that, else the first it takes.
+        int target = 0;
+        if (controller->shouldAutorotateToInterfaceOrientation(m_deviceOrientation))
+            target = m_deviceOrientation;
+        else if (controller->shouldAutorotateToInterfaceOrientation(m_orientation))
+            target = m_orientation;
+        else
+            for (int o = 1; o <= 4 && !target; ++o)
+                if (controller->shouldAutorotateToInterfaceOrientation(o))
+                    target = o;
+        if (!target)
+            target = m_orientation;
+        if (target != 1 || controller->interfaceOrientation() != 1) {
+            rotateInterface(target, 0, controller);
+        } else if (m_orientation != 1) {
+            setInterfaceOrientation(1);
+        }
+    }
+    if (guard)
+        guard->endAppearanceTransition();
+}
+
+void Window::screenViewWillLeave(View* view)
+{
+    if (ViewController* controller = controllerOf(view))
+        controller->beginAppearanceTransition(false, false);
+}
+
+void Window::screenViewDidLeave(View* view)
+{
+    if (ViewController* controller = controllerOf(view))
+        controller->endAppearanceTransition();
 }

@@ -7,13 +7,33 @@
 //
 // Input: the mouse and a tablet pen each act as one touch, real touch screens give touches; every
 // input event is one run-loop turn (so layout and drawing follow in its flush).
+//
+// Screens: a view added straight to the window whose controller is set (a ViewController's root
+// view) makes that controller a screen controller. It gets viewWillAppear before its view enters
+// the window and viewDidAppear after; when that happens with the device in an orientation other
+// than portrait, or the controller laid out for another one, the interface turns to the chosen
+// orientation inside the add (rotation calls with duration 0 between the two appearance calls).
+// Removing the view sends viewWillDisappear and viewDidDisappear. The frontmost such view's
+// controller is the screen controller. Other views (no controller) come and go silently.
+//
+// Rotation: the device orientation comes from the screen's sensor (where Qt reports one), the
+// keyboard (Ctrl+Left / Ctrl+Right turn the device a quarter), the command line through
+// Application, or tests. On a change the top controller (the screen controller or the topmost
+// full-screen modal above it) is asked; if it accepts, the interface rotates: willRotate to every
+// recipient, then the status strip, the recipients' interfaceOrientation and the root views
+// switch (autoresizing runs), then willAnimateRotation inside the rotation animation, then
+// didRotate when it has run. Recipients: the top controller, page sheets above it, then the
+// controllers added with addRotationRecipient. A rotation asked for while one runs, or while a
+// modal presentation runs, waits for it to end.
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class QGraphicsScene;
+class ViewController;
 class QGraphicsView;
 class StatusStrip;
 class WindowGraphicsView;
@@ -49,6 +69,38 @@ public:
     // The time the strip shows.
     QString statusBarText() const;
 
+    // Orientation of the device (1-4). Setting it is one run-loop turn in which the top controller
+    // is asked and the interface rotates if it accepts.
+    int deviceOrientation() const { return m_deviceOrientation; }
+    void setDeviceOrientation(int orientation);
+    // Turns the device a quarter turn, clockwise or counter-clockwise as seen by its user.
+    void turnDevice(bool clockwise);
+
+    // The controller of the frontmost view added straight to the window that has one.
+    ViewController* screenController() const;
+    // The controller asked about rotations: the screen controller or the topmost full-screen modal
+    // above it (null without a screen controller).
+    ViewController* rotationController() const;
+    // Controllers outside the screen's view tree that turn with it (a visible popover's content):
+    // they get the rotation calls after the controllers on screen, in the order added. Adding
+    // gives them the current orientation. Not owned; a controller that goes away drops out.
+    void addRotationRecipient(ViewController* controller);
+    void removeRotationRecipient(ViewController* controller);
+    bool isRotating() const { return m_rotating; }
+    // The rotation animation lasts this long for a quarter turn and twice as long for a half
+    // turn (0.4 s unless set).
+    void setRotationDuration(double quarterTurn);
+    double rotationDuration(int from, int to) const;
+
+    // Where a screen's (or full-screen modal's) root view goes in each orientation, in window
+    // coordinates: turned by rootTransformForOrientation, framed below the status strip, with
+    // bounds of rootSizeForOrientation. A page sheet is 768 points wide, centred, full height.
+    static QRectF rootFrameForOrientation(int orientation);
+    static QSizeF rootSizeForOrientation(int orientation);
+    static QTransform rootTransformForOrientation(int orientation);
+    static QRectF pageSheetFrameForOrientation(int orientation);
+    static QSizeF pageSheetSizeForOrientation(int orientation);
+
     Responder* firstResponder() const { return m_firstResponder; }
 
     // Input. Each call is one run-loop turn.
@@ -62,12 +114,39 @@ public:
     View* hitTest(const QPointF& point, Event* event) override;
     Responder* nextResponder() const override;
 
+signals:
+    // Around each rotation of the interface, for what hangs on its geometry (popovers, the
+    // keyboard): will before the controllers' willRotate, did after their didRotate.
+    void interfaceWillRotate(int fromOrientation, int toOrientation, double duration);
+    void interfaceDidRotate(int fromOrientation, int toOrientation);
+
 protected:
     Window* asWindow() override { return this; }
 
 private:
     friend class Responder;
     friend class View;
+    friend class ViewController;
+    struct Recipient {
+        QPointer<ViewController> controller;
+        int fromOrientation;
+        bool placesRoot; // on screen (its root view turns) rather than registered
+    };
+
+    // Called by View for views moving straight into or out of this window.
+    void screenViewWillEnter(View* view);
+    void screenViewDidEnter(View* view);
+    void screenViewWillLeave(View* view);
+    void screenViewDidLeave(View* view);
+    // Rotates to the device orientation if it differs and the top controller accepts it.
+    void attemptRotation();
+    std::vector<Recipient> rotationRecipients(ViewController* top) const;
+    bool isRotationRecipient(const Recipient& recipient) const;
+    // Duration 0 runs everything inside the call; otherwise didRotate follows the animation.
+    void rotateInterface(int orientation, double duration, ViewController* top);
+    void finishRotation(int from, int to, const std::vector<Recipient>& recipients);
+    void modalTransitionDidEnd();
+    void onScreenOrientationChanged(Qt::ScreenOrientation orientation);
     void setFirstResponder(Responder* responder);
     void clearFirstResponder(Responder* responder);
     void scheduleClockRefresh();
@@ -78,4 +157,10 @@ private:
     std::unique_ptr<TouchDispatcher> m_touches;
     Responder* m_firstResponder = nullptr;
     int m_orientation = 1;
+    int m_deviceOrientation = 1;
+    double m_quarterTurnDuration = 0.4;
+    bool m_rotating = false;
+    quint64 m_rotationSerial = 0;
+    int m_modalTransitions = 0; // running modal presentations and dismissals
+    std::vector<QPointer<ViewController>> m_rotationRecipients;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QScreen>
@@ -131,6 +132,19 @@ void WindowGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
 void WindowGraphicsView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
+}
+
+void WindowGraphicsView::keyPressEvent(QKeyEvent* event)
+{
+    const bool turn = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
+        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right);
+    if (!turn) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_window)
+        m_window->turnDevice(event->key() == Qt::Key_Right);
 }
 
 bool WindowGraphicsView::viewportEvent(QEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // The widget that shows a Window's scene: scaled to fit with the aspect kept, turned for the
 // interface orientation, black around it. It turns the mouse, a tablet pen and touch screens into
-// touches for the window, one run-loop turn per event.
+// touches for the window, one run-loop turn per event. Ctrl+Left and Ctrl+Right turn the simulated
+// device a quarter counter-clockwise and clockwise.
 #include <QGraphicsView>
 #include <QPointer>
 
@@ -29,6 +30,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPointF toWindow(const QPointF& viewportPoint) const;

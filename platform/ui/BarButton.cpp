@@ -1,0 +1,135 @@
+#include "platform/ui/BarButton.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StringDrawing.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+constexpr double kTitlePad = 10; // each side of a title
+constexpr double kImagePad = 8; // each side of an image on a bezel
+constexpr double kPlainImagePad = 4;
+constexpr double kMinBorderedWidth = 44;
+constexpr double kRadius = 5;
+
+} // namespace
+
+BarButton::BarButton(std::shared_ptr<BarButtonItem> item, BarStyle barStyle)
+    : Button(QRectF(), ButtonType::Custom)
+    , m_item(std::move(item))
+    , m_barStyle(barStyle)
+{
+    titleLabel()->setFont(Font::boldSystemFontOfSize(12));
+    setTitleColor(Qt::white, ControlStateNormal);
+    setTitleColor(QColor(255, 255, 255, 110), ControlStateDisabled);
+    setTitleShadowColor(QColor(0, 0, 0, 128), ControlStateNormal);
+    setTitleShadowOffset(QSizeF(0, -1));
+    if (m_item) {
+        connect(m_item.get(), &BarButtonItem::changed, this, &BarButton::sync);
+        addTarget(
+            Guard(this), [this](Control*) { m_item->performAction(); }, ControlEventTouchUpInside);
+        m_item->setView(this);
+    }
+    sync();
+    setFrame(QRectF(QPointF(), sizeThatFits(QSizeF())));
+}
+
+BarButton::~BarButton() = default;
+
+void BarButton::setBarStyle(BarStyle style)
+{
+    m_barStyle = style;
+    update();
+}
+
+bool BarButton::bordered() const
+{
+    return m_item && m_item->style() != BarButtonItem::Style::Plain;
+}
+
+void BarButton::sync()
+{
+    if (!m_item)
+        return;
+    setTitle(m_item->title(), ControlStateNormal);
+    setImage(m_item->image(), ControlStateNormal);
+    setEnabled(m_item->isEnabled());
+    setShowsTouchWhenHighlighted(!bordered());
+    // A bezel shows the press itself; a bare image darkens instead of glowing only.
+    setAdjustsImageWhenHighlighted(bordered());
+    update();
+}
+
+QSizeF BarButton::sizeThatFits(const QSizeF&) const
+{
+    if (!m_item)
+        return { kMinBorderedWidth, kBezelHeight };
+    double width = 0;
+    double height = kBezelHeight;
+    if (!m_item->image().isNull()) {
+        const QSizeF image = Image::pointSize(m_item->image());
+        width = image.width() + 2 * (bordered() ? kImagePad : kPlainImagePad);
+        height = std::max(height, bordered() ? 0.0 : image.height());
+    } else {
+        width = StringDrawing::sizeWithFont(m_item->title(), titleLabel()->font()).width() + 2 * kTitlePad;
+    }
+    if (bordered())
+        width = std::max(width, kMinBorderedWidth);
+    if (m_item->width() > 0)
+        width = m_item->width();
+    return { width, height };
+}
+
+void BarButton::paintContent(QPainter& painter, bool presentation)
+{
+    if (!bordered()) {
+        Button::paintContent(painter, presentation);
+        return;
+    }
+    View::paintContent(painter, presentation);
+    const QRectF b = presentation ? boundingRect() : bounds();
+    const QRectF bezel(
+        b.left() + 0.5, b.center().y() - kBezelHeight / 2 + 0.5, b.width() - 1, kBezelHeight - 1);
+    QPainterPath path;
+    path.addRoundedRect(bezel, kRadius, kRadius);
+    QLinearGradient fill(bezel.topLeft(), bezel.bottomLeft());
+    QColor border;
+    const bool done = m_item->style() == BarButtonItem::Style::Done;
+    const double press = isHighlighted() ? 0.72 : 1.0;
+    auto rgb = [press](double r, double g, double b) {
+        return QColor::fromRgbF(float(r * press), float(g * press), float(b * press));
+    };
+    if (done) {
+        fill.setColorAt(0, rgb(0.42, 0.62, 0.98));
+        fill.setColorAt(0.5, rgb(0.20, 0.45, 0.92));
+        fill.setColorAt(1, rgb(0.12, 0.36, 0.85));
+        border = QColor::fromRgbF(0.04f, 0.16f, 0.42f);
+    } else if (m_barStyle == BarStyle::Default) {
+        fill.setColorAt(0, rgb(0.62, 0.69, 0.78));
+        fill.setColorAt(0.5, rgb(0.45, 0.54, 0.65));
+        fill.setColorAt(1, rgb(0.38, 0.47, 0.59));
+        border = QColor::fromRgbF(0.22f, 0.28f, 0.36f);
+    } else {
+        fill.setColorAt(0, rgb(0.36, 0.36, 0.38));
+        fill.setColorAt(0.5, rgb(0.18, 0.18, 0.19));
+        fill.setColorAt(1, rgb(0.10, 0.10, 0.11));
+        border = QColor::fromRgbF(0.02f, 0.02f, 0.02f);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(painter.opacity() * 0.5);
+    // A faint light edge below the bezel, as if pressed into the bar.
+    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(bezel.translated(0, 1), kRadius, kRadius);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawPath(path);
+    painter.restore();
+}
