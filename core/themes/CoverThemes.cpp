@@ -3,6 +3,7 @@
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/CoverCategory.h"
 #include "core/store/CustomCover.h"
+#include "core/themes/PaperThemes.h"
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
@@ -10,6 +11,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringTable.h"
+#include "platform/ui/ImageView.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -219,6 +221,24 @@ QImage CoverThemes::coverBottomImage()
 QImage CoverThemes::coverRightImage()
 {
     return image(Piece::Right);
+}
+
+std::shared_ptr<View> CoverThemes::generateBackCover(const QString& paperGUID)
+{
+    auto cover = std::make_shared<View>(QRectF(0, 0, 768, 960));
+    auto add = [&](const QRectF& frame, const QImage& image) {
+        auto view = std::make_shared<ImageView>(frame);
+        view->setImage(image);
+        cover->addSubview(view);
+        return view;
+    };
+    add(QRectF(0, 0, 768, 28), coverTopImage());
+    add(QRectF(0, 933, 768, 28), coverBottomImage());
+    add(QRectF(746, 28, 22, 906), coverRightImage());
+    PaperThemes& papers = PaperThemes::sharedPaperThemes();
+    papers.setCurrentPaperTheme(paperGUID);
+    add(QRectF(727, 18, 21, 924), papers.paperBunchImage())->setTag(kPageStackTag);
+    return cover;
 }
 
 QList<CoverCategory*> CoverThemes::getCoverCoreDataPaperCategories()

@@ -14,12 +14,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 class CoverCategory;
 class CustomCover;
 class StoreStack;
+class View;
 
 class CoverThemes {
 public:
@@ -54,6 +56,12 @@ public:
     QImage coverTopImage();
     QImage coverBottomImage();
     QImage coverRightImage();
+
+    // The inside of the back cover, 768 x 960: the current cover's top, bottom and right edges
+    // around the page stack of the given paper (tagged kPageStackTag). Leaves that paper current
+    // in the paper catalogue.
+    std::shared_ptr<View> generateBackCover(const QString& paperGUID);
+    static constexpr int kPageStackTag = 2755581;
 
     QStringList getSortedCoverThemeCategoryGUIDs();
     // The category's display name; a null string when no list or row knows the GUID.

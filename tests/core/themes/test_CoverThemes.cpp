@@ -1,5 +1,7 @@
 #include "core/themes/CoverThemes.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeBundleFixture.h"
@@ -152,6 +154,43 @@ private slots:
         QCOMPARE(covers().getCoverThemesForCategory("cat-z"), QStringList({ "a1", "b1", "z1" }));
         QCOMPARE(covers().getCoverThemesForCategory("cat-a"), QStringList({ kFallback, "red" }));
         QVERIFY(covers().getCoverThemesForCategory("cat-b").isEmpty());
+    }
+
+    void theBackCoverHoldsTheEdgesAndThePageStack_data()
+    {
+        QTest::addColumn<int>("bunch");
+        QTest::addColumn<QColor>("stack");
+        QTest::newRow("yellow") << 2 << QColor(Qt::yellow);
+        QTest::newRow("no such colour") << 7 << QColor();
+    }
+    void theBackCoverHoldsTheEdgesAndThePageStack()
+    {
+        QFETCH(int, bunch);
+        QFETCH(QColor, stack);
+        writeBundle();
+        const QVariantMap paper { { "paper_name", "P" }, { "paper_bunch_theme", bunch } };
+        QVERIFY(m_bundle->writeList("PaperThemes.plist", QVariantMap { { "paper-guid", paper } }));
+        QVERIFY(m_bundle->writeImage("yellow-bunch.png", 2, 8, Qt::yellow));
+        m_bundle->apply();
+        covers().setCurrentCoverTheme("red");
+        const std::shared_ptr<View> back = covers().generateBackCover("paper-guid");
+        QCOMPARE(back->frame(), QRectF(0, 0, 768, 960));
+        const auto parts = back->subviews();
+        QCOMPARE(parts.size(), size_t(4));
+        const QRectF frames[]
+            = { { 0, 0, 768, 28 }, { 0, 933, 768, 28 }, { 746, 28, 22, 906 }, { 727, 18, 21, 924 } };
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(parts[i]->frame(), frames[i]);
+            const QImage image = static_cast<ImageView*>(parts[i].get())->image();
+            if (i < 3)
+                QCOMPARE(pixel(image, 0, 0), QColor(Qt::red));
+            else if (stack.isValid())
+                QCOMPARE(pixel(image, 0, 0), stack);
+            else
+                QVERIFY(image.isNull());
+        }
+        QCOMPARE(back->viewWithTag(CoverThemes::kPageStackTag), parts[3].get());
+        QCOMPARE(PaperThemes::sharedPaperThemes().currentPaperTheme(), QString("paper-guid"));
     }
 
     void anUnknownCategoryHasNoNameAndNoCovers()
