@@ -106,6 +106,11 @@ PaperThemes& PaperThemes::sharedPaperThemes()
     return instance;
 }
 
+PaperCatalogue& PaperCatalogue::applicationCatalogue()
+{
+    return PaperThemes::sharedPaperThemes();
+}
+
 PaperThemes::PaperThemes()
 {
     m_paperThemes = ThemeSupport::bundleDictionary(kPaperThemesList);

@@ -2,7 +2,6 @@
 
 #include "core/store/DataServices.h"
 #include "core/store/StoreStack.h"
-#include "core/themes/PaperThemes.h"
 #include "core/ui_common/StringAdditions.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/RunLoop.h"
@@ -15,7 +14,6 @@ ThemeStoreFixture::ThemeStoreFixture(double now)
     Paths::setDataRoot(m_root.path());
     m_clock = &RunLoop::main().useManualClock(now);
     ThemeBundleFixture::resetCatalogues();
-    DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     m_stack = std::make_unique<StoreStack>();
     DataServices::sharedDataServices().setStoreStack(m_stack.get());
     DataServices::sharedDataServices().initializeDatabase();

@@ -94,6 +94,7 @@ private slots:
 
     void theSeedTakesTheDefaultPapersLineHeight()
     {
+        // The fixture hands the store no catalogue: the seed finds the program's own.
         const auto notebooks = m_store->store().fetchObjects<ShelfItem>(FetchRequest("ShelfItem"));
         QCOMPARE(notebooks.size(), 1);
         QCOMPARE(notebooks.first()->zoomLineHeight(), 40.0);
