@@ -30,8 +30,7 @@ ManualClock& RunLoop::useManualClock(double start)
     m_manual = clock.get();
     m_clock = std::move(clock);
     ++m_clockEpoch;
-    m_queue.clear();
-    m_index.clear();
+    dropPending();
     if (m_wake)
         m_wake->stop();
     return *m_manual;
@@ -42,12 +41,21 @@ void RunLoop::useSystemClock()
     m_clock = std::make_unique<SystemClock>();
     m_manual = nullptr;
     ++m_clockEpoch;
-    m_queue.clear();
-    m_index.clear();
+    dropPending();
 }
 
-RunLoop::CallId RunLoop::performAfterDelay(Guard target, double delay, std::function<void()> fn,
-                                           const QString& action)
+void RunLoop::dropPending()
+{
+    // The dropped calls die after the queue is empty: what they hold may cancel or schedule
+    // calls while it goes.
+    auto queue = std::move(m_queue);
+    m_queue.clear();
+    m_index.clear();
+    queue.clear();
+}
+
+RunLoop::CallId RunLoop::performAfterDelay(
+    Guard target, double delay, std::function<void()> fn, const QString& action)
 {
     Q_ASSERT(isMainThread());
     if (!std::isfinite(delay) || delay < 0)
@@ -114,7 +122,8 @@ void RunLoop::runOnMain(std::function<void()> fn, bool wait)
         });
     }
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [this] { runCrossThreadCalls(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [this] { runCrossThreadCalls(); }, Qt::QueuedConnection);
     if (wait)
         finished.wait();
 }
@@ -203,8 +212,7 @@ void RunLoop::advance(double seconds)
     Q_ASSERT(m_manual);
     const double target = m_manual->now() + std::max(0.0, seconds);
     runCrossThreadCalls();
-    while (runOneDue(target)) {
-    }
+    while (runOneDue(target)) { }
     m_manual->setNow(std::max(target, m_manual->now()));
 }
 
@@ -254,7 +262,6 @@ void RunLoop::onWake()
     // Only what is due when we woke; calls scheduled now with zero delay wait for the next wake,
     // so Qt gets to paint and deliver input in between.
     const double upTo = now();
-    while (runOneDue(upTo)) {
-    }
+    while (runOneDue(upTo)) { }
     armWakeTimer();
 }
