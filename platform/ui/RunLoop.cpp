@@ -54,8 +54,8 @@ void RunLoop::dropPending()
     queue.clear();
 }
 
-RunLoop::CallId RunLoop::performAfterDelay(
-    Guard target, double delay, std::function<void()> fn, const QString& action)
+RunLoop::CallId RunLoop::performAfterDelay(Guard target, double delay, std::function<void()> fn,
+                                           const QString& action)
 {
     Q_ASSERT(isMainThread());
     if (!std::isfinite(delay) || delay < 0)
@@ -122,8 +122,7 @@ void RunLoop::runOnMain(std::function<void()> fn, bool wait)
         });
     }
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [this] { runCrossThreadCalls(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [this] { runCrossThreadCalls(); }, Qt::QueuedConnection);
     if (wait)
         finished.wait();
 }
@@ -212,7 +211,8 @@ void RunLoop::advance(double seconds)
     Q_ASSERT(m_manual);
     const double target = m_manual->now() + std::max(0.0, seconds);
     runCrossThreadCalls();
-    while (runOneDue(target)) { }
+    while (runOneDue(target)) {
+    }
     m_manual->setNow(std::max(target, m_manual->now()));
 }
 
@@ -262,6 +262,7 @@ void RunLoop::onWake()
     // Only what is due when we woke; calls scheduled now with zero delay wait for the next wake,
     // so Qt gets to paint and deliver input in between.
     const double upTo = now();
-    while (runOneDue(upTo)) { }
+    while (runOneDue(upTo)) {
+    }
     armWakeTimer();
 }
