@@ -1,5 +1,6 @@
 #include "platform/ui/TestDriver.h"
 
+#include "platform/ui/OverlayLayer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 
@@ -74,6 +75,26 @@ QPointF TestDriver::lastLocation(int id) const
 void TestDriver::tap(const QPointF& point)
 {
     ended(began(point), point);
+}
+
+bool TestDriver::tapView(View* view)
+{
+    if (!view || view->window() != m_window)
+        return false;
+    const QPointF point = view->convertPointToView(view->bounds().center(), nullptr);
+    View* hit = hitTest(point);
+    if (!hit || (hit != view && !hit->isDescendantOfView(view)))
+        return false;
+    tap(point);
+    return true;
+}
+
+bool TestDriver::tapOutsideOverlays(const QPointF& point)
+{
+    if (!dynamic_cast<OverlayLayer*>(hitTest(point)))
+        return false;
+    tap(point);
+    return true;
 }
 
 void TestDriver::cancelAllTouches()
