@@ -127,7 +127,7 @@ PopoverPresentation::PopoverPresentation(OverlayLayer::Level level)
 
 PopoverPresentation::~PopoverPresentation()
 {
-    if (m_shown)
+    if (isShown())
         dismiss(true);
     for (const auto& c : m_windowConnections)
         disconnect(c);
@@ -136,8 +136,8 @@ PopoverPresentation::~PopoverPresentation()
 void PopoverPresentation::setPassthroughViews(const QList<QPointer<View>>& views)
 {
     m_passthrough = views;
-    if (m_layer)
-        m_layer->setPassthroughViews(views);
+    if (auto layer = m_layer.lock())
+        layer->setPassthroughViews(views);
 }
 
 void PopoverPresentation::takeAnchor(const QRectF& rect, View* view, int permittedArrows)
@@ -158,7 +158,7 @@ void PopoverPresentation::refreshAnchor()
     m_anchorWindowRect = m_anchorView->convertRectToView(rect, nullptr);
 }
 
-bool PopoverPresentation::present(std::shared_ptr<View> content, const QRectF& rect, View* view,
+bool PopoverPresentation::present(const std::shared_ptr<View>& content, const QRectF& rect, View* view,
     int permittedArrows, const QSizeF& contentSize, bool animated, std::function<void()> shown)
 {
     Window* window = view ? view->window() : nullptr;
@@ -167,7 +167,7 @@ bool PopoverPresentation::present(std::shared_ptr<View> content, const QRectF& r
         return false;
     }
     finishDismissal();
-    if (m_shown)
+    if (isShown())
         dismiss(false);
     finishDismissal();
 
@@ -184,27 +184,29 @@ bool PopoverPresentation::present(std::shared_ptr<View> content, const QRectF& r
     m_contentSize = contentSize;
     takeAnchor(rect, view, permittedArrows);
 
-    m_layer = std::make_shared<OverlayLayer>(m_level);
-    m_popover = std::make_shared<PopoverView>();
-    m_content = std::move(content);
+    const auto layer = std::make_shared<OverlayLayer>(m_level);
+    const auto popover = std::make_shared<PopoverView>();
+    m_layer = layer;
+    m_popover = popover;
+    m_content = content;
     m_hiddenForRotation = window->isRotating();
     QPointer<PopoverPresentation> self(this);
-    m_layer->setOutsideTouchHandler([self] {
-        if (self && self->m_shown && self->m_onOutsideTouch)
+    layer->setOutsideTouchHandler([self] {
+        if (self && self->isShown() && self->m_onOutsideTouch)
             self->m_onOutsideTouch();
     });
-    m_layer->setPassthroughViews(m_passthrough);
+    layer->setPassthroughViews(m_passthrough);
     withoutAnimation([&] {
-        m_layer->addSubview(m_popover);
-        m_content->setTransform(QTransform());
-        m_content->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-        m_popover->contentView()->addSubview(m_content);
+        layer->addSubview(popover);
+        content->setTransform(QTransform());
+        content->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+        popover->contentView()->addSubview(content);
         layout(false);
-        m_content->setFrame(m_popover->contentView()->bounds());
-        m_popover->setHidden(m_hiddenForRotation);
+        content->setFrame(popover->contentView()->bounds());
+        popover->setHidden(m_hiddenForRotation);
     });
     m_shown = true;
-    m_layer->showInWindow(window);
+    layer->showInWindow(window);
 
     auto fade = std::make_shared<Fade>();
     fade->callback = std::move(shown);
@@ -213,16 +215,16 @@ bool PopoverPresentation::present(std::shared_ptr<View> content, const QRectF& r
         Fade::finish(fade);
         return true;
     }
-    withoutAnimation([&] { m_popover->setAlpha(0); });
+    withoutAnimation([&] { popover->setAlpha(0); });
     ViewAnimation::animate(
-        kFadeDuration, 0, AnimationCurve::EaseInOut, [&] { m_popover->setAlpha(1); },
+        kFadeDuration, 0, AnimationCurve::EaseInOut, [&] { popover->setAlpha(1); },
         [fade](bool) { Fade::finish(fade); });
     return true;
 }
 
 bool PopoverPresentation::move(const QRectF& rect, View* view, int permittedArrows)
 {
-    if (!m_shown || !view || view->window() != m_window) {
+    if (!isShown() || !view || view->window() != m_window) {
         qWarning("PopoverPresentation: cannot move a popover to a view outside its window");
         return false;
     }
@@ -234,7 +236,7 @@ bool PopoverPresentation::move(const QRectF& rect, View* view, int permittedArro
 void PopoverPresentation::setContentSize(const QSizeF& size, bool animated)
 {
     m_contentSize = size;
-    if (!m_shown)
+    if (!isShown())
         return;
     if (animated && !m_hiddenForRotation)
         ViewAnimation::animate(kResizeDuration, [&] { layout(true); });
@@ -244,7 +246,8 @@ void PopoverPresentation::setContentSize(const QSizeF& size, bool animated)
 
 void PopoverPresentation::layout(bool)
 {
-    if (!m_window || !m_popover)
+    const auto popover = m_popover.lock();
+    if (!m_window || !popover)
         return;
     const int orientation = m_window->interfaceOrientation();
     const QTransform toWindow = Window::interfaceTransform(orientation);
@@ -278,14 +281,15 @@ void PopoverPresentation::layout(bool)
         }
         Q_UNUSED(found);
     }
-    m_popover->setLayout(chosen.content, chosen.arrow, chosen.arrowPosition);
-    m_popover->setTransform(Window::rootTransformForOrientation(orientation));
-    m_popover->setCenter(toWindow.map(chosen.outer.center()));
+    popover->setLayout(chosen.content, chosen.arrow, chosen.arrowPosition);
+    popover->setTransform(Window::rootTransformForOrientation(orientation));
+    popover->setCenter(toWindow.map(chosen.outer.center()));
 }
 
 void PopoverPresentation::dismiss(bool animated, std::function<void()> gone)
 {
-    if (!m_shown) {
+    if (!isShown()) {
+        m_shown = false;
         if (gone)
             gone();
         return;
@@ -297,13 +301,18 @@ void PopoverPresentation::dismiss(bool animated, std::function<void()> gone)
     }
     auto fade = std::make_shared<Fade>();
     fade->callback = std::move(gone);
-    fade->layer = std::move(m_layer);
-    fade->content = std::move(m_content);
-    std::shared_ptr<PopoverView> popover = std::move(m_popover);
-    fade->layer->setUserInteractionEnabled(false);
-    fade->layer->setOutsideTouchHandler({});
+    fade->layer = m_layer.lock();
+    fade->content = m_content.lock();
+    const std::shared_ptr<PopoverView> popover = m_popover.lock();
+    m_layer.reset();
+    m_popover.reset();
+    m_content.reset();
+    if (fade->layer) {
+        fade->layer->setUserInteractionEnabled(false);
+        fade->layer->setOutsideTouchHandler({});
+    }
     m_fadeOut = fade;
-    if (!animated || !fade->layer->window() || popover->isHidden()) {
+    if (!animated || !fade->layer || !fade->layer->window() || !popover || popover->isHidden()) {
         Fade::finish(fade);
         return;
     }
@@ -322,40 +331,46 @@ void PopoverPresentation::finishDismissal()
 
 void PopoverPresentation::interfaceWillRotate()
 {
-    if (!m_shown || !m_popover)
+    const auto popover = m_popover.lock();
+    if (!isShown() || !popover)
         return;
     m_hiddenForRotation = true;
-    withoutAnimation([&] { m_popover->setHidden(true); });
+    withoutAnimation([&] { popover->setHidden(true); });
 }
 
 void PopoverPresentation::interfaceDidRotate()
 {
-    if (!m_shown || !m_popover)
+    const auto popover = m_popover.lock();
+    if (!isShown() || !popover)
         return;
     m_hiddenForRotation = false;
     refreshAnchor();
     withoutAnimation([&] {
         layout(false);
-        m_popover->setHidden(false);
+        popover->setHidden(false);
     });
 }
 
 PopoverArrowDirection PopoverPresentation::arrowDirection() const
 {
-    return m_shown && m_popover ? m_popover->arrowDirection() : PopoverArrowDirectionUnknown;
+    const auto popover = m_popover.lock();
+    return isShown() && popover ? popover->arrowDirection() : PopoverArrowDirectionUnknown;
 }
 
 QRectF PopoverPresentation::popoverFrame() const
 {
-    return m_popover ? m_popover->frame() : QRectF();
+    const auto popover = m_popover.lock();
+    return popover ? popover->frame() : QRectF();
 }
 
 QRectF PopoverPresentation::contentFrame() const
 {
-    return m_popover ? m_popover->convertRectToView(m_popover->contentRect(), nullptr) : QRectF();
+    const auto popover = m_popover.lock();
+    return popover ? popover->convertRectToView(popover->contentRect(), nullptr) : QRectF();
 }
 
 QSizeF PopoverPresentation::shownContentSize() const
 {
-    return m_popover ? m_popover->contentRect().size() : QSizeF();
+    const auto popover = m_popover.lock();
+    return popover ? popover->contentRect().size() : QSizeF();
 }

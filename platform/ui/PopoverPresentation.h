@@ -45,7 +45,7 @@ public:
     // when `rect` is null, see Geometry::isNull). `shown` runs once it has faded in (inside the
     // call without animation). An unfinished fade-out of an earlier showing ends first. False,
     // with a warning, when the view is in no window.
-    bool present(std::shared_ptr<View> content, const QRectF& rect, View* view, int permittedArrows,
+    bool present(const std::shared_ptr<View>& content, const QRectF& rect, View* view, int permittedArrows,
         const QSizeF& contentSize, bool animated, std::function<void()> shown = {});
     // Points a shown popover at a new anchor, at once; nothing fades.
     bool move(const QRectF& rect, View* view, int permittedArrows);
@@ -56,11 +56,12 @@ public:
     // Ends an unfinished fade-out now.
     void finishDismissal();
 
-    bool isShown() const { return m_shown; }
+    // Also false once the window took the popover down with it.
+    bool isShown() const { return m_shown && !m_layer.expired(); }
     Window* window() const { return m_window; }
-    OverlayLayer* layer() const { return m_layer.get(); }
-    PopoverView* popoverView() const { return m_popover.get(); }
-    View* content() const { return m_content.get(); }
+    OverlayLayer* layer() const { return m_layer.lock().get(); }
+    PopoverView* popoverView() const { return m_popover.lock().get(); }
+    View* content() const { return m_content.lock().get(); }
     void setOutsideTouchHandler(std::function<void()> handler) { m_onOutsideTouch = std::move(handler); }
     void setPassthroughViews(const QList<QPointer<View>>& views);
 
@@ -84,9 +85,10 @@ private:
 
     OverlayLayer::Level m_level;
     QPointer<Window> m_window;
-    std::shared_ptr<OverlayLayer> m_layer;
-    std::shared_ptr<PopoverView> m_popover;
-    std::shared_ptr<View> m_content;
+    // The window owns the popover while it shows (the content may own this object).
+    std::weak_ptr<OverlayLayer> m_layer;
+    std::weak_ptr<PopoverView> m_popover;
+    std::weak_ptr<View> m_content;
     bool m_shown = false;
     bool m_hiddenForRotation = false;
     QSizeF m_contentSize;
