@@ -1,5 +1,7 @@
 #include "platform/ui/PopoverController.h"
 
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/PopoverPresentation.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/View.h"
@@ -65,6 +67,16 @@ void PopoverController::presentPopoverFromRect(const QRectF& rect, View* view, i
     }
 }
 
+void PopoverController::presentPopoverFromBarButtonItem(BarButtonItem* item, int arrows, bool animated)
+{
+    View* view = item ? item->view() : nullptr;
+    if (!view) {
+        qWarning("PopoverController: the bar button item is not shown in a bar");
+        return;
+    }
+    presentPopoverFromRect(view->bounds(), view, arrows, animated);
+}
+
 void PopoverController::dismissPopoverAnimated(bool animated)
 {
     dismiss(animated, false);
@@ -86,9 +98,13 @@ void PopoverController::dismiss(bool animated, bool byUser)
     if (!isPopoverVisible())
         return;
     const std::shared_ptr<ViewController> content = m_content;
+    QPointer<PopoverController> self(this);
+    // Sheets shown inside go first, with their cancel index.
+    ActionSheet::dismissSheetsInView(m_presentation->popoverView(), animated);
+    if (!self || !isPopoverVisible())
+        return;
     if (Window* window = m_presentation->window())
         window->removeRotationRecipient(content.get());
-    QPointer<PopoverController> self(this);
     // The content hears it is going, then the popover fades; it is not visible from then on.
     content->beginAppearanceTransition(false, animated);
     if (!self || !isPopoverVisible())

@@ -34,6 +34,7 @@
 #include <QSizeF>
 #include <memory>
 
+class BarButtonItem;
 class PopoverPresentation;
 class View;
 class ViewController;
@@ -55,6 +56,8 @@ public:
     // `arrows`: PopoverArrowDirection bits (Any when none is given). Refused with a warning when
     // the view is in no window.
     void presentPopoverFromRect(const QRectF& rect, View* view, int arrows, bool animated);
+    // From the view showing the item in its bar.
+    void presentPopoverFromBarButtonItem(BarButtonItem* item, int arrows, bool animated);
     void dismissPopoverAnimated(bool animated);
 
     QSizeF popoverContentSize() const { return m_contentSize; }
