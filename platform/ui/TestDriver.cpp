@@ -1,5 +1,8 @@
 #include "platform/ui/TestDriver.h"
 
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/OverlayLayer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
@@ -95,6 +98,16 @@ bool TestDriver::tapOutsideOverlays(const QPointF& point)
         return false;
     tap(point);
     return true;
+}
+
+bool TestDriver::tapAlertButton(AlertView* alert, int index)
+{
+    return alert && tapView(alert->buttonAtIndex(index));
+}
+
+bool TestDriver::tapActionSheetButton(ActionSheet* sheet, int index)
+{
+    return sheet && tapView(sheet->buttonAtIndex(index));
 }
 
 void TestDriver::cancelAllTouches()

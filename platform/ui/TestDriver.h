@@ -10,6 +10,8 @@
 #include <QList>
 #include <functional>
 
+class ActionSheet;
+class AlertView;
 class ManualClock;
 class Window;
 
@@ -43,6 +45,11 @@ public:
     // A tap at a window point that lands outside the popovers and action sheets shown (on the
     // layer that dismisses them). False, without a tap, when something else would take it.
     bool tapOutsideOverlays(const QPointF& point);
+    // A tap on the button of an index of an alert or action sheet that shows. False, without a
+    // tap, when that button does not show (a sheet in its own popover shows no cancel button:
+    // tap outside it instead).
+    bool tapAlertButton(AlertView* alert, int index);
+    bool tapActionSheetButton(ActionSheet* sheet, int index);
     void cancelAllTouches();
 
     QImage renderScene(double scale = 1);

@@ -139,7 +139,7 @@ private slots:
             }
             QCOMPARE(sheet->buttonAtIndex(i)->currentTitle(), titles[i]);
             s.log.clear();
-            QVERIFY(s.driver.tapView(sheet->buttonAtIndex(i)));
+            QVERIFY(s.driver.tapActionSheetButton(sheet.get(), i));
             s.driver.advance(ActionSheet::kFadeDuration);
             QCOMPARE(s.log,
                 (Log { QStringLiteral("clicked %1").arg(i), QStringLiteral("willDismiss %1 visible=0").arg(i),
@@ -223,7 +223,7 @@ private slots:
         s.driver.advance(1);
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->presentation()->arrowDirection(), PopoverArrowDirectionUnknown);
-        QVERIFY(s.driver.tapView(sheet->buttonAtIndex(0)));
+        QVERIFY(s.driver.tapActionSheetButton(sheet.get(), 0));
         s.driver.advance(1);
         QCOMPARE(s.log, (Log { "clicked 0", "willDismiss 0 visible=0", "didDismiss 0" }));
     }
@@ -243,7 +243,7 @@ private slots:
             QString(), &s.delegate, QString(), QString(), QStringList { "PhotoAlbum", "iPadCamera" });
         above->showFromRect(QRectF(area.center(), QSizeF(1, 1)), s.screen.get(), false);
         s.log.clear();
-        QVERIFY(s.driver.tapView(above->buttonAtIndex(1)));
+        QVERIFY(s.driver.tapActionSheetButton(above.get(), 1));
         s.driver.advance(1);
         QCOMPARE(s.log, (Log { "clicked 1", "willDismiss 1 visible=0", "didDismiss 1" }));
         QVERIFY(popover.isPopoverVisible());
@@ -288,7 +288,7 @@ private slots:
         s.driver.advance(1);
         QVERIFY(visibleAtDidRotate);
         QCOMPARE(sheet->presentation()->anchorRect(), button->convertRectToView(button->bounds(), nullptr));
-        QVERIFY(s.driver.tapView(sheet->buttonAtIndex(0)));
+        QVERIFY(s.driver.tapActionSheetButton(sheet.get(), 0));
         s.driver.advance(1);
         QCOMPARE(s.log.filter("Dismiss"), (Log { "willDismiss 0 visible=0", "didDismiss 0" }));
     }

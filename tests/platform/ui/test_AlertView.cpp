@@ -130,7 +130,7 @@ private slots:
             s.driver.advance(AlertView::kShowDuration);
             QCOMPARE(alert->buttonAtIndex(i)->currentTitle(), titles[i]);
             s.log.clear();
-            QVERIFY(s.driver.tapView(alert->buttonAtIndex(i)));
+            QVERIFY(s.driver.tapAlertButton(alert.get(), i));
             QCOMPARE(s.log,
                 (Log { QStringLiteral("clicked %1").arg(i), QStringLiteral("willDismiss %1").arg(i) }));
             s.driver.advance(AlertView::kDismissDuration);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(alert->isVisible());
 
         // The answer comes from a later turn; the popover stays up.
-        QVERIFY(s.driver.tapView(alert->buttonAtIndex(0)));
+        QVERIFY(s.driver.tapAlertButton(alert.get(), 0));
         s.driver.advance(1);
         QCOMPARE(s.log, (Log { "clicked 0", "willDismiss 0", "didDismiss 0" }));
         QVERIFY(popover.isPopoverVisible());
@@ -202,12 +202,12 @@ private slots:
         QVERIFY(!b->isHidden());
         // Only the top one is touched.
         s.log.clear();
-        QVERIFY(!s.driver.tapView(a->buttonAtIndex(0)));
-        QVERIFY(s.driver.tapView(b->buttonAtIndex(1)));
+        QVERIFY(!s.driver.tapAlertButton(a.get(), 0));
+        QVERIFY(s.driver.tapAlertButton(b.get(), 1));
         QVERIFY(!a->isHidden());
         s.driver.advance(1);
         QCOMPARE(s.log, (Log { "second clicked 1", "second willDismiss 1", "second didDismiss 1" }));
-        QVERIFY(s.driver.tapView(a->buttonAtIndex(0)));
+        QVERIFY(s.driver.tapAlertButton(a.get(), 0));
         s.driver.advance(1);
         QCOMPARE(s.log.mid(3), (Log { "first clicked 0", "first willDismiss 0", "first didDismiss 0" }));
         // All gone: the screen takes touches again.
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(field->isFirstResponder());
 
         field->text = "Projects";
-        QVERIFY(s.driver.tapView(alert->buttonAtIndex(1)));
+        QVERIFY(s.driver.tapAlertButton(alert.get(), 1));
         QCOMPARE(answer, QString("Projects"));
         s.driver.advance(1);
         QCOMPARE(s.log.last(), QString("didDismiss 1"));
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(inWindow.center(), QPointF(384, 512));
         const QRectF inInterface = Window::interfaceTransform(3).inverted().mapRect(inWindow);
         QCOMPARE(inInterface.size(), alert->bounds().size());
-        QVERIFY(s.driver.tapView(alert->buttonAtIndex(0)));
+        QVERIFY(s.driver.tapAlertButton(alert.get(), 0));
         s.driver.advance(1);
         QVERIFY(!alert->isVisible());
     }
