@@ -50,9 +50,10 @@ void PopoverController::presentPopoverFromRect(const QRectF& rect, View* view, i
     m_presentation->finishDismissal();
 
     const std::shared_ptr<ViewController> content = m_content;
-    const std::shared_ptr<View> root = content->view();
     Window* const window = view->window();
+    // Laid out for the interface as it is now, from viewDidLoad on.
     window->addRotationRecipient(content.get());
+    const std::shared_ptr<View> root = content->view();
     QPointer<PopoverController> self(this);
     content->beginAppearanceTransition(true, animated);
     if (!self || isPopoverVisible() || !view->window())

@@ -363,6 +363,17 @@ private slots:
         s.window.setDeviceOrientation(1);
         s.driver.advance(1);
         QVERIFY(!s.log.join(' ').contains("content"));
+
+        // Content made while the interface was upright learns the current orientation before
+        // its view loads.
+        auto late = std::make_shared<RecordingViewController>("late", &s.log, kEvery);
+        s.window.setDeviceOrientation(3);
+        s.driver.advance(1);
+        int orientationAtLoad = 0;
+        late->onLoadView = [&] { orientationAtLoad = late->interfaceOrientation(); };
+        PopoverController another(late);
+        another.presentPopoverFromRect(anchor->bounds(), anchor.get(), PopoverArrowDirectionAny, false);
+        QCOMPARE(orientationAtLoad, 3);
     }
 };
 
