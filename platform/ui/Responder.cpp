@@ -42,7 +42,12 @@ bool Responder::becomeFirstResponder()
     if (window->firstResponder() == this)
         return true;
     if (Responder* current = window->firstResponder()) {
-        if (!current->resignFirstResponder())
+        // Whoever watches the resign can tell that focus moves on (the keyboard stays up).
+        Responder* const outer = window->m_incomingFirstResponder;
+        window->m_incomingFirstResponder = this;
+        const bool resigned = current->resignFirstResponder();
+        window->m_incomingFirstResponder = outer;
+        if (!resigned)
             return false;
         // A resign that answered yes but kept the focus is not ours to override.
         if (window->firstResponder())
@@ -64,4 +69,25 @@ bool Responder::resignFirstResponder()
 bool Responder::isFirstResponder() const
 {
     return m_firstResponderOf != nullptr;
+}
+
+bool Responder::canPerformAction(const QString& action, QObject* sender) const
+{
+    if (respondsToAction(action))
+        return true;
+    const Responder* next = nextResponder();
+    return next && next->canPerformAction(action, sender);
+}
+
+bool Responder::sendActionAlongChain(const QString& action, QObject* sender)
+{
+    for (Responder* r = this; r; r = r->nextResponder()) {
+        if (!r->respondsToAction(action))
+            continue;
+        if (!r->canPerformAction(action, sender))
+            return false;
+        r->performAction(action, sender);
+        return true;
+    }
+    return false;
 }

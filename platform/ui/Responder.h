@@ -4,7 +4,10 @@
 // pass the touches on to nextResponder(), so a superview or a controller sees them.
 #include "platform/ui/Touch.h"
 
+#include <QString>
+
 class Event;
+class QObject;
 class Window;
 
 class Responder {
@@ -33,6 +36,17 @@ public:
 
     // The window this responder belongs to (a view's window, a controller's view's window).
     virtual Window* responderWindow() const { return nullptr; }
+
+    // Named actions (a selector's first keyword, e.g. "pasteMenuAction"), as the edit menu sends
+    // them. A responder that has an action answers respondsToAction() and runs it in
+    // performAction(). canPerformAction() decides whether the action is offered: by default yes
+    // when this responder has it, else the next responder's answer.
+    virtual bool respondsToAction(const QString& action) const { return false; }
+    virtual void performAction(const QString& action, QObject* sender) { }
+    virtual bool canPerformAction(const QString& action, QObject* sender) const;
+    // Runs the action on the first responder from this one up the chain that has it, if that one
+    // may perform it. False when none did.
+    bool sendActionAlongChain(const QString& action, QObject* sender);
 
 private:
     friend class Window;

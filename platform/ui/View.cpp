@@ -907,6 +907,33 @@ bool View::pointInside(const QPointF& point, Event*) const
     return Geometry::contains(m_bounds, point);
 }
 
+namespace {
+int g_forcingEndEditing = 0;
+}
+
+bool View::endEditing(bool force)
+{
+    Window* w = window();
+    if (!w)
+        return true;
+    auto* responder = dynamic_cast<View*>(w->firstResponder());
+    if (!responder || !responder->isDescendantOfView(this))
+        return true;
+    if (!force)
+        return responder->resignFirstResponder();
+    ++g_forcingEndEditing;
+    responder->resignFirstResponder();
+    --g_forcingEndEditing;
+    if (w->firstResponder() == responder)
+        w->clearFirstResponder(responder);
+    return true;
+}
+
+bool View::isForcingEndEditing()
+{
+    return g_forcingEndEditing > 0;
+}
+
 Responder* View::nextResponder() const
 {
     if (m_viewController)

@@ -196,6 +196,12 @@ public:
     double presentationAlpha() const;
     QColor presentationBackgroundColor() const;
 
+    // Makes the first responder resign if it is this view or lies below it; with force also when
+    // it would refuse. True when no first responder is left below this view.
+    bool endEditing(bool force);
+    // True while endEditing(true) runs: text inputs then resign without asking their delegates.
+    static bool isForcingEndEditing();
+
     // Responder.
     Responder* nextResponder() const override;
     Window* responderWindow() const override { return window(); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusStrip.h"
@@ -48,6 +49,7 @@ Window::Window()
     m_strip = new StatusStrip(this);
     m_touches = std::make_unique<TouchDispatcher>(this);
     m_graphicsView = std::make_unique<WindowGraphicsView>(this, m_scene.get());
+    new Keyboard(this); // a child object: goes with the window
     scheduleClockRefresh();
     // Where the screen has an orientation sensor, turning it turns the device. Only changes count:
     // a desktop monitor reports landscape from the start.
@@ -132,9 +134,12 @@ void Window::setInterfaceOrientation(int orientation)
         qWarning("Window::setInterfaceOrientation: %d is not an orientation (1-4)", orientation);
         return;
     }
+    const bool changed = orientation != m_orientation;
     m_orientation = orientation;
     m_strip->setOrientation(orientation);
     m_graphicsView->setDisplayRotation(-orientationAngle(orientation) * 180 / M_PI);
+    if (changed)
+        emit interfaceOrientationDidChange(orientation);
 }
 
 QString Window::statusBarText() const
@@ -163,11 +168,14 @@ void Window::scheduleClockRefresh()
 
 void Window::setFirstResponder(Responder* responder)
 {
+    Responder* const previous = m_firstResponder;
     if (m_firstResponder)
         m_firstResponder->m_firstResponderOf = nullptr;
     m_firstResponder = responder;
     if (responder)
         responder->m_firstResponderOf = this;
+    if (previous != responder)
+        emit firstResponderDidChange(previous, responder);
 }
 
 void Window::clearFirstResponder(Responder* responder)
@@ -175,12 +183,37 @@ void Window::clearFirstResponder(Responder* responder)
     if (responder && m_firstResponder == responder) {
         responder->m_firstResponderOf = nullptr;
         m_firstResponder = nullptr;
+        emit firstResponderDidChange(responder, nullptr);
     }
+}
+
+void Window::keepSubviewInFront(View* view, int level)
+{
+    if (!view)
+        return;
+    std::erase_if(m_frontViews, [&](const auto& entry) { return !entry.first || entry.first == view; });
+    if (level > 0) {
+        auto at = std::find_if(m_frontViews.begin(), m_frontViews.end(),
+            [&](const auto& entry) { return entry.second > level; });
+        m_frontViews.insert(at, { QPointer<View>(view), level });
+    }
+    if (view->superview() == this)
+        didAddSubview(view);
+}
+
+void Window::didAddSubview(View*)
+{
+    for (const auto& [view, level] : std::vector(m_frontViews))
+        if (view && view->superview() == this)
+            bringSubviewToFront(view);
 }
 
 void Window::sendTouches(const QList<TouchInput>& inputs)
 {
-    RunLoop::main().performTurn([&] { m_touches->dispatch(inputs); });
+    RunLoop::main().performTurn([&] {
+        emit touchInputWillDispatch(inputs);
+        m_touches->dispatch(inputs);
+    });
 }
 
 void Window::cancelAllTouches()

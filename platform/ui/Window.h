@@ -102,6 +102,13 @@ public:
     static QSizeF pageSheetSizeForOrientation(int orientation);
 
     Responder* firstResponder() const { return m_firstResponder; }
+    // While becomeFirstResponder() makes the previous first responder resign: the responder that
+    // takes over. Null at other times.
+    Responder* incomingFirstResponder() const { return m_incomingFirstResponder; }
+
+    // Subviews that stay in front of the others (the keyboard, the edit menu): views added to the
+    // window later go below them. Higher levels lie in front; level 0 ends the arrangement.
+    void keepSubviewInFront(View* view, int level);
 
     // Input. Each call is one run-loop turn.
     void sendTouches(const QList<TouchInput>& inputs);
@@ -113,6 +120,15 @@ public:
 
     View* hitTest(const QPointF& point, Event* event) override;
     Responder* nextResponder() const override;
+    void didAddSubview(View* subview) override;
+
+signals:
+    // After every change of the first responder. `previous` may be in the middle of its
+    // destruction: compare it, never call it.
+    void firstResponderDidChange(Responder* previous, Responder* current);
+    void interfaceOrientationDidChange(int orientation);
+    // Inside the turn of each input event, before its touches are delivered.
+    void touchInputWillDispatch(const QList<TouchInput>& inputs);
 
 signals:
     // Around each rotation of the interface, for what hangs on its geometry (popovers, the
@@ -156,6 +172,8 @@ private:
     StatusStrip* m_strip = nullptr; // a child item, owned by the window item
     std::unique_ptr<TouchDispatcher> m_touches;
     Responder* m_firstResponder = nullptr;
+    Responder* m_incomingFirstResponder = nullptr;
+    std::vector<std::pair<QPointer<View>, int>> m_frontViews; // by level, lowest first
     int m_orientation = 1;
     int m_deviceOrientation = 1;
     double m_quarterTurnDuration = 0.4;

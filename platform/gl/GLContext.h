@@ -1,0 +1,59 @@
+#pragma once
+// The application's one OpenGL ES 1.1 context, made through EGL on Mesa's surfaceless platform so
+// that no display server is needed. All GL work happens on the main thread with this context
+// current; drawing goes into framebuffer objects (GLTextureTarget, GLDrawable).
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+class GLContext {
+public:
+    // The framebuffer-object entry points are extensions, reached through eglGetProcAddress.
+    struct Functions {
+        PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
+        PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
+        PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
+        PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
+        PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D = nullptr;
+        PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer = nullptr;
+        PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers = nullptr;
+        PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
+        PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer = nullptr;
+        PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
+    };
+
+    // What the ink engine needs beyond core ES 1.1.
+    static QStringList defaultExtensions();
+
+    // Makes a context and makes it current, or returns nothing with the reason in *error
+    // (no EGL, no surfaceless platform, no ES 1.1 context, a missing extension). Main thread only.
+    static std::unique_ptr<GLContext> create(
+        QString* error = nullptr, const QStringList& requiredExtensions = defaultExtensions());
+    ~GLContext();
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+
+    bool makeCurrent();
+    bool isCurrent() const;
+    // The context that is current on this thread, if it is one of ours.
+    static GLContext* current();
+
+    const Functions& functions() const { return m_functions; }
+    QString renderer() const { return m_renderer; }
+    bool hasExtension(const QString& name) const { return m_extensions.contains(name); }
+
+    // Logs GL errors raised since the last check, with `where`; returns true when there were none.
+    static bool checkError(const char* where);
+
+private:
+    GLContext() = default;
+
+    void* m_display = nullptr;
+    void* m_context = nullptr;
+    Functions m_functions;
+    QString m_renderer;
+    QStringList m_extensions;
+};

@@ -1,0 +1,82 @@
+#include "platform/gl/GLContext.h"
+#include "platform/gl/GLDrawable.h"
+#include "platform/gl/GLTextureTarget.h"
+
+#include <QtTest>
+#include <vector>
+
+class TestGLContext : public QObject {
+    Q_OBJECT
+private slots:
+    void makesAnES11ContextWithTheExtensionsOfTheInkEngine()
+    {
+        QString error;
+        auto context = GLContext::create(&error);
+        QVERIFY2(context, qPrintable(error));
+        QVERIFY(context->isCurrent());
+        QCOMPARE(GLContext::current(), context.get());
+        const QString version = QString::fromLatin1(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        QVERIFY2(version.startsWith("OpenGL ES-CM 1.1"), qPrintable(version));
+        QVERIFY(context->hasExtension("GL_OES_framebuffer_object"));
+        QVERIFY(context->hasExtension("GL_OES_point_sprite"));
+        QVERIFY(context->functions().genFramebuffers);
+        context.reset();
+        QCOMPARE(GLContext::current(), nullptr);
+    }
+
+    void aMissingExtensionIsAClearError()
+    {
+        QString error;
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("GL: no OpenGL ES 1.1 context: .*GL_OES_not_there"));
+        auto context = GLContext::create(&error, { "GL_OES_framebuffer_object", "GL_OES_not_there" });
+        QVERIFY(!context);
+        QVERIFY2(error.contains("GL_OES_not_there") && !error.contains("GL_OES_framebuffer_object"),
+            qPrintable(error));
+    }
+
+    void textureTargetWritesAndReadsExactBytes()
+    {
+        auto context = GLContext::create();
+        QVERIFY(context);
+        GLTextureTarget target;
+        QCOMPARE(target.create(64, 32), GLenum(GL_FRAMEBUFFER_COMPLETE_OES));
+        std::vector<uchar> pixels(16 * 8 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uchar((i * 37) & 0xff);
+        target.write(QRect(10, 5, 16, 8), pixels.data());
+        std::vector<uchar> back(pixels.size());
+        target.read(QRect(10, 5, 16, 8), back.data());
+        QCOMPARE(back, pixels);
+        // Fresh layers are transparent.
+        std::vector<uchar> corner(4 * 4 * 4, 0xff);
+        target.read(QRect(40, 20, 4, 4), corner.data());
+        QCOMPARE(corner, std::vector<uchar>(corner.size(), 0));
+    }
+
+    void drawableReadsBackOnlyWhatWasPresentedUpright()
+    {
+        auto context = GLContext::create();
+        QVERIFY(context);
+        GLDrawable drawable;
+        QCOMPARE(drawable.create(40, 30, 2), GLenum(GL_FRAMEBUFFER_COMPLETE_OES));
+        std::vector<QRect> presented;
+        drawable.setPresentHandler([&](const QRect& r) { presented.push_back(r); });
+        drawable.bind();
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // GL rectangle at the bottom left: image rows 20..29 at the top-left origin.
+        drawable.present(QRect(0, 0, 10, 10));
+        QCOMPARE(presented, std::vector<QRect> { QRect(0, 20, 10, 10) });
+        const QImage& image = drawable.image();
+        QCOMPARE(image.devicePixelRatio(), 2.0);
+        QCOMPARE(image.pixelColor(0, 29), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(9, 20), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(0, 19).alpha(), 0); // not presented: still the old picture
+        QCOMPARE(image.pixelColor(10, 29).alpha(), 0);
+        QVERIFY(drawable.pendingRect().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGLContext)
+#include "test_GLContext.moc"
