@@ -16,14 +16,30 @@ void OverlayLayer::showInWindow(Window* window)
         return;
     setFrame(window->bounds());
     auto self = std::static_pointer_cast<OverlayLayer>(shared_from_this());
-    // In front of every layer of this level, behind the first one of a higher level.
+    // Sheets and alerts stay in front of whatever comes later (screens, modals, popovers), behind
+    // the keyboard and the edit menu; popovers go in front of what is there, behind those.
     for (OverlayLayer* other : layersInWindow(window)) {
         if (other != this && other->m_level > m_level) {
             window->insertSubviewBelowSubview(self, other);
-            return;
+            break;
         }
     }
-    window->addSubview(self);
+    if (superview() != window)
+        window->addSubview(self);
+    if (m_level == PopoverLevel)
+        return;
+    m_keptInFrontBy = window;
+    window->keepSubviewInFront(
+        this, m_level == AlertLevel ? Window::AlertFrontLevel : Window::ActionSheetFrontLevel);
+}
+
+void OverlayLayer::didMoveToWindow()
+{
+    // Gone from the window: it no longer needs a place in front.
+    if (m_keptInFrontBy && window() != m_keptInFrontBy) {
+        m_keptInFrontBy->keepSubviewInFront(this, 0);
+        m_keptInFrontBy = nullptr;
+    }
 }
 
 QList<OverlayLayer*> OverlayLayer::layersInWindow(const Window* window)

@@ -10,9 +10,11 @@
 // there. Touches that the subviews do not handle stop at the layer too: none reaches the
 // window or the application.
 //
-// Anything the window keeps in front of its other subviews (the keyboard, the edit menu) stays
-// above every layer, so its touches are never outside touches.
+// Sheet and alert layers are kept in front of the window's other subviews (see
+// Window::keepSubviewInFront), so screens and modals that come later go below them; the keyboard
+// and the edit menu stay above every layer, so their touches are never outside touches.
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <QList>
 #include <QPointer>
@@ -43,6 +45,7 @@ public:
     bool isOutsidePoint(const QPointF& windowPoint);
 
     View* hitTest(const QPointF& point, Event* event) override;
+    void didMoveToWindow() override;
     void touchesBegan(const TouchSet& touches, Event* event) override;
     void touchesMoved(const TouchSet& touches, Event* event) override;
     void touchesEnded(const TouchSet& touches, Event* event) override;
@@ -54,4 +57,5 @@ private:
     Level m_level;
     std::function<void()> m_onOutsideTouch;
     QList<QPointer<View>> m_passthrough;
+    QPointer<Window> m_keptInFrontBy;
 };

@@ -168,11 +168,18 @@ private slots:
         // Centred on the screen.
         QCOMPARE(alert->frame().center(), QPointF(384, 512));
 
+        // A screen that comes later goes below the alert, and so does a popover moved meanwhile.
+        auto later = std::make_shared<TouchLog>(QRectF(0, 0, 768, 1024), &s.log);
+        s.window.addSubview(later);
+        popover.presentPopoverFromRect(
+            QRectF(120, 30, 40, 40), s.screen.get(), PopoverArrowDirectionUp, false);
+
         s.log.clear();
         s.driver.tap(QPointF(700, 900));
         s.driver.tap(popover.contentFrame().center());
         s.driver.tap(alert->frame().topLeft() + QPointF(20, 5));
         QVERIFY(s.log.isEmpty());
+        later->removeFromSuperview();
         QVERIFY(popover.isPopoverVisible());
         QVERIFY(alert->isVisible());
 

@@ -1,7 +1,11 @@
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverPresentation.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -85,7 +89,9 @@ private slots:
     {
         TestDriver::useManualClock();
         ViewAnimation::setAnimationsEnabled(true);
+        Keyboard::setOnScreenKeyboardEnabled(true);
     }
+    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
 
     void dismissalCallsTheDelegateOnlyForOutsideTouches_data()
     {
@@ -324,6 +330,55 @@ private slots:
         s.driver.advance(1);
         QVERIFY(!view);
         QCOMPARE(s.log, (Log { "again willDisappear 1", "again didDisappear 1" }));
+    }
+
+    void theKeyboardLiesAboveTheDismissalArea()
+    {
+        Scene s;
+        // A text field with a toolbar on the keyboard; a button there switches popovers.
+        auto field = std::make_shared<TextField>(QRectF(100, 200, 300, 30));
+        s.screen->addSubview(field);
+        auto accessory = std::make_shared<Toolbar>(QRectF(0, 0, 0, 44));
+        int colourTaps = 0;
+        auto colour = BarButtonItem::withTitle(
+            "Colour", BarButtonItem::Style::Bordered, Guard(), [&](BarButtonItem*) { ++colourTaps; });
+        accessory->setItems({ colour });
+        field->setInputAccessoryView(accessory);
+        QVERIFY(field->becomeFirstResponder());
+        s.driver.advance(Keyboard::kSlideDuration);
+        Keyboard* keyboard = Keyboard::forWindow(&s.window);
+        QVERIFY(keyboard->isShown());
+
+        auto content = std::make_shared<RecordingViewController>("content", &s.log, kEvery);
+        content->setContentSizeForViewInPopover(QSizeF(300, 300));
+        PopoverController popover(content);
+        DelegateLog delegate(&s.log);
+        popover.setDelegate(&delegate);
+        // Anchored at a point of the accessory, converted from its coordinates.
+        popover.presentPopoverFromRect(
+            QRectF(165, 0, 1, 1), accessory.get(), PopoverArrowDirectionDown, false);
+        QCOMPARE(describe(popover.anchorRect()),
+            describe(accessory->convertRectToView(QRectF(165, 0, 1, 1), nullptr)));
+        s.log.clear();
+
+        // The accessory's button and the keys take their touches, also after the popover has
+        // been moved; the popover stays.
+        popover.presentPopoverFromRect(
+            QRectF(35, 0, 1, 1), accessory.get(), PopoverArrowDirectionDown, false);
+        QVERIFY(s.driver.tapView(colour->view()));
+        QCOMPARE(colourTaps, 1);
+        const QRectF keys = keyboard->frame();
+        QVERIFY(!s.driver.tapOutsideOverlays(QPointF(keys.center().x(), keys.bottom() - 40)));
+        s.driver.tap(QPointF(keys.center().x(), keys.bottom() - 40));
+        QVERIFY(popover.isPopoverVisible());
+        QVERIFY(keyboard->isShown());
+        QCOMPARE(s.log, Log {});
+
+        // Elsewhere it is an outside touch.
+        QVERIFY(s.driver.tapOutsideOverlays(QPointF(700, 100)));
+        s.driver.advance(1);
+        QVERIFY(!popover.isPopoverVisible());
+        QCOMPARE(s.log.last(), QString("delegate didDismiss visible=0"));
     }
 
     void popoversStayUpThroughRotationAndAreAnchoredAgain()
