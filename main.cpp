@@ -1,3 +1,6 @@
+#include "ink/pen/CalibrationViewController.h"
+#include "ink/pen/SmartPenEngine.h"
+#include "platform/accessory/AccessoryManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -19,6 +22,11 @@ public:
 
 class LaunchDelegate : public ApplicationDelegate {
 public:
+    explicit LaunchDelegate(bool calibratePen)
+        : m_calibratePen(calibratePen)
+    {
+    }
+
     bool applicationDidFinishLaunchingWithOptions(Application*, const QVariantMap&) override
     {
         window()->setBackgroundColor(Qt::white);
@@ -26,10 +34,24 @@ public:
         m_screen->view()->setBackgroundColor(Qt::white);
         window()->addSubview(m_screen->view());
         window()->makeKeyAndVisible();
+        if (m_calibratePen)
+            presentPenCalibration();
         return true;
     }
 
 private:
+    // Until the desk offers it, the pen calibration opens from the command line. The engine
+    // starts listening for pens (on the local socket too) first.
+    void presentPenCalibration()
+    {
+        SmartPenEngine& engine = SmartPenEngine::sharedSmartPenEngine();
+        const QString socket = AccessoryManager::sharedAccessoryManager().localSocketPath();
+        if (!socket.isEmpty())
+            std::fprintf(stderr, "inkwarden: pens connect at %s\n", qPrintable(socket));
+        m_screen->presentModalViewController(std::make_shared<CalibrationViewController>(engine), false);
+    }
+
+    bool m_calibratePen;
     std::shared_ptr<BlankScreen> m_screen;
 };
 
@@ -43,6 +65,8 @@ void describeOptions(QCommandLineParser& parser)
         QStringLiteral("Device orientation at start: 1 portrait (default), 2 upside down, "
                        "3 and 4 landscape."),
         QStringLiteral("orientation") });
+    parser.addOption({ QStringLiteral("calibrate-pen"),
+        QStringLiteral("Open the smart-pen calibration screen after launching.") });
 }
 
 int parseChoice(const QCommandLineParser& parser, const QString& name, int low, int high, int fallback)
@@ -84,7 +108,7 @@ int main(int argc, char** argv)
     Screen::setMainScale(parseChoice(parser, QStringLiteral("scale"), 1, 2, 2));
     const int orientation = parseChoice(parser, QStringLiteral("orientation"), 1, 4, 1);
 
-    LaunchDelegate delegate;
+    LaunchDelegate delegate(parser.isSet(QStringLiteral("calibrate-pen")));
     Application application(&delegate);
     application.setDeviceOrientation(orientation);
     return application.run();

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -73,19 +72,11 @@ LocalAccessoryListener::LocalAccessoryListener(Found found)
 
 LocalAccessoryListener::~LocalAccessoryListener()
 {
-    m_stopping = true;
-    if (m_wakeFd >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] auto n = ::write(m_wakeFd, &one, sizeof one);
-    }
-    if (m_thread.joinable())
-        m_thread.join();
+    m_worker.stop();
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         ::unlink(QFile::encodeName(m_socketPath).constData());
     }
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
 }
 
 bool LocalAccessoryListener::parseHandshake(const QByteArray& line, QStringList* protocols, QString* error)
@@ -113,7 +104,7 @@ bool LocalAccessoryListener::parseHandshake(const QByteArray& line, QStringList*
 
 bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* error)
 {
-    if (m_thread.joinable())
+    if (m_worker.isRunning())
         return fail(error, QStringLiteral("already listening"));
     if (runtimeDirectory.isEmpty())
         return fail(error, QStringLiteral("no runtime folder"));
@@ -155,8 +146,7 @@ bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* err
         ::close(fd);
         return fail(error, QStringLiteral("cannot listen on %1: %2").arg(path, reason));
     }
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0) {
+    if (!m_worker.openWakeDescriptor()) {
         const QString reason = errnoText();
         ::close(fd);
         ::unlink(encoded.constData());
@@ -164,7 +154,7 @@ bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* err
     }
     m_listenFd = fd;
     m_socketPath = path;
-    m_thread = std::thread([this] { run(); });
+    m_worker.start([this] { run(); });
     return true;
 }
 
@@ -178,8 +168,8 @@ void LocalAccessoryListener::run()
         peers.erase(peers.begin() + std::ptrdiff_t(i));
     };
 
-    while (!m_stopping) {
-        std::vector<pollfd> fds { { m_wakeFd, POLLIN, 0 }, { m_listenFd, POLLIN, 0 } };
+    while (!m_worker.isStopping()) {
+        std::vector<pollfd> fds { { m_worker.wakeDescriptor(), POLLIN, 0 }, { m_listenFd, POLLIN, 0 } };
         for (const Peer& peer : peers)
             fds.push_back({ peer.fd, POLLIN, 0 });
         if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
@@ -188,7 +178,7 @@ void LocalAccessoryListener::run()
             qWarning("Accessory socket: poll failed: %s", qPrintable(errnoText()));
             break;
         }
-        if (m_stopping)
+        if (m_worker.isStopping())
             break;
 
         // Peers first, by descending index, so erasing keeps the remaining indices valid.

@@ -6,13 +6,13 @@
 // ended by a line feed (CR LF accepted), at most 1024 bytes in all; each name 1 to 128 characters
 // of A-Z a-z 0-9 . _ -, at most 16 names. Every byte after the line feed is the accessory's raw
 // stream. A malformed line closes the connection. Nothing is ever sent back.
+#include "platform/accessory/WorkerThread.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class AccessoryChannel;
 
@@ -43,7 +43,5 @@ private:
     Found m_found;
     QString m_socketPath;
     int m_listenFd = -1;
-    int m_wakeFd = -1;
-    std::atomic<bool> m_stopping { false };
-    std::thread m_thread;
+    WorkerThread m_worker;
 };

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,32 +48,21 @@ SerialAccessoryMonitor::SerialAccessoryMonitor(Found found)
 
 SerialAccessoryMonitor::~SerialAccessoryMonitor()
 {
-    m_stopping = true;
-    if (m_wakeFd >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] auto n = ::write(m_wakeFd, &one, sizeof one);
-    }
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
+    m_worker.stop();
 }
 
 void SerialAccessoryMonitor::start()
 {
-    if (m_thread.joinable())
-        return;
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_thread = std::thread([this] { run(); });
+    m_worker.start([this] { run(); });
 }
 
 void SerialAccessoryMonitor::run()
 {
-    while (!m_stopping) {
+    while (!m_worker.isStopping()) {
         auto current = m_current.lock();
         if (!current || current->isGone())
             tryOpen();
-        pollfd wake { m_wakeFd, POLLIN, 0 };
+        pollfd wake { m_worker.wakeDescriptor(), POLLIN, 0 };
         ::poll(&wake, 1, kRetryMilliseconds);
     }
 }

@@ -6,12 +6,12 @@
 //   AccessorySerialBaudRate   line speed, default 115200 (ignored by Bluetooth serial ports)
 // The line is set raw, 8 data bits, no parity. While no accessory is on the device, the monitor
 // tries to open it every two seconds, reading the settings afresh each time.
+#include "platform/accessory/WorkerThread.h"
+
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class AccessoryChannel;
 
@@ -41,7 +41,5 @@ private:
     Found m_found;
     std::weak_ptr<AccessoryChannel> m_current;
     QString m_lastProblem;
-    int m_wakeFd = -1;
-    std::atomic<bool> m_stopping { false };
-    std::thread m_thread;
+    WorkerThread m_worker;
 };

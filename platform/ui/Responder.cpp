@@ -32,6 +32,12 @@ void Responder::touchesCancelled(const TouchSet& touches, Event* event)
         next->touchesCancelled(touches, event);
 }
 
+void Responder::scrollWheel(const QPointF& delta)
+{
+    if (Responder* next = nextResponder())
+        next->scrollWheel(delta);
+}
+
 bool Responder::becomeFirstResponder()
 {
     if (!canBecomeFirstResponder())

@@ -24,6 +24,9 @@ public:
     virtual void touchesMoved(const TouchSet& touches, Event* event);
     virtual void touchesEnded(const TouchSet& touches, Event* event);
     virtual void touchesCancelled(const TouchSet& touches, Event* event);
+    // A mouse wheel (or touchpad) turned over the view: how far the content should move, in window
+    // points (positive y: the content moves down, showing what lies above). Passed on like touches.
+    virtual void scrollWheel(const QPointF& delta);
 
     // One first responder per window. becomeFirstResponder() fails unless canBecomeFirstResponder()
     // and the responder is in a window; the previous first responder of that window resigns first

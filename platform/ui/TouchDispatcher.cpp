@@ -2,11 +2,36 @@
 
 #include "platform/ui/Event.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/TouchInterceptor.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <QLineF>
 #include <algorithm>
+
+namespace {
+
+// Keeps a view and its ancestors alive while they handle (and forward) touches.
+std::vector<std::shared_ptr<View>> holdChain(View* view)
+{
+    std::vector<std::shared_ptr<View>> chain;
+    for (View* v = view; v; v = v->superview())
+        if (auto held = v->weak_from_this().lock())
+            chain.push_back(std::move(held));
+    return chain;
+}
+
+// The hit view or its nearest ancestor that wants to follow the touch.
+View* interceptorFor(Touch* touch, View* hit)
+{
+    for (View* v = hit; v; v = v->superview())
+        if (auto* interceptor = dynamic_cast<TouchInterceptor*>(v))
+            if (interceptor->shouldInterceptTouch(touch, hit))
+                return v;
+    return nullptr;
+}
+
+} // namespace
 
 TouchDispatcher::TouchDispatcher(Window* window)
     : m_window(window)
@@ -96,6 +121,7 @@ void TouchDispatcher::deliver(const QList<TouchInput>& inputs, bool cancelAllAct
                 tapCount = m_lastTap.tapCount + 1;
             entry.touch.reset(new Touch(m_window, target, input.location, now, tapCount, m_nextSerial++));
             changed.push_back(entry.touch.get());
+            entry.interceptor = interceptorFor(entry.touch.get(), target);
             continue;
         }
         if (it == m_entries.end())
@@ -142,12 +168,34 @@ void TouchDispatcher::deliver(const QList<TouchInput>& inputs, bool cancelAllAct
     std::vector<std::unique_ptr<Touch>> finished;
     Event event(now, all);
 
+    // Interceptors hear first and decide what the touches' views get.
+    std::vector<Touch*> withheld;
+    for (Touch* t : changed) {
+        Entry* entry = entryFor(t);
+        if (!entry || (!entry->interceptor && entry->viewBegan && !entry->cutOff))
+            continue;
+        bool give = entry->viewBegan && !entry->cutOff;
+        if (auto* interceptor = dynamic_cast<TouchInterceptor*>(entry->interceptor.data())) {
+            const auto chain = holdChain(entry->interceptor);
+            give = interceptor->interceptTouch(t, &event);
+            entry = entryFor(t);
+            if (!entry)
+                continue;
+            if (t->phase() == TouchPhase::Began)
+                entry->viewBegan = give;
+            give = give && entry->viewBegan && !entry->cutOff;
+        }
+        if (!give)
+            withheld.push_back(t);
+    }
+
     for (TouchPhase phase :
         { TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled }) {
         // Group this phase's touches by view, views in the order of their first touch.
         std::vector<std::pair<QPointer<View>, TouchSet>> groups;
         for (Touch* t : changed) {
-            if (t->phase() != phase || !t->view())
+            if (t->phase() != phase || !t->view()
+                || std::find(withheld.begin(), withheld.end(), t) != withheld.end())
                 continue;
             auto g = std::find_if(
                 groups.begin(), groups.end(), [&](const auto& p) { return p.first == t->view(); });
@@ -159,11 +207,7 @@ void TouchDispatcher::deliver(const QList<TouchInput>& inputs, bool cancelAllAct
         for (auto& [view, touches] : groups) {
             if (!view)
                 continue; // destroyed by an earlier handler of this event
-            // Keep the view and its ancestors alive while they handle (and forward) the touches.
-            std::vector<std::shared_ptr<View>> chain;
-            for (View* v = view; v; v = v->superview())
-                if (auto held = v->weak_from_this().lock())
-                    chain.push_back(std::move(held));
+            const auto chain = holdChain(view);
             switch (phase) {
             case TouchPhase::Began:
                 view->touchesBegan(touches, &event);
@@ -187,7 +231,9 @@ void TouchDispatcher::deliver(const QList<TouchInput>& inputs, bool cancelAllAct
             m_lastTap.location = t->m_location;
             m_lastTap.time = now;
             m_lastTap.tapCount = t->tapCount();
-            m_lastTap.valid = t->view() != nullptr;
+            // A touch its view did not see end (a scroll took it) is no tap.
+            m_lastTap.valid
+                = t->view() != nullptr && std::find(withheld.begin(), withheld.end(), t) == withheld.end();
         } else if (t->phase() == TouchPhase::Cancelled) {
             m_lastTap.valid = false;
         }
@@ -205,4 +251,60 @@ void TouchDispatcher::deliver(const QList<TouchInput>& inputs, bool cancelAllAct
             ++it;
         }
     }
+}
+
+TouchDispatcher::Entry* TouchDispatcher::entryFor(const Touch* touch)
+{
+    for (auto& [id, entry] : m_entries)
+        if (entry.touch.get() == touch)
+            return &entry;
+    return nullptr;
+}
+
+TouchSet TouchDispatcher::activeTouches() const
+{
+    TouchSet all;
+    for (const auto& [id, entry] : m_entries)
+        if (entry.touch)
+            all << entry.touch.get();
+    std::sort(all.begin(), all.end(), [](Touch* a, Touch* b) { return a->serial() < b->serial(); });
+    return all;
+}
+
+void TouchDispatcher::deliverHeldBegan(Touch* touch)
+{
+    Entry* entry = entryFor(touch);
+    if (!entry || entry->viewBegan || entry->cutOff)
+        return;
+    entry->viewBegan = true;
+    deliverOutOfBand(touch, TouchPhase::Began);
+}
+
+void TouchDispatcher::cancelTouchForView(Touch* touch)
+{
+    Entry* entry = entryFor(touch);
+    if (!entry || entry->cutOff)
+        return;
+    entry->cutOff = true;
+    if (entry->viewBegan)
+        deliverOutOfBand(touch, TouchPhase::Cancelled);
+}
+
+// One phase to the touch's view alone, outside the input's own delivery.
+void TouchDispatcher::deliverOutOfBand(Touch* touch, TouchPhase phase)
+{
+    View* view = touch->view();
+    if (!view)
+        return;
+    const auto chain = holdChain(view);
+    QPointer<Touch> alive(touch);
+    const TouchPhase current = touch->m_phase;
+    touch->m_phase = phase;
+    Event event(RunLoop::main().now(), activeTouches());
+    if (phase == TouchPhase::Began)
+        view->touchesBegan({ touch }, &event);
+    else
+        view->touchesCancelled({ touch }, &event);
+    if (alive && alive->m_phase == phase)
+        alive->m_phase = current;
 }

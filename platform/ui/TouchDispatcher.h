@@ -8,7 +8,9 @@
 //   that changed in this event, in creation order;
 // - a touch that did not move is not reported as moved;
 // - tapCount is one more than the previous touch's when a touch begins on the same view within
-//   kDoubleTapInterval seconds and kDoubleTapDistance points of where that touch ended.
+//   kDoubleTapInterval seconds and kDoubleTapDistance points of where that touch ended;
+// - a view that is a TouchInterceptor (see there), the hit view or an ancestor, may follow a new
+//   touch: it sees every change of it first and decides whether the touch's view gets it.
 #include "platform/ui/Touch.h"
 
 #include <QList>
@@ -40,9 +42,19 @@ public:
     void cancelAll();
     int activeTouchCount() const;
 
+    // For interceptors. deliverHeldBegan gives the touch's view the began it was held back (the
+    // touch reads Began meanwhile); cancelTouchForView gives the view touchesCancelled now (the
+    // touch reads Cancelled meanwhile) and nothing more of the touch, which the interceptor still
+    // follows. Each does nothing when it has nothing left to do.
+    void deliverHeldBegan(Touch* touch);
+    void cancelTouchForView(Touch* touch);
+
 private:
     struct Entry {
         std::unique_ptr<Touch> touch; // null: the touch went nowhere or was cancelled
+        QPointer<View> interceptor; // follows the touch first, when set
+        bool viewBegan = true; // the touch's view has had began
+        bool cutOff = false; // the view gets no more of the touch
     };
     struct LastTap {
         QPointer<View> view;
@@ -54,6 +66,9 @@ private:
 
     View* targetForNewTouch(const QPointF& location, const std::map<int, Entry>& active) const;
     void deliver(const QList<TouchInput>& inputs, bool cancelAllActive);
+    Entry* entryFor(const Touch* touch);
+    TouchSet activeTouches() const;
+    void deliverOutOfBand(Touch* touch, TouchPhase phase);
 
     Window* m_window;
     std::map<int, Entry> m_entries;

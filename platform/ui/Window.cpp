@@ -221,6 +221,17 @@ void Window::cancelAllTouches()
     RunLoop::main().performTurn([&] { m_touches->cancelAll(); });
 }
 
+void Window::sendScrollWheel(const QPointF& point, const QPointF& delta)
+{
+    RunLoop::main().performTurn([&] {
+        View* hit = hitTest(point, nullptr);
+        if (!hit)
+            return;
+        const auto held = hit->weak_from_this().lock();
+        hit->scrollWheel(delta);
+    });
+}
+
 View* Window::hitTest(const QPointF& point, Event* event)
 {
     // The strip belongs to the system: touches on it reach no view.

@@ -120,6 +120,9 @@ public:
     // Input. Each call is one run-loop turn.
     void sendTouches(const QList<TouchInput>& inputs);
     void cancelAllTouches();
+    // A wheel turned over a window point (delta as Responder::scrollWheel); the view hit there
+    // gets it first.
+    void sendScrollWheel(const QPointF& point, const QPointF& delta);
     TouchDispatcher& touchDispatcher() { return *m_touches; }
 
     // The scene as shown (presentation values), in window coordinates at the given scale.

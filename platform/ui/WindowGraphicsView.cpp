@@ -132,6 +132,18 @@ void WindowGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
 void WindowGraphicsView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
+    if (!m_window)
+        return;
+    // Touchpads report pixels; wheels report eighths of a degree, 120 to a notch.
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = QPointF(event->angleDelta()) / 120.0 * kPointsPerWheelNotch;
+    if (delta.isNull())
+        return;
+    // The picture may be turned on screen: the content follows the wheel as seen.
+    QTransform unturn;
+    unturn.rotate(-m_rotation);
+    m_window->sendScrollWheel(toWindow(event->position()), unturn.map(delta));
 }
 
 void WindowGraphicsView::keyPressEvent(QKeyEvent* event)

@@ -21,6 +21,7 @@ public:
 
     static constexpr int kMouseTouchId = -1;
     static constexpr int kPenTouchId = -2;
+    static constexpr double kPointsPerWheelNotch = 40;
 
 protected:
     bool viewportEvent(QEvent* event) override;
