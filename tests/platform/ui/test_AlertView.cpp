@@ -1,8 +1,11 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
@@ -77,14 +80,6 @@ struct Scene {
     std::shared_ptr<TouchLog> screen;
 };
 
-// A stand-in for a text input: it takes the focus and holds text typed from the test.
-class FocusView : public View {
-public:
-    using View::View;
-    bool canBecomeFirstResponder() const override { return true; }
-    QString text;
-};
-
 } // namespace
 
 class TestAlertView : public QObject {
@@ -94,7 +89,9 @@ private slots:
     {
         TestDriver::useManualClock();
         ViewAnimation::setAnimationsEnabled(true);
+        Keyboard::setOnScreenKeyboardEnabled(true);
     }
+    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
 
     void buttonsAreNumberedCancelFirst_data()
     {
@@ -248,7 +245,7 @@ private slots:
         AlertLog delegate(&s.log);
         auto alert = std::make_shared<AlertView>(
             QString("GroupName"), QString(" "), &delegate, QString("Cancel"), QStringList { "OK" });
-        auto field = std::make_shared<FocusView>(QRectF(14, 45, 255, 25));
+        auto field = std::make_shared<TextField>(QRectF(14, 45, 255, 25));
         field->setTag(11111);
         alert->addSubview(field);
         alert->setTransform(QTransform::fromTranslate(0, 100));
@@ -258,7 +255,7 @@ private slots:
         QString answer;
         delegate.onClicked = [&](int index) {
             if (index == 1)
-                answer = static_cast<FocusView*>(alert->viewWithTag(11111))->text;
+                answer = static_cast<TextField*>(alert->viewWithTag(11111))->text();
         };
         alert->show();
         QCOMPARE(s.log, (Log { "willPresent" }));
@@ -275,11 +272,21 @@ private slots:
         QCOMPARE(s.log, (Log { "willPresent", "didPresent", "becomes first responder 1" }));
         QVERIFY(field->isFirstResponder());
 
-        field->text = "Projects";
+        // The keyboard rises over the alert and its modal layer: its keys type into the field.
+        s.driver.advance(Keyboard::kSlideDuration);
+        auto* keys = static_cast<KeyboardView*>(Keyboard::forWindow(&s.window)->view());
+        for (const QString& key : { "g", "o" })
+            s.driver.tap(keys->convertPointToView(keys->rectOfKey(key).center(), nullptr));
+        QCOMPARE(field->text(), QString("go"));
+        QVERIFY(s.log.last().startsWith("becomes first responder"));
         QVERIFY(s.driver.tapAlertButton(alert.get(), 1));
-        QCOMPARE(answer, QString("Projects"));
+        QCOMPARE(answer, QString("go"));
         s.driver.advance(1);
         QCOMPARE(s.log.last(), QString("didDismiss 1"));
+        // The alert gone, the field no longer edits and the keyboard goes down.
+        QVERIFY(!alert->window());
+        QVERIFY(!field->isFirstResponder());
+        QVERIFY(!Keyboard::forWindow(&s.window)->isShown());
     }
 
     void alertsTurnWithTheInterface()

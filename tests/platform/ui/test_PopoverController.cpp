@@ -3,6 +3,7 @@
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverPresentation.h"
 #include "platform/ui/PopoverView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
@@ -263,6 +264,23 @@ private slots:
         QCOMPARE(popover.popoverContentSize(), QSizeF(400, 300));
         QCOMPARE(popover.contentFrame().size(), QSizeF(400, 300));
         QCOMPARE(content->view()->bounds().size(), QSizeF(400, 300));
+
+        // From a view inside a scrolled scroll view: the anchor is where it shows, and stays
+        // there when the content scrolls on.
+        auto scroll = std::make_shared<ScrollView>(QRectF(0, 100, 768, 400));
+        scroll->setContentSize(QSizeF(768, 2000));
+        s.screen->addSubview(scroll);
+        auto cell = std::make_shared<View>(QRectF(200, 700, 300, 44));
+        scroll->addSubview(cell);
+        scroll->setContentOffset(QPointF(0, 500));
+        popover.presentPopoverFromRect(cell->bounds(), cell.get(), PopoverArrowDirectionAny, false);
+        QCOMPARE(describe(popover.anchorRect()), describe(QRectF(200, 300, 300, 44)));
+        const QRectF anchored = popover.popoverFrame();
+        scroll->setContentOffset(QPointF(0, 300), true);
+        s.driver.advance(1);
+        QCOMPARE(describe(popover.anchorRect()), describe(QRectF(200, 300, 300, 44)));
+        QCOMPARE(popover.popoverFrame(), anchored);
+        QCOMPARE(s.log, Log {});
     }
 
     void dismissOneAndPresentAnotherInOneTurn()
