@@ -17,6 +17,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/StreamFixtures.h"
 
 #include <QDir>
 #include <QSettings>
@@ -102,26 +103,8 @@ QStringList keysOnDisk()
     return file.allKeys();
 }
 
-bool waitUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        if (!RunLoop::main().waitForCrossThreadCalls(5000))
-            return done();
-    }
-    return true;
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + sent, size_t(data.size() - sent));
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
+using StreamFixtures::waitUntil;
+using StreamFixtures::writeAll;
 
 // The screen the calibration is presented over: it turns to every orientation.
 class Screen : public ViewController {

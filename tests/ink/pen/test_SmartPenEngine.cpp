@@ -6,6 +6,7 @@
 #include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
 #include "platform/ui/RunLoop.h"
+#include "support/StreamFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,26 +81,8 @@ void storePerfectCalibration(const QString& protocol, int orientation)
         CalibrationStore::save(protocol, orientation, targets, targets), CalibrationStore::Result::Saved);
 }
 
-bool waitUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        if (!RunLoop::main().waitForCrossThreadCalls(5000))
-            return done();
-    }
-    return true;
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + sent, size_t(data.size() - sent));
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
+using StreamFixtures::waitUntil;
+using StreamFixtures::writeAll;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/services/UserDefaults.h"
 #include "platform/ui/NotificationCenter.h"
 #include "platform/ui/RunLoop.h"
+#include "support/StreamFixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,27 +20,8 @@
 
 namespace {
 
-// Runs cross-thread calls until `done` holds; false if nothing arrived for five seconds.
-bool waitUntil(const std::function<bool()>& done)
-{
-    while (!done()) {
-        if (!RunLoop::main().waitForCrossThreadCalls(5000))
-            return done();
-    }
-    return true;
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
+using StreamFixtures::waitUntil;
+using StreamFixtures::writeAll;
 
 // Reads everything it is told about, on the worker, and wakes the main thread.
 class Collector : public StreamDelegate {
