@@ -104,16 +104,11 @@ void DataServices::firstTimeInitialize()
     notebook->setOrderOnShelf(0.0);
     notebook->setPasscode(std::nullopt);
     notebook->setLastUpdated(now());
-    if (m_paperCatalogue) {
-        m_paperCatalogue->setCurrentPaperTheme(kSamplePaperTheme);
-        notebook->setZoomLineHeight(double(m_paperCatalogue->defaultLineHeight()));
-    } else {
-        qWarning("DataServices: no paper catalogue; the sample notebook gets no line height or font size");
-    }
+    PaperCatalogue& papers = m_paperCatalogue ? *m_paperCatalogue : PaperCatalogue::applicationCatalogue();
+    papers.setCurrentPaperTheme(kSamplePaperTheme);
+    notebook->setZoomLineHeight(double(papers.defaultLineHeight()));
     notebook->setDefaultFontName(QStringLiteral("ArialMT"));
-    if (m_paperCatalogue)
-        notebook->setDefaultFontSize(
-            double(m_paperCatalogue->defaultFontSizeForFont(QStringLiteral("ArialMT"))));
+    notebook->setDefaultFontSize(double(papers.defaultFontSizeForFont(QStringLiteral("ArialMT"))));
 
     const QList<int>& stickers = seededRecentStickers();
     for (int i = 0; i < stickers.size(); ++i) {

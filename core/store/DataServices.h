@@ -65,8 +65,7 @@ public:
     bool try_lock();
     bool isLockedByCurrentThread() const;
 
-    // What the seed needs of the paper catalogue; without one the sample notebook gets no line
-    // height and font size.
+    // What the seed asks of the paper catalogue; without one set, the program's own catalogue.
     void setPaperCatalogue(PaperCatalogue* catalogue) { m_paperCatalogue = catalogue; }
     // How the save pause waits; tests count the pause instead of sleeping.
     void setSleepFunction(std::function<void(double seconds)> sleep);

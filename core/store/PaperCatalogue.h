@@ -9,4 +9,7 @@ public:
     virtual void setCurrentPaperTheme(const QString& paperGUID) = 0;
     virtual float defaultLineHeight() = 0;
     virtual float defaultFontSizeForFont(const QString& fontName) = 0;
+
+    // The program's own catalogue (the theme catalogue of papers).
+    static PaperCatalogue& applicationCatalogue();
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSizeF>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -14,14 +15,18 @@ public:
 
     // Writes <name>.png at scale 1 and <name>@2x.png at scale 2; draw() paints in points.
     bool writeImage(const QString& name, QSizeF points, const std::function<void(QPainter&)>& draw) const;
+    // The same as a JPEG pair, <name>.jpg and <name>@2x.jpg, drawn over white.
+    bool writeJpegImage(const QString& name, QSizeF points, const std::function<void(QPainter&)>& draw) const;
     // Writes one image at exactly the given pixel size (no @2x twin).
     bool writeImageOnce(const QString& fileName, const QImage& image) const;
     const QDir& outDir() const { return m_out; }
+    // For generators that write files of their own: reports `what` and makes the run fail.
+    void fail(const QString& what) const;
     bool failed() const { return m_failed; }
 
 private:
     QDir m_out;
-    mutable bool m_failed = false;
+    mutable std::atomic<bool> m_failed { false }; // generators may write from several threads
 };
 
 using ArtGenerator = std::function<void(const ArtContext&)>;

@@ -1,0 +1,663 @@
+#include "core/themes/PaperThemes.h"
+
+#include "core/store/ApplicationDefaults.h"
+#include "core/store/CustomAsset.h"
+#include "core/store/CustomPaper.h"
+#include "core/store/Page.h"
+#include "core/store/PaperCategory.h"
+#include "core/store/ShelfItem.h"
+#include "core/themes/ThemeFolders.h"
+#include "core/themes/ThemeSupport.h"
+#include "core/ui_common/ImageAdditions.h"
+#include "core/ui_common/StringAdditions.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/services/Bundle.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCanvas.h"
+
+#include <QDebug>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+const QSizeF kPageSize(736, 924);
+const QSizeF kThumbnailSize(194, 241);
+
+QStringList sortedByName(const std::map<QString, QString>& nameByGuid)
+{
+    QStringList guids;
+    for (const auto& entry : nameByGuid)
+        guids << entry.first;
+    std::stable_sort(guids.begin(), guids.end(), [&](const QString& a, const QString& b) {
+        const int order = QString::compare(nameByGuid.at(a), nameByGuid.at(b), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return guids;
+}
+
+struct PieceInfo {
+    const char* key; // entry key of a built-in paper (and of a pack's settings)
+    const char* fileName; // file in a stored paper's folder
+};
+
+const PieceInfo kPieces[] = {
+    { "paper_thumbnail_image", "thumbnail.png" },
+    { "paper_full_image", "full.png" },
+    { "paper_export_background_image", "export.png" },
+};
+
+struct Bunch {
+    const char* stack;
+    const char* corner;
+    QColor back;
+};
+
+const Bunch* bunchFor(int theme)
+{
+    static const Bunch bunches[] = {
+        { "white-bunch.png", "corner-white.png", QColor(243, 243, 241) },
+        { "beige-bunch.png", "corner-beige.png", QColor(246, 240, 228) },
+        { "yellow-bunch.png", "corner-yellow.png", QColor(250, 243, 192) },
+        { "blue-bunch.png", "corner-blue.png", QColor(240, 242, 247) },
+        { "green-bunch.png", "corner-green.png", QColor(220, 235, 214) },
+    };
+    return theme >= 0 && theme < 5 ? &bunches[theme] : nullptr;
+}
+
+// The photo's own pixels, whatever orientation flag it carries (callers hand over upright photos).
+QSizeF photoSize(const QImage& photo)
+{
+    const double scale = photo.devicePixelRatio() > 0 ? photo.devicePixelRatio() : 1;
+    return QSizeF(photo.width() / scale, photo.height() / scale);
+}
+
+} // namespace
+
+const QStringList& PaperThemes::landscapePapers()
+{
+    static const QStringList papers {
+        "141cf061-8d5b-4949-b190-efce3da76a96",
+        "d83126e4-85df-4993-a814-5e9a8a068e1a",
+        "0c0ace28-cacb-4d40-b3f9-0472c57bdf30",
+        "72a0a715-1fe2-46c6-bb70-d8da88010867",
+        "8a419946-ae9a-4bf8-b01e-cb29e40b0205",
+        "d3dfab8e-4342-4f1e-92f8-103a6fafc9d2",
+        "bf77baa3-e173-4ba2-bcd3-fc0745e04acc",
+        "63ba5647-70e9-4c2c-a20c-d74476206466",
+        "fff3d4af-eb85-40a9-8f51-d06e364510da",
+        "2ec643d0-9d6b-438a-b881-c254560a65ce",
+        "c6c41062-0265-4a10-bfa6-38d755d51d10",
+        "fc624687-0c42-498c-ae98-76ae81149b61",
+        "bc9e1464-01ad-4737-83a7-514517cebfa8",
+    };
+    return papers;
+}
+
+PaperThemes& PaperThemes::sharedPaperThemes()
+{
+    static PaperThemes instance;
+    return instance;
+}
+
+PaperCatalogue& PaperCatalogue::applicationCatalogue()
+{
+    return PaperThemes::sharedPaperThemes();
+}
+
+PaperThemes::PaperThemes()
+{
+    m_paperThemes = ThemeSupport::bundleDictionary(kPaperThemesList);
+    m_paperCategories = ThemeSupport::bundleDictionary(kPaperCategoriesList);
+}
+
+void PaperThemes::resetForTesting()
+{
+    std::lock_guard lock(m_lock);
+    m_currentPaperTheme.reset();
+    m_currentPaperThemeAttributes.reset();
+    m_customPaper = nullptr;
+    m_customPaperStore = nullptr;
+    m_fullPageImage = QImage();
+    m_paperThemes = ThemeSupport::bundleDictionary(kPaperThemesList);
+    m_paperCategories = ThemeSupport::bundleDictionary(kPaperCategoriesList);
+}
+
+CustomPaper* PaperThemes::customPaper()
+{
+    // A row of a store that has since been replaced is not ours to read.
+    if (m_customPaper && m_customPaperStore != ThemeSupport::store())
+        m_customPaper = nullptr;
+    return m_customPaper;
+}
+
+void PaperThemes::setCurrentPaperTheme(const QString& paperGUID)
+{
+    std::lock_guard lock(m_lock);
+    if (m_currentPaperTheme && *m_currentPaperTheme == paperGUID)
+        return;
+    m_fullPageImage = QImage();
+    m_currentPaperTheme = paperGUID;
+    m_customPaper = nullptr;
+    const auto entry = m_paperThemes.constFind(paperGUID);
+    if (entry != m_paperThemes.constEnd()) {
+        m_currentPaperThemeAttributes = entry->toMap();
+        return;
+    }
+    m_currentPaperThemeAttributes.reset();
+    if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key("paperGUID") == paperGUID)) {
+        m_customPaper = row;
+        m_customPaperStore = ThemeSupport::store();
+        return;
+    }
+    if (paperGUID != kFallbackPaper)
+        setCurrentPaperTheme(kFallbackPaper);
+}
+
+QVariant PaperThemes::attribute(const char* key) const
+{
+    return m_currentPaperThemeAttributes ? m_currentPaperThemeAttributes->value(key) : QVariant();
+}
+
+QString PaperThemes::paperThemeTitle()
+{
+    if (CustomPaper* row = customPaper())
+        return row->paperName();
+    const QString key = attribute("paper_name").toString();
+    return key.isEmpty() ? QString() : localized(key);
+}
+
+QString PaperThemes::paperThemeCategoryGUID()
+{
+    if (CustomPaper* row = customPaper())
+        return row->creationType() == 1 ? QString(kCustomCategory) : row->categoryGUID();
+    return attribute("paper_category").toString();
+}
+
+bool PaperThemes::getPaperOrientation()
+{
+    return landscapePapers().contains(currentPaperTheme());
+}
+
+bool PaperThemes::writePng(const QString& path, const QImage& image)
+{
+    QSaveFile file(path);
+    const QByteArray png = Image::pngRepresentation(image);
+    return !png.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(png) == png.size()
+        && file.commit();
+}
+
+// The pictures of a photo paper were drawn at the screen's scale of the day; their files carry no
+// scale, so it is taken from their known size in points.
+QImage PaperThemes::atPaperSize(QImage image, Piece piece)
+{
+    const double points = piece == Piece::Thumbnail ? kThumbnailSize.width() : kPageSize.width();
+    if (image.width() > 0)
+        image.setDevicePixelRatio(image.width() / points);
+    return image;
+}
+
+QImage PaperThemes::rewriteFromAsset(Piece piece)
+{
+    CustomPaper* row = customPaper();
+    CustomAsset* asset = piece == Piece::Thumbnail ? row->paperThumbnailImage()
+        : piece == Piece::Full                     ? row->paperFullImage()
+                                                   : row->paperExportBackgroundImage();
+    const QImage image = asset ? asset->customImage() : QImage();
+    if (image.isNull())
+        return {};
+    const QString guid = row->paperGUID();
+    QString error;
+    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPieces[int(piece)].fileName);
+    if (!path || !ThemeFolders::ensureThemeFolder(ThemeFolders::Kind::Paper, guid, &error)
+        || !writePng(*path, image))
+        qWarning() << "Cannot write the picture of paper" << guid << "again" << error; // the store keeps it
+    ThemeSupport::refresh(row);
+    return image;
+}
+
+QImage PaperThemes::storedImage(Piece piece)
+{
+    CustomPaper* row = customPaper();
+    const QString guid = row->paperGUID();
+    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPieces[int(piece)].fileName);
+    QImage image = path ? Bundle::imageAtPath(*path) : QImage();
+    if (image.isNull() && piece == Piece::Full) {
+        const auto jpeg = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, "full.jpg");
+        image = jpeg ? Bundle::imageAtPath(*jpeg) : QImage();
+        if (!image.isNull())
+            image = ImageAdditions::imageByAddingPageRoundedCorners(image);
+    }
+    const bool photoPaper = row->creationType() == 1;
+    if (!image.isNull())
+        return photoPaper ? atPaperSize(image, piece) : image;
+    if (photoPaper) {
+        // A paper made from a photo keeps its pictures in the store.
+        image = rewriteFromAsset(piece);
+        if (!image.isNull())
+            return atPaperSize(image, piece);
+    }
+    // The files are gone and cannot be made again: the fallback paper for everyone after us.
+    if (currentPaperTheme() == kFallbackPaper)
+        return {};
+    setCurrentPaperTheme(kFallbackPaper);
+    switch (piece) {
+    case Piece::Thumbnail:
+        return paperThumbnailImage();
+    case Piece::Full:
+        return paperFullImage();
+    case Piece::Export:
+        return paperExportBackgroundImage();
+    }
+    return {};
+}
+
+QImage PaperThemes::paperThumbnailImage()
+{
+    if (customPaper())
+        return storedImage(Piece::Thumbnail);
+    const QString name = attribute("paper_thumbnail_image").toString();
+    return name.isEmpty() ? QImage() : Bundle::imageNamed(name);
+}
+
+QImage PaperThemes::paperFullImage()
+{
+    if (!m_fullPageImage.isNull())
+        return m_fullPageImage;
+    QImage image;
+    if (customPaper()) {
+        image = storedImage(Piece::Full);
+        if (!m_fullPageImage.isNull())
+            return m_fullPageImage; // filled while the fallback answered
+    } else {
+        const QString name = attribute("paper_full_image").toString();
+        if (name.isEmpty())
+            return {};
+        image = ImageAdditions::imageFromFile(name);
+        if (!image.isNull() && StringAdditions::pathExtension(name) == "jpg")
+            image = ImageAdditions::imageByAddingPageRoundedCorners(image);
+    }
+    m_fullPageImage = image;
+    return image;
+}
+
+QImage PaperThemes::paperExportBackgroundImage()
+{
+    if (customPaper())
+        return storedImage(Piece::Export);
+    const QString name = attribute("paper_export_background_image").toString();
+    return name.isEmpty() ? QImage() : ImageAdditions::imageFromFile(name);
+}
+
+int PaperThemes::bunchTheme()
+{
+    if (CustomPaper* row = customPaper())
+        return row->paperBunchTheme().value_or(0);
+    return int(std::clamp<qint64>(ThemeSupport::integerValue(attribute("paper_bunch_theme")), -1, 1000));
+}
+
+QImage PaperThemes::paperBunchImage()
+{
+    const Bunch* bunch = bunchFor(bunchTheme());
+    return bunch ? ImageAdditions::imageFromFile(bunch->stack) : QImage();
+}
+
+QImage PaperThemes::bunchCornerImageForTheme(const QString& paperGUID)
+{
+    qint64 theme = 0;
+    const auto entry = m_paperThemes.constFind(paperGUID);
+    if (entry != m_paperThemes.constEnd())
+        theme = ThemeSupport::integerValue(entry->toMap().value("paper_bunch_theme"));
+    else if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key("paperGUID") == paperGUID))
+        theme = row->paperBunchTheme().value_or(0);
+    return cornerImageForBunchTheme(int(std::clamp<qint64>(theme, -1, 1000)));
+}
+
+QImage PaperThemes::cornerImageForBunchTheme(int bunchTheme)
+{
+    const Bunch* bunch = bunchFor(bunchTheme);
+    return bunch ? ImageAdditions::imageFromFile(bunch->corner) : QImage();
+}
+
+QColor PaperThemes::paperBackColor()
+{
+    const Bunch* bunch = bunchFor(bunchTheme());
+    return bunch ? bunch->back : QColor(Qt::white);
+}
+
+float PaperThemes::defaultLineHeight()
+{
+    if (CustomPaper* row = customPaper())
+        return row->defaultLineHeight().value_or(0);
+    return ThemeSupport::floatValue(attribute("default_line_height"));
+}
+
+float PaperThemes::defaultFontSizeForFont(const QString& fontName)
+{
+    const float lineHeight = defaultLineHeight();
+    for (int size = 1; size <= 999; ++size) {
+        const Font font = Font::fontWithName(fontName, size);
+        if (font.isNull())
+            break; // the name is unknown at every size
+        if (font.lineHeight() >= lineHeight)
+            return float(size);
+    }
+    return 20.0f;
+}
+
+QList<PaperCategory*> PaperThemes::getPaperCoreDataPaperCategories()
+{
+    return ThemeSupport::fetchAs<PaperCategory>();
+}
+
+QString PaperThemes::getNameForCoreDataCategory(const QString& categoryGUID)
+{
+    PaperCategory* row = ThemeSupport::first<PaperCategory>(Predicate::key("categoryGUID") == categoryGUID);
+    return row ? row->categoryName() : QString();
+}
+
+QStringList PaperThemes::getSortedPaperThemeCategoryGUIDs()
+{
+    std::map<QString, QString> names;
+    for (PaperCategory* row : getPaperCoreDataPaperCategories())
+        names[row->categoryGUID()] = row->categoryName();
+    for (auto it = m_paperCategories.constBegin(); it != m_paperCategories.constEnd(); ++it)
+        names[it.key()] = it.value().toString();
+    names.erase(kCustomCategory);
+    QStringList guids = sortedByName(names);
+    guids << kCustomCategory;
+    return guids;
+}
+
+QString PaperThemes::getPaperThemeCategoryNameForGUID(const QString& categoryGUID)
+{
+    if (categoryGUID == kCustomCategory)
+        return localized("Custom");
+    const auto it = m_paperCategories.constFind(categoryGUID);
+    if (it != m_paperCategories.constEnd())
+        return localized(it->toString());
+    return getNameForCoreDataCategory(categoryGUID);
+}
+
+QStringList PaperThemes::getPaperThemesForCategory(const QString& categoryGUID)
+{
+    if (categoryGUID == kCustomCategory) {
+        // The store's own order of names: "Banana" comes before "apple".
+        QStringList guids;
+        for (CustomPaper* row : ThemeSupport::fetchAs<CustomPaper>(
+                 Predicate::key("creationType") == 1 && Predicate::key("categoryGUID") == kCustomCategory,
+                 { SortDescriptor("paperName") }))
+            guids << row->paperGUID();
+        return guids;
+    }
+    std::map<QString, QString> names;
+    for (CustomPaper* row :
+        ThemeSupport::fetchAs<CustomPaper>(Predicate::key("categoryGUID") == categoryGUID))
+        names[row->paperGUID()] = row->paperName();
+    for (auto it = m_paperThemes.constBegin(); it != m_paperThemes.constEnd(); ++it) {
+        const QVariantMap entry = it.value().toMap();
+        if (entry.value("paper_category").toString() == categoryGUID)
+            names[it.key()] = entry.value("paper_name").toString();
+    }
+    return sortedByName(names);
+}
+
+QString PaperThemes::getDefaultPaperTheme()
+{
+    ApplicationDefaults* settings = ThemeSupport::settings();
+    if (!settings)
+        return kDefaultPaper;
+    if (settings->defaultPaperTheme().isEmpty()) {
+        settings->setDefaultPaperTheme(kDefaultPaper);
+        ThemeSupport::commit();
+    }
+    return settings->defaultPaperTheme();
+}
+
+void PaperThemes::saveCurrentPaperThemeAsDefault()
+{
+    ApplicationDefaults* settings = ThemeSupport::settings();
+    if (!settings)
+        return;
+    settings->setDefaultPaperTheme(currentPaperTheme());
+    ThemeSupport::commit();
+}
+
+bool PaperThemes::isNew()
+{
+    CustomPaper* row = customPaper();
+    if (!row || row->creationType() != 0)
+        return false;
+    const std::optional<double> installed = row->downloadDate();
+    return installed && ThemeSupport::now() - *installed <= kNewForSeconds;
+}
+
+QRectF PaperThemes::aspectFittedRect(const QSizeF& size, const QRectF& max)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return QRectF(max.x(), max.y() + max.height() / 2, max.width(), 0).toAlignedRect();
+    const double height = size.height() * max.width() / size.width();
+    const QRectF fitted(max.x(), max.y() + (max.height() - height) / 2, max.width(), height);
+    const double left = std::floor(fitted.left()), top = std::floor(fitted.top());
+    return QRectF(left, top, std::ceil(fitted.right()) - left, std::ceil(fitted.bottom()) - top);
+}
+
+QImage PaperThemes::generatePaperThumbnailWithImage(const QImage& photo)
+{
+    ImageCanvas canvas(kThumbnailSize);
+    if (!canvas.isValid())
+        return {};
+    QPainter& p = canvas.painter();
+    Image::drawImage(p, Bundle::imageNamed("white-thumb.png"), QRectF(QPointF(), kThumbnailSize));
+    if (!photo.isNull())
+        Image::drawImageIgnoringOrientation(
+            p, photo, aspectFittedRect(photoSize(photo), QRectF(5, 2, 184, 231)));
+    return canvas.image();
+}
+
+QImage PaperThemes::generateFullPaperWithImage(const QImage& photo)
+{
+    ImageCanvas canvas(kPageSize);
+    if (!canvas.isValid())
+        return {};
+    QPainter& p = canvas.painter();
+    const QRectF page(QPointF(), kPageSize);
+    Image::drawImage(p, Bundle::imageNamed("white-paper-for-custom.jpg"), page);
+    if (!photo.isNull())
+        Image::drawImageIgnoringOrientation(p, photo, aspectFittedRect(photoSize(photo), page));
+    Image::drawImage(p, Bundle::imageNamed("paper-shadow.png"), page);
+    // Everything drawn is clipped by the corner mask: its alpha is the coverage.
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    Image::drawImage(p, Bundle::imageNamed(ImageAdditions::kPageCornerMask), page);
+    return canvas.image();
+}
+
+QImage PaperThemes::generateExportPaperWithImage(const QImage& photo)
+{
+    ImageCanvas canvas(kPageSize);
+    if (!canvas.isValid())
+        return {};
+    QPainter& p = canvas.painter();
+    const QRectF page(QPointF(), kPageSize);
+    Image::drawImage(p, Bundle::imageNamed("ex-plain.png"), page);
+    if (!photo.isNull())
+        Image::drawImageIgnoringOrientation(p, photo, aspectFittedRect(photoSize(photo), page));
+    return canvas.image();
+}
+
+QString PaperThemes::generatePaperWithImage(const QImage& photo, const QString& paperTitle)
+{
+    ManagedObjectContext* context = ThemeSupport::context();
+    if (!context) {
+        qWarning() << "The store is not open: no paper made from the photo";
+        return {};
+    }
+    CustomPaper* row = context->insertNewObject<CustomPaper>(CustomPaper::kEntityName);
+    row->setPaperThumbnailImage(context->insertNewObject<CustomAsset>(CustomAsset::kEntityName));
+    row->setPaperFullImage(context->insertNewObject<CustomAsset>(CustomAsset::kEntityName));
+    row->setPaperExportBackgroundImage(context->insertNewObject<CustomAsset>(CustomAsset::kEntityName));
+    const QString guid = StringAdditions::stringWithGUID();
+    row->setPaperGUID(guid);
+    row->setCreationType(1);
+    row->setCategoryGUID(kCustomCategory);
+    row->setPaperName(paperTitle);
+    row->setPaperBunchTheme(0);
+    row->setDefaultLineHeight(kPhotoPaperLineHeight);
+    populateCustomPaperWithImage(row, photo);
+    ThemeSupport::refresh(row);
+    return guid;
+}
+
+void PaperThemes::replacePaperWithImage(
+    const QImage& photo, const QString& paperTitle, const QString& paperToReplace)
+{
+    setCurrentPaperTheme(paperToReplace);
+    CustomPaper* row = customPaper();
+    if (!row)
+        return;
+    row->setPaperName(paperTitle);
+    populateCustomPaperWithImage(row, photo);
+    // The pictures are new: the next full background is read again.
+    m_fullPageImage = QImage();
+}
+
+void PaperThemes::populateCustomPaperWithImage(CustomPaper* paper, const QImage& photo)
+{
+    if (!paper)
+        return;
+    const QImage thumbnail = generatePaperThumbnailWithImage(photo);
+    const QImage full = generateFullPaperWithImage(photo);
+    const QImage exportBackground = generateExportPaperWithImage(photo);
+    if (CustomAsset* asset = paper->paperThumbnailImage())
+        asset->setCustomImage(thumbnail);
+    if (CustomAsset* asset = paper->paperFullImage())
+        asset->setCustomImage(full);
+    if (CustomAsset* asset = paper->paperExportBackgroundImage())
+        asset->setCustomImage(exportBackground);
+    ThemeSupport::commit();
+    const QString guid = paper->paperGUID();
+    ThemeSupport::refresh(paper);
+
+    // The files are a copy: a failure here is logged, and the store's pictures rewrite them later.
+    QString error;
+    if (!ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Paper, guid, &error)) {
+        qWarning() << "Cannot make the folder of paper" << guid << ":" << error;
+        return;
+    }
+    const std::pair<Piece, const QImage*> files[]
+        = { { Piece::Thumbnail, &thumbnail }, { Piece::Full, &full }, { Piece::Export, &exportBackground } };
+    for (const auto& [piece, image] : files) {
+        const auto path
+            = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPieces[int(piece)].fileName);
+        if (!path || !writePng(*path, *image))
+            qWarning() << "Cannot write" << kPieces[int(piece)].fileName << "of paper" << guid;
+    }
+}
+
+void PaperThemes::deletePaperTheme(const QString& paperGUID)
+{
+    setCurrentPaperTheme(paperGUID);
+    CustomPaper* row = customPaper();
+    if (!row)
+        return;
+    const QString guid = row->paperGUID();
+    const qint64 users = ThemeSupport::count(ShelfItem::kEntityName, Predicate::key("paperTheme") == guid)
+        + ThemeSupport::count(Page::kEntityName, Predicate::key("paperTheme") == guid);
+    if (users > 0) {
+        // Still drawn by notebooks or pages: only hidden from the lists.
+        row->setCategoryGUID(QString(""));
+        ThemeSupport::commit();
+        return;
+    }
+    QString error;
+    if (!ThemeFolders::removeThemeFolder(ThemeFolders::Kind::Paper, guid, &error))
+        qWarning() << "Cannot remove the folder of paper" << guid << ":" << error;
+    // The row's three pictures go with it (the model cascades the deletion to them).
+    if (ManagedObjectContext* context = row->managedObjectContext())
+        context->deleteObject(row);
+    ThemeSupport::commit();
+    {
+        // Nothing may keep pointing at the deleted row: the next selection starts afresh.
+        std::lock_guard lock(m_lock);
+        m_customPaper = nullptr;
+        m_currentPaperTheme.reset();
+        m_currentPaperThemeAttributes.reset();
+        m_fullPageImage = QImage();
+    }
+    if (guid == getDefaultPaperTheme()) {
+        setCurrentPaperTheme(kFallbackPaper);
+        saveCurrentPaperThemeAsDefault();
+    }
+}
+
+QString PaperThemes::saveAirshipPaperWithSettings(
+    const QVariantMap& settings, const QString& paperGUID, const QString& filesAtPath, QStringList* problems)
+{
+    if (!ThemeFolders::isThemeGUID(paperGUID)) {
+        const QString refusal
+            = QString("\"%1\" is not a theme GUID: the paper pack was not installed").arg(paperGUID);
+        qWarning() << refusal;
+        if (problems)
+            *problems << refusal;
+        return {};
+    }
+    ManagedObjectContext* context = ThemeSupport::context();
+    if (!context) {
+        if (problems)
+            *problems << "the store is not open: the paper pack was not installed";
+        return {};
+    }
+    CustomPaper* row = ThemeSupport::first<CustomPaper>(
+        Predicate::key("paperGUID") == paperGUID && Predicate::key("creationType") == 0);
+    if (!row)
+        row = context->insertNewObject<CustomPaper>(CustomPaper::kEntityName);
+    row->setPaperGUID(paperGUID);
+    row->setCreationType(0);
+    row->setCategoryGUID(settings.value("paper_category").toString());
+    row->setPaperName(settings.value("paper_name").toString());
+    const QVariant bunch = settings.contains("bunch_theme_v2") ? settings.value("bunch_theme_v2")
+                                                               : settings.value("bunch_theme");
+    row->setPaperBunchTheme(bunch.isValid()
+            ? std::optional<int>(int(std::clamp<qint64>(ThemeSupport::integerValue(bunch), -1, 1000)))
+            : std::nullopt);
+    const QVariant lineHeight = settings.value("default_line_height");
+    row->setDefaultLineHeight(
+        lineHeight.isValid() ? std::optional<float>(ThemeSupport::floatValue(lineHeight)) : std::nullopt);
+    row->setDownloadDate(ThemeSupport::now());
+
+    QString error;
+    if (!ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Paper, paperGUID, &error)) {
+        qWarning() << "Paper pack" << paperGUID << ":" << error;
+        if (problems)
+            *problems << error;
+    }
+    ThemeSupport::commit();
+    if (currentPaperTheme() == paperGUID)
+        m_fullPageImage = QImage(); // its pictures were just replaced
+
+    ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[0].key).toString(),
+        ThemeFolders::Kind::Paper, paperGUID, kPieces[0].fileName, false, problems);
+    ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[1].key).toString(),
+        ThemeFolders::Kind::Paper, paperGUID, kPieces[1].fileName, true, problems);
+    ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[2].key).toString(),
+        ThemeFolders::Kind::Paper, paperGUID, kPieces[2].fileName, false, problems);
+
+    const QString category = settings.value("paper_category").toString();
+    if (m_paperCategories.contains(category))
+        return category;
+    PaperCategory* categoryRow
+        = ThemeSupport::first<PaperCategory>(Predicate::key("categoryGUID") == category);
+    if (!categoryRow) {
+        categoryRow = context->insertNewObject<PaperCategory>(PaperCategory::kEntityName);
+        categoryRow->setCategoryGUID(category);
+    }
+    categoryRow->setCategoryName(settings.value("paper_category_name").toString());
+    ThemeSupport::commit();
+    return categoryRow->categoryGUID();
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The catalogue of page papers: the bundle's papers ("PaperThemes.plist", grouped by
+// "PaperCategories.plist") joined with stored papers (CustomPaper rows): papers installed from theme
+// packs and papers made from the user's photos (category "CUSTOM"), with their pictures in
+// Library/paper/<GUID>.
+//
+// One paper is current for the whole process: select it by GUID, then ask for its pieces. The full
+// page background of the current paper is kept once loaded. A GUID that names nothing, or a pack
+// paper whose files are gone, quietly makes the fallback paper current; a photo paper writes its
+// missing files again from the store. Main thread only.
+#include "core/store/PaperCatalogue.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <mutex>
+#include <optional>
+
+class CustomAsset;
+class CustomPaper;
+class PaperCategory;
+class StoreStack;
+
+class PaperThemes : public PaperCatalogue {
+public:
+    static constexpr const char* kFallbackPaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
+    static constexpr const char* kDefaultPaper = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
+    static constexpr const char* kCustomCategory = "CUSTOM";
+    static constexpr const char* kPaperThemesList = "PaperThemes.plist";
+    static constexpr const char* kPaperCategoriesList = "PaperCategories.plist";
+    // A pack paper counts as new for a week after it was installed.
+    static constexpr double kNewForSeconds = 604800;
+    // Papers made from photos start with this line height.
+    static constexpr float kPhotoPaperLineHeight = 50;
+    // The papers that lock a new notebook in landscape.
+    static const QStringList& landscapePapers();
+
+    static PaperThemes& sharedPaperThemes();
+
+    void setCurrentPaperTheme(const QString& paperGUID) override;
+    // The current paper's GUID; empty before the first selection.
+    QString currentPaperTheme() const { return m_currentPaperTheme.value_or(QString()); }
+    // The stored row of the current paper; none for a built-in paper.
+    CustomPaper* customPaper();
+
+    QString paperThemeTitle();
+    QString paperThemeCategoryGUID();
+    bool getPaperOrientation();
+
+    // A photo paper whose file is missing writes it again from the store; a pack paper makes the
+    // fallback paper current instead and answers with the fallback's picture.
+    QImage paperThumbnailImage();
+    QImage paperFullImage(); // kept until another paper is selected
+    QImage paperExportBackgroundImage();
+
+    // Page edges and corners in the five paper colours (0 white, 1 beige, 2 yellow, 3 blue,
+    // 4 green); other numbers have none, and a white back.
+    QImage paperBunchImage();
+    QImage bunchCornerImageForTheme(const QString& paperGUID);
+    static QImage cornerImageForBunchTheme(int bunchTheme);
+    QColor paperBackColor();
+
+    float defaultLineHeight() override;
+    // The smallest whole size from 1 to 999 at which the font's line height reaches
+    // defaultLineHeight(); 20 when none does (an unknown font included).
+    float defaultFontSizeForFont(const QString& fontName) override;
+
+    QStringList getSortedPaperThemeCategoryGUIDs(); // "CUSTOM" last
+    // The category's display name; a null string when no list or row knows the GUID.
+    QString getPaperThemeCategoryNameForGUID(const QString& categoryGUID);
+    QStringList getPaperThemesForCategory(const QString& categoryGUID);
+    QList<PaperCategory*> getPaperCoreDataPaperCategories();
+    QString getNameForCoreDataCategory(const QString& categoryGUID);
+
+    // The paper new notebooks start with (the default paper, stored on first use).
+    QString getDefaultPaperTheme();
+    void saveCurrentPaperThemeAsDefault();
+    // A paper installed from a pack within the last week.
+    bool isNew();
+
+    // Papers made from photos: made with a new GUID in the category "CUSTOM" (not made current),
+    // given a new photo and title, or deleted. A paper that notebooks or pages still use is only
+    // hidden (category ""), so they keep drawing it; a deleted one leaves with its pictures.
+    QString generatePaperWithImage(const QImage& photo, const QString& paperTitle);
+    void replacePaperWithImage(const QImage& photo, const QString& paperTitle, const QString& paperToReplace);
+    void populateCustomPaperWithImage(CustomPaper* paper, const QImage& photo);
+    void deletePaperTheme(const QString& paperGUID);
+
+    // Pictures of papers made from photos (nothing is stored by these).
+    QImage generatePaperThumbnailWithImage(const QImage& photo);
+    QImage generateFullPaperWithImage(const QImage& photo);
+    QImage generateExportPaperWithImage(const QImage& photo);
+    // The photo's size fitted to the rectangle's width, centred vertically, made integral.
+    static QRectF aspectFittedRect(const QSizeF& size, const QRectF& max);
+
+    // Installs a paper pack (settings dictionary, GUID, folder of its pictures) and returns the
+    // category it is listed under. A GUID that is not a UUID is refused (nothing written, a null
+    // result). Files the pack lacks or that cannot be copied are logged and added to `problems`.
+    QString saveAirshipPaperWithSettings(const QVariantMap& settings, const QString& paperGUID,
+        const QString& filesAtPath, QStringList* problems = nullptr);
+
+    const QVariantMap& paperThemes() const { return m_paperThemes; }
+    const QVariantMap& paperCategories() const { return m_paperCategories; }
+
+    // Tests: forget the current paper and read the bundle's lists again.
+    void resetForTesting();
+
+private:
+    PaperThemes();
+
+    enum class Piece { Thumbnail, Full, Export };
+    QImage storedImage(Piece piece);
+    QImage rewriteFromAsset(Piece piece);
+    static QImage atPaperSize(QImage image, Piece piece);
+    static bool writePng(const QString& path, const QImage& image);
+    QVariant attribute(const char* key) const;
+    int bunchTheme();
+
+    std::recursive_mutex m_lock;
+    std::optional<QString> m_currentPaperTheme;
+    CustomPaper* m_customPaper = nullptr;
+    StoreStack* m_customPaperStore = nullptr; // the store m_customPaper belongs to
+    QVariantMap m_paperCategories;
+    QVariantMap m_paperThemes;
+    std::optional<QVariantMap> m_currentPaperThemeAttributes;
+    QImage m_fullPageImage;
+};

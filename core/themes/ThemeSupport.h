@@ -1,0 +1,58 @@
+#pragma once
+// Small pieces the three theme catalogues share: their bundle lists, colours kept as 0xRRGGBB
+// numbers, and numbers read from property-list values.
+#include "platform/objectstore/FetchRequest.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class ApplicationDefaults;
+class ManagedObject;
+class ManagedObjectContext;
+class StoreStack;
+
+class ThemeSupport {
+public:
+    // A property list of the bundle by full file name; an empty map or list when it is missing or
+    // not of that kind (reported once in the log).
+    static QVariantMap bundleDictionary(const QString& fileName);
+    static QVariantList bundleArray(const QString& fileName);
+
+    // Red ((v >> 16) & 255) / 255, green ((v >> 8) & 255) / 255, blue (v & 255) / 255, alpha 1.
+    static QColor colorFromHex(qint64 value);
+
+    // Numbers of property lists and theme packs: integers and reals (also written as text); a
+    // missing or unreadable value reads as 0.
+    static qint64 integerValue(const QVariant& value);
+    static float floatValue(const QVariant& value);
+
+    // Seconds since 1 January 2001, from the run loop's clock.
+    static double now();
+
+    // The shared store as DataServices holds it (none before the application has opened it:
+    // then there are no stored themes and nothing is written).
+    static StoreStack* store();
+    static ManagedObjectContext* context();
+    static ApplicationDefaults* settings();
+    static QList<ManagedObject*> fetch(
+        const QString& entity, const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {});
+    template <typename T>
+    static QList<T*> fetchAs(const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {})
+    {
+        QList<T*> typed;
+        for (ManagedObject* object : fetch(T::kEntityName, predicate, sort))
+            typed << static_cast<T*>(object);
+        return typed;
+    }
+    template <typename T> static T* first(const Predicate& predicate)
+    {
+        const QList<T*> rows = fetchAs<T>(predicate);
+        return rows.isEmpty() ? nullptr : rows.first();
+    }
+    static qint64 count(const QString& entity, const Predicate& predicate);
+    static void commit();
+    // Discards what the main context holds of the object (its next read comes from the store).
+    static void refresh(ManagedObject* object);
+};
