@@ -1,18 +1,25 @@
 #pragma once
-// The ink engine of one page, without any view: the GL context and layers (paper, committed ink
-// in the canvas, the working layer with the stroke being drawn, the highlighter layer, the text
-// layer), the stroke pipeline (filter, spline, stamps), stroke completion with wrist protection
-// and writing positions, page images in and out, and the undo history. The writing surface view
-// shows screenDrawable() and feeds processVertex(); the engine works the same without it.
+// The ink engine of one page, without any view. It owns the GL context and ties together the
+// page's layers and their composite (InkLayers, InkCompositor), the tool (InkBrush), the stroke
+// pipeline and its stamps (StrokePipeline, StampBatch), stroke completion with wrist protection
+// and writing positions (WritingPositions), page images in and out (PageImages) and the undo
+// history (PageUndo). The writing surface view shows screenDrawable() and feeds processVertex();
+// the engine works the same without it.
 //
 // Ink coordinates are GL pixels: points times the scale, origin at the bottom left of the 736 x 864
 // point writing area. Layers hold premultiplied RGBA; ink is blended ONE, ONE_MINUS_SRC_ALPHA and
 // the eraser ZERO, ONE_MINUS_SRC_ALPHA. Main thread only.
-#include "ink/StrokeFilter.h"
-#include "ink/UndoManager.h"
+#include "ink/InkBrush.h"
+#include "ink/InkCompositor.h"
+#include "ink/InkLayers.h"
+#include "ink/InkMirror.h"
+#include "ink/PageGeometry.h"
+#include "ink/PageImages.h"
+#include "ink/PageUndo.h"
+#include "ink/StampBatch.h"
+#include "ink/StrokePipeline.h"
+#include "ink/WritingPositions.h"
 #include "platform/gl/GLContext.h"
-#include "platform/gl/GLDrawable.h"
-#include "platform/gl/GLTextureTarget.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,28 +28,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class WritingSurfaceViewDelegate;
 
 class InkSurface {
 public:
     // The writing area in points.
-    static constexpr float kViewWidth = 736;
-    static constexpr float kViewHeight = 864;
+    static constexpr float kViewWidth = PageGeometry::kViewWidth;
+    static constexpr float kViewHeight = PageGeometry::kViewHeight;
 
-    // A further picture of the page (the zoom view, the external display): after the screen pass
-    // of every composite the surface asks each mirror to draw the layers into its own buffer.
-    class Mirror {
-    public:
-        virtual ~Mirror() = default;
-        // Set a projection and viewport, bind the buffer, call surface.drawLayers(), present.
-        virtual void drawMirror(InkSurface& surface) = 0;
-        // While a stroke is in progress the screen keeps its last picture and only mirrors follow.
-        virtual bool pausesScreenDuringStroke() const { return false; }
-        // A stroke was committed to the page.
-        virtual void strokeCommitted() { }
-    };
+    using Mirror = InkMirror;
 
     // Makes the context, the layers and the brushes at the main screen's scale; nothing (with the
     // reason in *error) when no GL context can be made.
@@ -52,34 +47,34 @@ public:
     InkSurface& operator=(const InkSurface&) = delete;
 
     // --- geometry
-    float scaleFactor() const { return m_scale; }
-    int pixelWidth() const { return m_width; }
-    int pixelHeight() const { return m_height; }
+    float scaleFactor() const { return m_page.scale(); }
+    int pixelWidth() const { return m_page.width(); }
+    int pixelHeight() const { return m_page.height(); }
     // View point (origin top left) to GL pixel (origin bottom left).
-    StrokePoint converPointToGLPoint(QPointF viewPoint) const;
+    StrokePoint converPointToGLPoint(QPointF viewPoint) const { return m_page.toGLPoint(viewPoint); }
 
     // --- tools
     void setWritingMode(int32_t mode);
-    int32_t currentWritingMode() const { return m_writingMode; }
+    int32_t currentWritingMode() const { return m_brush.writingMode(); }
     // Width in points as the racks report it.
     void setBrushWidth(uint32_t width);
-    uint32_t brushWidth() const { return m_brushWidth; }
+    uint32_t brushWidth() const { return m_brush.brushWidth(); }
     // Name of the bundle image the pen brush was made from.
-    QString penBrushImageName() const { return m_penBrushName; }
-    void setColor(const QColor& color);
-    QColor color() const { return QColor::fromRgbF(m_r, m_g, m_b, m_brushOpacity); }
-    bool velocitySensitive() const { return m_velocitySensitive; }
+    QString penBrushImageName() const { return m_brush.penBrushImageName(); }
+    void setColor(const QColor& color) { m_brush.setColor(color); }
+    QColor color() const { return m_brush.color(); }
+    bool velocitySensitive() const { return m_brush.velocitySensitive(); }
     void setTextLayerImage(const QImage& image);
     void setHasText(bool hasText);
-    bool hasText() const { return m_hasText; }
-    bool hasHighlighterLayer() const { return m_marker.isValid(); }
-    bool hasTextLayer() const { return m_text.isValid(); }
+    bool hasText() const { return m_layers.hasText(); }
+    bool hasHighlighterLayer() const { return m_layers.hasMarker(); }
+    bool hasTextLayer() const { return m_layers.text().isValid(); }
 
     // --- orientation (steers wrist protection and the writing positions)
-    bool isLandscape() const { return m_isLandscape; }
-    void setIsLandscape(bool v) { m_isLandscape = v; }
-    bool isInverted() const { return m_isInverted; }
-    void setIsInverted(bool v) { m_isInverted = v; }
+    bool isLandscape() const { return m_positions.isLandscape(); }
+    void setIsLandscape(bool v) { m_positions.setIsLandscape(v); }
+    bool isInverted() const { return m_positions.isInverted(); }
+    void setIsInverted(bool v) { m_positions.setIsInverted(v); }
 
     // --- compositing
     // Rebuilds the working layer from the canvas (dropping an uncommitted stroke) and composites.
@@ -88,12 +83,12 @@ public:
     // Composites the whole page again (a view that lost its picture, a changed scale).
     void redrawScreen();
     // The composited page as shown; its image() is upright in device pixels.
-    GLDrawable& screenDrawable() { return m_screen; }
+    GLDrawable& screenDrawable() { return m_layers.screen(); }
     // For mirrors: draws paper, ink, highlighter and text (and the eraser indicator when asked)
     // as full-page quads in the current projection, into the bound framebuffer.
-    void drawLayers(bool withEraserIndicator);
-    void addMirror(Mirror* mirror);
-    void removeMirror(Mirror* mirror);
+    void drawLayers(bool withEraserIndicator) { m_compositor.drawLayers(layerPasses(withEraserIndicator)); }
+    void addMirror(Mirror* mirror) { m_compositor.addMirror(mirror); }
+    void removeMirror(Mirror* mirror) { m_compositor.removeMirror(mirror); }
 
     // --- stroke pipeline
     void processVertex(QPointF viewPoint, int32_t vertexType);
@@ -101,38 +96,44 @@ public:
     void cancelCurrentStroke();
     void cancelCurrentDrawing();
     void pushPointFromZoomPanel(QPointF point, int32_t vertexType);
-    void drawCatmullCurve(StrokePoint start, StrokePoint cp1, StrokePoint cp2, StrokePoint end);
-    void renderLineFromPoint(StrokePoint from, StrokePoint to, float startWidth, float endWidth);
-    void drawPoint(StrokePoint point);
+    void drawCatmullCurve(StrokePoint start, StrokePoint cp1, StrokePoint cp2, StrokePoint end)
+    {
+        m_stroke.drawCatmullCurve(start, cp1, cp2, end);
+    }
+    void renderLineFromPoint(StrokePoint from, StrokePoint to, float, float)
+    {
+        m_stroke.renderLineFromPoint(from, to);
+    }
+    void drawPoint(StrokePoint point) { m_stamps.add(point, m_brush.pointSize()); }
     void performStrokeCompletionTasks();
 
-    bool strokeInProgress() const { return m_strokeInProgress; }
-    StrokePoint currentPoint() const { return m_currentPoint; }
-    const StrokeFilter& strokeFilter() const { return m_filter; }
-    const StrokeFilterConstants& filterConstants() const { return m_constants; }
-    int controlPointCount() const { return m_count; }
-    StrokePoint controlPoint(int i) const { return m_points[i]; }
-    int minX() const { return m_minX; }
-    int minY() const { return m_minY; }
-    int maxX() const { return m_maxX; }
-    int maxY() const { return m_maxY; }
+    bool strokeInProgress() const { return m_stroke.inProgress(); }
+    StrokePoint currentPoint() const { return m_stroke.currentPoint(); }
+    const StrokeFilter& strokeFilter() const { return m_stroke.filter(); }
+    const StrokeFilterConstants& filterConstants() const { return m_stroke.constants(); }
+    int controlPointCount() const { return m_stroke.controlPointCount(); }
+    StrokePoint controlPoint(int i) const { return m_stroke.controlPoint(i); }
+    int minX() const { return m_stroke.bounds().minX; }
+    int minY() const { return m_stroke.bounds().minY; }
+    int maxX() const { return m_stroke.bounds().maxX; }
+    int maxY() const { return m_stroke.bounds().maxY; }
     // Tests: sees every stamp (centre in GL pixels, point size) as it is laid down.
     void setStampObserver(std::function<void(StrokePoint, float)> observer)
     {
-        m_stampObserver = std::move(observer);
+        m_stamps.setObserver(std::move(observer));
     }
 
     // --- page state
     bool isDirty() const { return m_isDirty; }
     void setIsDirty(bool v) { m_isDirty = v; }
-    bool wristProtectionOn() const { return m_wristProtectionOn; }
-    void setWristProtectionOn(bool v) { m_wristProtectionOn = v; }
-    float writingPosition() const { return m_writingPosition; }
-    void setWritingPosition(float v) { m_writingPosition = v; }
-    float writingPositionLanscape() const { return m_writingPositionLanscape; }
-    void setWritingPositionLanscape(float v) { m_writingPositionLanscape = v; }
-    float writingPositionLanscapeInverted() const { return m_writingPositionLanscapeInverted; }
-    void setWritingPositionLanscapeInverted(float v) { m_writingPositionLanscapeInverted = v; }
+    bool wristProtectionOn() const { return m_positions.wristProtectionOn(); }
+    void setWristProtectionOn(bool v) { m_positions.setWristProtectionOn(v); }
+    float writingPosition() const { return m_positions.writingPosition(); }
+    void setWritingPosition(float v) { m_positions.setWritingPosition(v); }
+    float writingPositionLanscape() const { return m_positions.writingPositionLanscape(); }
+    void setWritingPositionLanscape(float v) { m_positions.setWritingPositionLanscape(v); }
+    float writingPositionLanscapeInverted() const { return m_positions.writingPositionLanscapeInverted(); }
+    void setWritingPositionLanscapeInverted(float v) { m_positions.setWritingPositionLanscapeInverted(v); }
     QRectF impactedRect() const { return m_impactedRect; }
     void setImpactedRect(const QRectF& r) { m_impactedRect = r; }
     QRectF currentZoomRect() const { return m_currentZoomRect; }
@@ -142,7 +143,10 @@ public:
 
     // --- page images (upright, premultiplied RGBA, device pixels, scale 1)
     QImage getUIImageFromCanvas(
-        QPointF origin, int32_t width, int32_t height, bool transform, bool includeTextLayer);
+        QPointF origin, int32_t width, int32_t height, bool transform, bool includeTextLayer)
+    {
+        return m_images.read(origin, width, height, transform, includeTextLayer);
+    }
     QImage getUIImage();
     QImage getUIImageInRect(const QRectF& viewRect);
     void putUIImage(const QImage& image);
@@ -158,7 +162,7 @@ public:
     void undo();
     void redo();
     void performUndoRedo(const std::shared_ptr<UndoCache>& step);
-    UndoManager& undoManager() { return *m_undoManager; }
+    UndoManager& undoManager() { return m_undo.undoManager(); }
 
 protected:
     InkSurface();
@@ -169,87 +173,31 @@ protected:
 
 private:
     void setOpenGLState();
-    void createBrushTextures();
-    bool loadBrush(GLTexture& texture, const QString& name);
-    GLTextureTarget* strokeTarget();
-    void flushStamps();
-    void drawQuad(GLuint texture, float x0, float y0, float x1, float y1);
-    QRect eraserIndicatorRect() const;
-    QRect fullRect() const { return QRect(0, 0, m_width, m_height); }
-    void damageScreen(const QRect& r) { m_screenDamage |= r & fullRect(); }
-    void abandonStroke();
-    bool dropsForWristProtection() const;
-    void updateImpactedRect();
-    // GL-row-order rectangles of the canvas, clipped to the layer; outside parts read transparent.
-    QImage readLayer(const GLTextureTarget& layer, const QRect& rect);
-    void writeCanvas(const QRect& rect, const QImage& glOrderImage);
-    std::shared_ptr<UndoCache> makeUndoStep(const QRect& rect);
-    void addUndoStep(std::shared_ptr<UndoCache> step);
-    void reportUndoCounts();
+    // Pending stamps land before anything else is drawn or read.
+    void prepareGL();
+    InkCompositor::Passes layerPasses(bool withEraserIndicator) const;
+    void completeStroke();
+    void dropStroke();
+    void commitStroke(const QRect& box);
     void clearLayers();
-    bool loadCanvas(const QImage& image, QPointF origin, int32_t width, int32_t height, bool transform);
-    QImage bitmapFromImage(const QImage& image, int width, int height, bool flip) const;
+    void addUndoStep(const QRect& rect);
+    void reportUndoCounts();
+    void writingPositionsChanged();
 
+    // Declared first, destroyed last: everything below lives on it.
     std::unique_ptr<GLContext> m_context;
-    float m_scale = 1;
-    int m_width = 0;
-    int m_height = 0;
-
-    GLDrawable m_screen;
-    GLTextureTarget m_canvas;
-    GLTextureTarget m_working;
-    GLTextureTarget m_marker;
-    GLTextureTarget m_text;
-    GLTexture m_paper;
-    GLTexture m_penTexture;
-    GLTexture m_eraserTexture;
-    GLTexture m_eraserIndicatorTexture;
-    GLTexture* m_brushTexture = nullptr;
-    QString m_penBrushName;
-    GLenum m_blendSrc = GL_ONE;
-    GLenum m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
-
-    uint32_t m_brushWidth = 0;
-    float m_pointSize = 0;
-    float m_r = 0, m_g = 0, m_b = 0;
-    float m_brushOpacity = 1;
-    int32_t m_writingMode = 0;
-    bool m_velocitySensitive = true;
-    bool m_hasText = false;
-    bool m_isLandscape = false;
-    bool m_isInverted = false;
-
-    // Stroke state.
-    StrokeFilter m_filter;
-    StrokeFilterConstants m_constants;
-    StrokePoint m_points[4];
-    int m_count = 0;
-    std::vector<StrokePoint> m_samples;
-    StrokePoint m_currentPoint;
-    bool m_strokeInProgress = false;
-    int m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
-
-    // Stamps of one point size are drawn in one call; the batch never grows past its capacity.
-    std::vector<GLfloat> m_stampBatch;
-    float m_batchPointSize = 0;
-    float m_batchMinX = 0, m_batchMinY = 0, m_batchMaxX = 0, m_batchMaxY = 0;
-    std::function<void(StrokePoint, float)> m_stampObserver;
-
-    // Where the working layer may differ from the canvas, where the highlighter layer holds ink,
-    // and what changed on screen since the last screen pass (GL pixels).
-    QRect m_workingStale;
-    QRect m_markerInk;
-    QRect m_screenDamage;
-    QRect m_shownIndicator;
+    PageGeometry m_page;
+    InkLayers m_layers;
+    InkCompositor m_compositor;
+    InkBrush m_brush;
+    StampBatch m_stamps;
+    StrokePipeline m_stroke;
+    WritingPositions m_positions;
+    PageImages m_images;
+    PageUndo m_undo;
 
     bool m_isDirty = false;
-    bool m_wristProtectionOn = false;
-    float m_writingPosition = 800;
-    float m_writingPositionLanscape = 64;
-    float m_writingPositionLanscapeInverted = 64;
     QRectF m_impactedRect;
     QRectF m_currentZoomRect;
     WritingSurfaceViewDelegate* m_delegate = nullptr;
-    std::unique_ptr<UndoManager> m_undoManager;
-    std::vector<Mirror*> m_mirrors;
 };

@@ -1,0 +1,107 @@
+#include "ink/InkBrush.h"
+
+#include "core/ui_common/ImageAdditions.h"
+
+InkBrush::InkBrush(float scale)
+    : m_scale(scale)
+{
+}
+
+bool InkBrush::loadBrush(GLTexture& texture, const QString& name)
+{
+    const QImage image = ImageAdditions::imageFromFile(name);
+    if (image.isNull()) {
+        qWarning("ink: brush image %s cannot be loaded", qPrintable(name));
+        texture.destroy();
+        return false;
+    }
+    return texture.createFromImage(image);
+}
+
+void InkBrush::createBrushTextures()
+{
+    if (loadBrush(m_penTexture, "particle.png"))
+        m_penBrushName = "particle.png";
+    loadBrush(m_eraserTexture, "particle_eraser.png");
+    loadBrush(m_eraserIndicatorTexture, "eraser_area.png");
+    m_brushTexture = &m_penTexture;
+}
+
+void InkBrush::usePen(bool velocitySensitive)
+{
+    m_brushTexture = &m_penTexture;
+    m_blendSrc = GL_ONE;
+    m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    m_velocitySensitive = velocitySensitive;
+    m_brushOpacity = 1.0f;
+}
+
+void InkBrush::useEraser()
+{
+    // Scales what lies under each stamp by one minus the stamp's alpha: it removes ink.
+    m_brushTexture = &m_eraserTexture;
+    m_blendSrc = GL_ZERO;
+    m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    m_velocitySensitive = false;
+    m_brushOpacity = 1.0f;
+}
+
+void InkBrush::setWritingMode(int32_t mode)
+{
+    switch (mode) {
+    case 0:
+    case 1:
+        usePen(mode == 0);
+        break;
+    case 2:
+        useEraser();
+        break;
+    case 3:
+        break;
+    default:
+        qWarning("Unexpected error in setWritingMode");
+        break;
+    }
+    m_writingMode = mode;
+}
+
+void InkBrush::setBrushWidth(uint32_t width)
+{
+    if (m_scale == 1.0f)
+        width += 2;
+    m_brushWidth = uint32_t(float(width) * m_scale);
+    if (inks()) {
+        const QString name = width <= 7 ? "particle-small.png"
+            : width <= 11               ? "particle.png"
+                                        : "particle-big.png";
+        if (loadBrush(m_penTexture, name))
+            m_penBrushName = name;
+        else
+            m_penBrushName.clear();
+        m_brushTexture = &m_penTexture;
+    }
+    m_pointSize = float(m_brushWidth);
+}
+
+void InkBrush::setColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    m_r = float(rgb.redF());
+    m_g = float(rgb.greenF());
+    m_b = float(rgb.blueF());
+}
+
+void InkBrush::applyStampState() const
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(m_blendSrc, m_blendDst);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(m_r, m_g, m_b, m_brushOpacity);
+}
+
+void InkBrush::bindForStamping(float pointSize) const
+{
+    applyStampState();
+    glBindTexture(GL_TEXTURE_2D, m_brushTexture->id());
+    glPointSize(pointSize);
+}

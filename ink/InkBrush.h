@@ -1,0 +1,61 @@
+#pragma once
+// The tool that lays ink: the writing mode, the brush textures (pen, eraser, eraser indicator) and
+// which of them stamps, the width, the colour and the blend. Stamping and compositing both leave
+// the GL in this brush's state, so the next stamps need no set-up of their own.
+#include "platform/gl/GLTexture.h"
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+class InkBrush {
+public:
+    explicit InkBrush(float scale);
+
+    // Loads the three brush images; one that cannot be loaded leaves its texture unmade.
+    void createBrushTextures();
+
+    // 0 pen, 1 highlighter, 2 eraser, 3 text (keeps the brush).
+    void setWritingMode(int32_t mode);
+    int32_t writingMode() const { return m_writingMode; }
+    bool inks() const { return m_writingMode == 0 || m_writingMode == 1; }
+    // Width in points as the racks report it; sets the point size too.
+    void setBrushWidth(uint32_t width);
+    uint32_t brushWidth() const { return m_brushWidth; }
+    QString penBrushImageName() const { return m_penBrushName; }
+    void setColor(const QColor& color);
+    QColor color() const { return QColor::fromRgbF(m_r, m_g, m_b, m_brushOpacity); }
+    bool velocitySensitive() const { return m_velocitySensitive; }
+    // The stamp size in pixels; a velocity-sensitive stroke changes it as it goes.
+    float pointSize() const { return m_pointSize; }
+    void setPointSize(float size) { m_pointSize = size; }
+
+    bool canStamp() const { return m_brushTexture && m_brushTexture->isValid(); }
+    const GLTexture& eraserIndicatorTexture() const { return m_eraserIndicatorTexture; }
+
+    // Blend, texture environment and colour of this tool's stamps.
+    void applyStampState() const;
+    // The same, with the brush texture bound and the point size set.
+    void bindForStamping(float pointSize) const;
+
+private:
+    bool loadBrush(GLTexture& texture, const QString& name);
+    void usePen(bool velocitySensitive);
+    void useEraser();
+
+    float m_scale;
+    GLTexture m_penTexture;
+    GLTexture m_eraserTexture;
+    GLTexture m_eraserIndicatorTexture;
+    GLTexture* m_brushTexture = nullptr;
+    QString m_penBrushName;
+    GLenum m_blendSrc = GL_ONE;
+    GLenum m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
+
+    int32_t m_writingMode = 0;
+    uint32_t m_brushWidth = 0;
+    float m_pointSize = 0;
+    float m_r = 0, m_g = 0, m_b = 0;
+    float m_brushOpacity = 1;
+    bool m_velocitySensitive = true;
+};
