@@ -29,7 +29,7 @@ const QString KeyboardAnimationCurveUserInfoKey = QStringLiteral("KeyboardAnimat
 
 namespace {
 
-constexpr int kKeyboardLevel = 1; // in front of the window's other subviews
+constexpr int kKeyboardLevel = Window::KeyboardFrontLevel; // in front of alerts and sheets
 
 std::optional<bool> g_onScreenSetting;
 double g_portraitHeight = Keyboard::kPortraitHeight;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMenuLevel = 2; // in front of the keyboard
+constexpr int kMenuLevel = Window::EditMenuFrontLevel; // in front of the keyboard
 constexpr double kScreenMargin = 10;
 
 } // namespace

@@ -30,8 +30,7 @@ ManualClock& RunLoop::useManualClock(double start)
     m_manual = clock.get();
     m_clock = std::move(clock);
     ++m_clockEpoch;
-    m_queue.clear();
-    m_index.clear();
+    dropPending();
     if (m_wake)
         m_wake->stop();
     return *m_manual;
@@ -42,8 +41,17 @@ void RunLoop::useSystemClock()
     m_clock = std::make_unique<SystemClock>();
     m_manual = nullptr;
     ++m_clockEpoch;
+    dropPending();
+}
+
+void RunLoop::dropPending()
+{
+    // The dropped calls die after the queue is empty: what they hold may cancel or schedule
+    // calls while it goes.
+    auto queue = std::move(m_queue);
     m_queue.clear();
     m_index.clear();
+    queue.clear();
 }
 
 RunLoop::CallId RunLoop::performAfterDelay(Guard target, double delay, std::function<void()> fn,

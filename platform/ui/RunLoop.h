@@ -71,6 +71,7 @@ private:
     using Key = std::pair<double, quint64>;
 
     bool runOneDue(double upTo);
+    void dropPending();
     void runCrossThreadCalls();
     void armWakeTimer();
     void onWake();

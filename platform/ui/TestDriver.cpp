@@ -1,5 +1,9 @@
 #include "platform/ui/TestDriver.h"
 
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OverlayLayer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 
@@ -74,6 +78,36 @@ QPointF TestDriver::lastLocation(int id) const
 void TestDriver::tap(const QPointF& point)
 {
     ended(began(point), point);
+}
+
+bool TestDriver::tapView(View* view)
+{
+    if (!view || view->window() != m_window)
+        return false;
+    const QPointF point = view->convertPointToView(view->bounds().center(), nullptr);
+    View* hit = hitTest(point);
+    if (!hit || (hit != view && !hit->isDescendantOfView(view)))
+        return false;
+    tap(point);
+    return true;
+}
+
+bool TestDriver::tapOutsideOverlays(const QPointF& point)
+{
+    if (!dynamic_cast<OverlayLayer*>(hitTest(point)))
+        return false;
+    tap(point);
+    return true;
+}
+
+bool TestDriver::tapAlertButton(AlertView* alert, int index)
+{
+    return alert && tapView(alert->buttonAtIndex(index));
+}
+
+bool TestDriver::tapActionSheetButton(ActionSheet* sheet, int index)
+{
+    return sheet && tapView(sheet->buttonAtIndex(index));
 }
 
 void TestDriver::cancelAllTouches()

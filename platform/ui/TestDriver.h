@@ -10,6 +10,8 @@
 #include <QList>
 #include <functional>
 
+class ActionSheet;
+class AlertView;
 class ManualClock;
 class Window;
 
@@ -37,6 +39,17 @@ public:
     int newId() { return m_nextId++; }
     // A touch down and up at one point (two events, no time passing between them).
     void tap(const QPointF& point);
+    // A tap in the middle of a view (a button, a bar item's view). False, without a tap, when
+    // the view is in no window, hidden, or covered there by another view.
+    bool tapView(View* view);
+    // A tap at a window point that lands outside the popovers and action sheets shown (on the
+    // layer that dismisses them). False, without a tap, when something else would take it.
+    bool tapOutsideOverlays(const QPointF& point);
+    // A tap on the button of an index of an alert or action sheet that shows. False, without a
+    // tap, when that button does not show (a sheet in its own popover shows no cancel button:
+    // tap outside it instead).
+    bool tapAlertButton(AlertView* alert, int index);
+    bool tapActionSheetButton(ActionSheet* sheet, int index);
     void cancelAllTouches();
 
     QImage renderScene(double scale = 1);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
@@ -110,7 +112,24 @@ void ViewController::setTitle(const QString& title)
     if (title == m_title)
         return;
     m_title = title;
+    if (m_navigationItem)
+        m_navigationItem->setTitle(title);
     emit titleChanged(title);
+}
+
+NavigationItem* ViewController::navigationItem()
+{
+    if (!m_navigationItem)
+        m_navigationItem = std::make_unique<NavigationItem>(m_title);
+    return m_navigationItem.get();
+}
+
+NavigationController* ViewController::navigationController() const
+{
+    for (ViewController* c = m_container; c; c = c->m_container)
+        if (auto* navigation = dynamic_cast<NavigationController*>(c))
+            return navigation;
+    return nullptr;
 }
 
 void ViewController::setContentSizeForViewInPopover(const QSizeF& size)

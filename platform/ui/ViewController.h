@@ -42,6 +42,8 @@
 #include <memory>
 #include <vector>
 
+class NavigationController;
+class NavigationItem;
 class View;
 class Window;
 
@@ -73,7 +75,13 @@ public:
     virtual void viewDidLoad() { }
 
     QString title() const { return m_title; }
+    // Also the navigation item's title.
     void setTitle(const QString& title);
+
+    // What a navigation bar shows for this controller (made on first use, with the title).
+    NavigationItem* navigationItem();
+    // The navigation controller this one is stacked in, directly or through containers.
+    NavigationController* navigationController() const;
 
     // The orientation the controller's interface is laid out for (1-4). Valid before the view
     // loads: a new controller starts in the window's current orientation. Children follow their
@@ -159,6 +167,7 @@ private:
     std::shared_ptr<View> m_view;
     bool m_loadingView = false;
     QString m_title;
+    std::unique_ptr<NavigationItem> m_navigationItem;
     int m_interfaceOrientation = 1;
     QSizeF m_contentSizeForViewInPopover { 320, 1100 };
     AppearanceState m_appearance = AppearanceState::Disappeared;

@@ -109,6 +109,13 @@ public:
     // Subviews that stay in front of the others (the keyboard, the edit menu): views added to the
     // window later go below them. Higher levels lie in front; level 0 ends the arrangement.
     void keepSubviewInFront(View* view, int level);
+    // The levels in use, back to front.
+    enum FrontLevel : int {
+        ActionSheetFrontLevel = 1,
+        AlertFrontLevel = 2,
+        KeyboardFrontLevel = 3,
+        EditMenuFrontLevel = 4,
+    };
 
     // Input. Each call is one run-loop turn.
     void sendTouches(const QList<TouchInput>& inputs);
