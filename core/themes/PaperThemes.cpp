@@ -67,6 +67,16 @@ QSizeF photoSize(const QImage& photo)
     return QSizeF(photo.width() / scale, photo.height() / scale);
 }
 
+// The background filling `frame`, then the photo fitted into `photoArea` over it.
+void drawPhotoOnBackground(
+    QPainter& p, const QString& background, const QRectF& frame, const QImage& photo, const QRectF& photoArea)
+{
+    Image::drawImage(p, Bundle::imageNamed(background), frame);
+    if (!photo.isNull())
+        Image::drawImageIgnoringOrientation(
+            p, photo, PaperThemes::aspectFittedRect(photoSize(photo), photoArea));
+}
+
 } // namespace
 
 const QStringList& PaperThemes::landscapePapers()
@@ -391,11 +401,8 @@ QImage PaperThemes::generatePaperThumbnailWithImage(const QImage& photo)
     ImageCanvas canvas(kThumbnailSize);
     if (!canvas.isValid())
         return {};
-    QPainter& p = canvas.painter();
-    Image::drawImage(p, Bundle::imageNamed("white-thumb.png"), QRectF(QPointF(), kThumbnailSize));
-    if (!photo.isNull())
-        Image::drawImageIgnoringOrientation(
-            p, photo, aspectFittedRect(photoSize(photo), QRectF(5, 2, 184, 231)));
+    drawPhotoOnBackground(canvas.painter(), "white-thumb.png", QRectF(QPointF(), kThumbnailSize), photo,
+        QRectF(5, 2, 184, 231));
     return canvas.image();
 }
 
@@ -406,9 +413,7 @@ QImage PaperThemes::generateFullPaperWithImage(const QImage& photo)
         return {};
     QPainter& p = canvas.painter();
     const QRectF page(QPointF(), kPageSize);
-    Image::drawImage(p, Bundle::imageNamed("white-paper-for-custom.jpg"), page);
-    if (!photo.isNull())
-        Image::drawImageIgnoringOrientation(p, photo, aspectFittedRect(photoSize(photo), page));
+    drawPhotoOnBackground(p, "white-paper-for-custom.jpg", page, photo, page);
     Image::drawImage(p, Bundle::imageNamed("paper-shadow.png"), page);
     // Everything drawn is clipped by the corner mask: its alpha is the coverage.
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -421,11 +426,8 @@ QImage PaperThemes::generateExportPaperWithImage(const QImage& photo)
     ImageCanvas canvas(kPageSize);
     if (!canvas.isValid())
         return {};
-    QPainter& p = canvas.painter();
     const QRectF page(QPointF(), kPageSize);
-    Image::drawImage(p, Bundle::imageNamed("ex-plain.png"), page);
-    if (!photo.isNull())
-        Image::drawImageIgnoringOrientation(p, photo, aspectFittedRect(photoSize(photo), page));
+    drawPhotoOnBackground(canvas.painter(), "ex-plain.png", page, photo, page);
     return canvas.image();
 }
 
