@@ -3,7 +3,9 @@
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/CoverCategory.h"
 #include "core/store/CustomCover.h"
+#include "core/themes/PackInstallation.h"
 #include "core/themes/PaperThemes.h"
+#include "core/themes/ThemeCategories.h"
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
@@ -13,10 +15,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ImageView.h"
 
-#include <QDebug>
-#include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -33,33 +32,6 @@ const PieceInfo kPieces[] = {
     { "cover_bottom_image", "cover-bottom-image.png" },
     { "cover_right_image", "cover-right-image.png" },
 };
-
-// Sorts GUIDs by their sort names, case-insensitively; equal names by GUID, so the order is stable.
-QStringList sortedByName(const std::map<QString, QString>& nameByGuid)
-{
-    QStringList guids;
-    for (const auto& entry : nameByGuid)
-        guids << entry.first;
-    std::stable_sort(guids.begin(), guids.end(), [&](const QString& a, const QString& b) {
-        const int order = QString::compare(nameByGuid.at(a), nameByGuid.at(b), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    return guids;
-}
-
-std::optional<float> optionalFloat(const QVariant& value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    return ThemeSupport::floatValue(value);
-}
-
-std::optional<int> optionalColor(const QVariant& value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    return int(ThemeSupport::integerValue(value) & 0xffffff);
-}
 
 } // namespace
 
@@ -78,60 +50,36 @@ CoverThemes::CoverThemes()
 void CoverThemes::resetForTesting()
 {
     std::lock_guard lock(m_lock);
-    m_currentCoverTheme.reset();
-    m_currentCoverThemeAttributes.reset();
-    m_customCover = nullptr;
-    m_customCoverStore = nullptr;
+    m_current.clear();
     m_coverThemes = ThemeSupport::bundleDictionary(kCoverThemesList);
     m_coverCategories = ThemeSupport::bundleDictionary(kCoverCategoriesList);
 }
 
 CustomCover* CoverThemes::customCover()
 {
-    // A row of a store that has since been replaced is not ours to read.
-    if (m_customCover && m_customCoverStore != ThemeSupport::store())
-        m_customCover = nullptr;
-    return m_customCover;
+    return m_current.row();
 }
 
 void CoverThemes::setCurrentCoverTheme(const QString& coverGUID)
 {
     std::lock_guard lock(m_lock);
-    if (m_currentCoverTheme && *m_currentCoverTheme == coverGUID)
+    if (m_current.isSelected(coverGUID) || m_current.select(coverGUID, m_coverThemes, "coverGUID"))
         return;
-    m_currentCoverTheme = coverGUID;
-    m_customCover = nullptr;
-    const auto entry = m_coverThemes.constFind(coverGUID);
-    if (entry != m_coverThemes.constEnd()) {
-        m_currentCoverThemeAttributes = entry->toMap();
-        return;
-    }
-    m_currentCoverThemeAttributes.reset();
-    if (CustomCover* row = ThemeSupport::first<CustomCover>(Predicate::key("coverGUID") == coverGUID)) {
-        m_customCover = row;
-        m_customCoverStore = ThemeSupport::store();
-        return;
-    }
     // A bundle without its fallback cover would otherwise select it forever.
     if (coverGUID != kFallbackCover)
         setCurrentCoverTheme(kFallbackCover);
 }
 
-QVariant CoverThemes::attribute(const char* key) const
-{
-    return m_currentCoverThemeAttributes ? m_currentCoverThemeAttributes->value(key) : QVariant();
-}
-
 float CoverThemes::frameValue(const char* key) const
 {
-    return ThemeSupport::floatValue(attribute(key));
+    return ThemeSupport::floatValue(m_current.attribute(key));
 }
 
 QString CoverThemes::coverThemeTitle()
 {
     if (CustomCover* row = customCover())
         return row->coverName();
-    const QString key = attribute("cover_name").toString();
+    const QString key = m_current.attribute("cover_name").toString();
     return key.isEmpty() ? QString() : localized(key);
 }
 
@@ -139,7 +87,7 @@ QString CoverThemes::coverThemeCategoryGUID()
 {
     if (CustomCover* row = customCover())
         return row->categoryGUID();
-    return attribute("cover_category").toString();
+    return m_current.attribute("cover_category").toString();
 }
 
 QRectF CoverThemes::iconTitleLabelFrame()
@@ -169,7 +117,8 @@ QColor CoverThemes::coverTitleTextColor()
 {
     if (CustomCover* row = customCover())
         return ThemeSupport::colorFromHex(row->titleColor().value_or(0));
-    return ThemeSupport::colorFromHex(ThemeSupport::integerValue(attribute("cover_title_label_color")));
+    return ThemeSupport::colorFromHex(
+        ThemeSupport::integerValue(m_current.attribute("cover_title_label_color")));
 }
 
 QImage CoverThemes::image(Piece piece)
@@ -186,7 +135,7 @@ QImage CoverThemes::image(Piece piece)
         setCurrentCoverTheme(kFallbackCover);
         return image(piece);
     }
-    const QString name = attribute(info.key).toString();
+    const QString name = m_current.attribute(info.key).toString();
     if (name.isEmpty())
         return {};
     // The tile picture is asked for by every tile of the shelf: through the image cache.
@@ -248,90 +197,48 @@ QList<CoverCategory*> CoverThemes::getCoverCoreDataPaperCategories()
 
 QString CoverThemes::getNameForCoreDataCategory(const QString& categoryGUID)
 {
-    CoverCategory* row = ThemeSupport::first<CoverCategory>(Predicate::key("categoryGUID") == categoryGUID);
-    return row ? row->categoryName() : QString();
+    return ThemeCategories::storedCategoryName<CoverCategory>(categoryGUID);
 }
 
 QStringList CoverThemes::getSortedCoverThemeCategoryGUIDs()
 {
-    std::map<QString, QString> names;
-    for (CoverCategory* row : getCoverCoreDataPaperCategories())
-        names[row->categoryGUID()] = row->categoryName();
-    // Built-in categories sort by their string-table key, not by its translation.
-    for (auto it = m_coverCategories.constBegin(); it != m_coverCategories.constEnd(); ++it)
-        names[it.key()] = it.value().toString();
-    return sortedByName(names);
+    return ThemeCategories::sortedByName(ThemeCategories::categoryNames<CoverCategory>(m_coverCategories));
 }
 
 QString CoverThemes::getCoverThemeCategoryNameForGUID(const QString& categoryGUID)
 {
-    const auto it = m_coverCategories.constFind(categoryGUID);
-    if (it != m_coverCategories.constEnd())
-        return localized(it->toString());
-    return getNameForCoreDataCategory(categoryGUID);
+    return ThemeCategories::categoryName<CoverCategory>(m_coverCategories, categoryGUID);
 }
 
 QStringList CoverThemes::getCoverThemesForCategory(const QString& categoryGUID)
 {
-    std::map<QString, QString> names;
-    for (CustomCover* row :
-        ThemeSupport::fetchAs<CustomCover>(Predicate::key("categoryGUID") == categoryGUID))
-        names[row->coverGUID()] = row->coverName();
-    for (auto it = m_coverThemes.constBegin(); it != m_coverThemes.constEnd(); ++it) {
-        const QVariantMap entry = it.value().toMap();
-        if (entry.value("cover_category").toString() == categoryGUID)
-            names[it.key()] = entry.value("cover_name").toString();
-    }
-    return sortedByName(names);
+    return ThemeCategories::themesForCategory(categoryGUID, m_coverThemes, "cover_category", "cover_name",
+        &CustomCover::coverGUID, &CustomCover::coverName);
 }
 
 QString CoverThemes::getDefaultCoverTheme()
 {
-    ApplicationDefaults* settings = ThemeSupport::settings();
-    if (!settings)
-        return kFallbackCover;
-    if (settings->defaultCoverTheme().isEmpty()) {
-        settings->setDefaultCoverTheme(kFallbackCover);
-        ThemeSupport::commit();
-    }
-    return settings->defaultCoverTheme();
+    return ThemeSupport::defaultTheme(
+        &ApplicationDefaults::defaultCoverTheme, &ApplicationDefaults::setDefaultCoverTheme, kFallbackCover);
 }
 
 void CoverThemes::saveCurrentCoverThemeAsDefault()
 {
-    ApplicationDefaults* settings = ThemeSupport::settings();
-    if (!settings)
-        return;
-    settings->setDefaultCoverTheme(currentCoverTheme());
-    ThemeSupport::commit();
+    ThemeSupport::saveDefaultTheme(&ApplicationDefaults::setDefaultCoverTheme, currentCoverTheme());
 }
 
 bool CoverThemes::isNew()
 {
-    CustomCover* row = customCover();
-    if (!row || row->creationType() != 0)
-        return false;
-    const std::optional<double> installed = row->downloadDate();
-    return installed && ThemeSupport::now() - *installed <= kNewForSeconds;
+    return ThemeSupport::installedWithin(customCover(), kNewForSeconds);
 }
 
 QString CoverThemes::saveAirshipCoverWithSettings(
     const QVariantMap& settings, const QString& coverGUID, const QString& filesAtPath, QStringList* problems)
 {
-    if (!ThemeFolders::isThemeGUID(coverGUID)) {
-        const QString refusal
-            = QString("\"%1\" is not a theme GUID: the cover pack was not installed").arg(coverGUID);
-        qWarning() << refusal;
-        if (problems)
-            *problems << refusal;
+    ManagedObjectContext* context
+        = PackInstallation::contextFor(ThemeFolders::Kind::Cover, coverGUID, problems);
+    if (!context)
         return {};
-    }
-    ManagedObjectContext* context = ThemeSupport::context();
-    if (!context) {
-        if (problems)
-            *problems << "the store is not open: the cover pack was not installed";
-        return {};
-    }
     CustomCover* row = ThemeSupport::first<CustomCover>(
         Predicate::key("coverGUID") == coverGUID && Predicate::key("creationType") == 0);
     if (!row)
@@ -340,19 +247,14 @@ QString CoverThemes::saveAirshipCoverWithSettings(
     row->setCreationType(0);
     row->setCoverName(settings.value("cover_name").toString());
     row->setCategoryGUID(settings.value("cover_category").toString());
-    row->setTitleColor(optionalColor(settings.value("cover_title_label_color")));
-    row->setTitleLabelX(optionalFloat(settings.value("cover_title_label_frame_x")));
-    row->setTitleLabelY(optionalFloat(settings.value("cover_title_label_frame_y")));
-    row->setTitleLabelWidth(optionalFloat(settings.value("cover_title_label_frame_width")));
-    row->setTitleLabelHeight(optionalFloat(settings.value("cover_title_label_frame_height")));
+    row->setTitleColor(ThemeSupport::optionalColor(settings.value("cover_title_label_color")));
+    row->setTitleLabelX(ThemeSupport::optionalFloat(settings.value("cover_title_label_frame_x")));
+    row->setTitleLabelY(ThemeSupport::optionalFloat(settings.value("cover_title_label_frame_y")));
+    row->setTitleLabelWidth(ThemeSupport::optionalFloat(settings.value("cover_title_label_frame_width")));
+    row->setTitleLabelHeight(ThemeSupport::optionalFloat(settings.value("cover_title_label_frame_height")));
     row->setDownloadDate(ThemeSupport::now());
 
-    QString error;
-    if (!ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Cover, coverGUID, &error)) {
-        qWarning() << "Cover pack" << coverGUID << ":" << error;
-        if (problems)
-            *problems << error;
-    }
+    PackInstallation::recreateFolder(ThemeFolders::Kind::Cover, coverGUID, problems);
     ThemeSupport::commit();
 
     // In the order bottom, corner, full, right, shelf, top.
@@ -361,16 +263,6 @@ QString CoverThemes::saveAirshipCoverWithSettings(
             ThemeFolders::Kind::Cover, coverGUID, kPieces[piece].fileName, false, problems);
     }
 
-    const QString category = settings.value("cover_category").toString();
-    if (m_coverCategories.contains(category))
-        return category;
-    CoverCategory* categoryRow
-        = ThemeSupport::first<CoverCategory>(Predicate::key("categoryGUID") == category);
-    if (!categoryRow) {
-        categoryRow = context->insertNewObject<CoverCategory>(CoverCategory::kEntityName);
-        categoryRow->setCategoryGUID(category);
-    }
-    categoryRow->setCategoryName(settings.value("cover_category_name").toString());
-    ThemeSupport::commit();
-    return categoryRow->categoryGUID();
+    return ThemeCategories::savePackCategory<CoverCategory>(context, m_coverCategories,
+        settings.value("cover_category").toString(), settings.value("cover_category_name").toString());
 }

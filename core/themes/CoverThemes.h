@@ -7,6 +7,8 @@
 // interleave, so read the pieces you need right after selecting. A GUID that names nothing, or a
 // stored cover whose picture file is missing, quietly makes the fallback cover current (the
 // notebook keeps its own GUID, so the next selection tries again). Main thread only.
+#include "core/themes/SelectedTheme.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -16,11 +18,9 @@
 #include <QVariantMap>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 class CoverCategory;
 class CustomCover;
-class StoreStack;
 class View;
 
 class CoverThemes {
@@ -37,7 +37,7 @@ public:
 
     void setCurrentCoverTheme(const QString& coverGUID);
     // The current cover's GUID; empty before the first selection.
-    QString currentCoverTheme() const { return m_currentCoverTheme.value_or(QString()); }
+    QString currentCoverTheme() const { return m_current.guid(); }
     // The stored row of the current cover; none for a built-in cover.
     CustomCover* customCover();
 
@@ -95,14 +95,10 @@ private:
 
     enum class Piece { Shelf, Full, Corner, Top, Bottom, Right };
     QImage image(Piece piece);
-    QVariant attribute(const char* key) const;
     float frameValue(const char* key) const;
 
     std::recursive_mutex m_lock;
-    std::optional<QString> m_currentCoverTheme;
-    CustomCover* m_customCover = nullptr;
-    StoreStack* m_customCoverStore = nullptr; // the store m_customCover belongs to
+    SelectedTheme<CustomCover> m_current;
     QVariantMap m_coverCategories;
     QVariantMap m_coverThemes;
-    std::optional<QVariantMap> m_currentCoverThemeAttributes;
 };

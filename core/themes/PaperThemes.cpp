@@ -6,6 +6,8 @@
 #include "core/store/Page.h"
 #include "core/store/PaperCategory.h"
 #include "core/store/ShelfItem.h"
+#include "core/themes/PackInstallation.h"
+#include "core/themes/ThemeCategories.h"
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
@@ -23,24 +25,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
 const QSizeF kPageSize(736, 924);
 const QSizeF kThumbnailSize(194, 241);
-
-QStringList sortedByName(const std::map<QString, QString>& nameByGuid)
-{
-    QStringList guids;
-    for (const auto& entry : nameByGuid)
-        guids << entry.first;
-    std::stable_sort(guids.begin(), guids.end(), [&](const QString& a, const QString& b) {
-        const int order = QString::compare(nameByGuid.at(a), nameByGuid.at(b), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    return guids;
-}
 
 struct PieceInfo {
     const char* key; // entry key of a built-in paper (and of a pack's settings)
@@ -76,6 +65,16 @@ QSizeF photoSize(const QImage& photo)
 {
     const double scale = photo.devicePixelRatio() > 0 ? photo.devicePixelRatio() : 1;
     return QSizeF(photo.width() / scale, photo.height() / scale);
+}
+
+// The background filling `frame`, then the photo fitted into `photoArea` over it.
+void drawPhotoOnBackground(
+    QPainter& p, const QString& background, const QRectF& frame, const QImage& photo, const QRectF& photoArea)
+{
+    Image::drawImage(p, Bundle::imageNamed(background), frame);
+    if (!photo.isNull())
+        Image::drawImageIgnoringOrientation(
+            p, photo, PaperThemes::aspectFittedRect(photoSize(photo), photoArea));
 }
 
 } // namespace
@@ -120,10 +119,7 @@ PaperThemes::PaperThemes()
 void PaperThemes::resetForTesting()
 {
     std::lock_guard lock(m_lock);
-    m_currentPaperTheme.reset();
-    m_currentPaperThemeAttributes.reset();
-    m_customPaper = nullptr;
-    m_customPaperStore = nullptr;
+    m_current.clear();
     m_fullPageImage = QImage();
     m_paperThemes = ThemeSupport::bundleDictionary(kPaperThemesList);
     m_paperCategories = ThemeSupport::bundleDictionary(kPaperCategoriesList);
@@ -131,45 +127,26 @@ void PaperThemes::resetForTesting()
 
 CustomPaper* PaperThemes::customPaper()
 {
-    // A row of a store that has since been replaced is not ours to read.
-    if (m_customPaper && m_customPaperStore != ThemeSupport::store())
-        m_customPaper = nullptr;
-    return m_customPaper;
+    return m_current.row();
 }
 
 void PaperThemes::setCurrentPaperTheme(const QString& paperGUID)
 {
     std::lock_guard lock(m_lock);
-    if (m_currentPaperTheme && *m_currentPaperTheme == paperGUID)
+    if (m_current.isSelected(paperGUID))
         return;
     m_fullPageImage = QImage();
-    m_currentPaperTheme = paperGUID;
-    m_customPaper = nullptr;
-    const auto entry = m_paperThemes.constFind(paperGUID);
-    if (entry != m_paperThemes.constEnd()) {
-        m_currentPaperThemeAttributes = entry->toMap();
+    if (m_current.select(paperGUID, m_paperThemes, "paperGUID"))
         return;
-    }
-    m_currentPaperThemeAttributes.reset();
-    if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key("paperGUID") == paperGUID)) {
-        m_customPaper = row;
-        m_customPaperStore = ThemeSupport::store();
-        return;
-    }
     if (paperGUID != kFallbackPaper)
         setCurrentPaperTheme(kFallbackPaper);
-}
-
-QVariant PaperThemes::attribute(const char* key) const
-{
-    return m_currentPaperThemeAttributes ? m_currentPaperThemeAttributes->value(key) : QVariant();
 }
 
 QString PaperThemes::paperThemeTitle()
 {
     if (CustomPaper* row = customPaper())
         return row->paperName();
-    const QString key = attribute("paper_name").toString();
+    const QString key = m_current.attribute("paper_name").toString();
     return key.isEmpty() ? QString() : localized(key);
 }
 
@@ -177,7 +154,7 @@ QString PaperThemes::paperThemeCategoryGUID()
 {
     if (CustomPaper* row = customPaper())
         return row->creationType() == 1 ? QString(kCustomCategory) : row->categoryGUID();
-    return attribute("paper_category").toString();
+    return m_current.attribute("paper_category").toString();
 }
 
 bool PaperThemes::getPaperOrientation()
@@ -262,7 +239,7 @@ QImage PaperThemes::paperThumbnailImage()
 {
     if (customPaper())
         return storedImage(Piece::Thumbnail);
-    const QString name = attribute("paper_thumbnail_image").toString();
+    const QString name = m_current.attribute("paper_thumbnail_image").toString();
     return name.isEmpty() ? QImage() : Bundle::imageNamed(name);
 }
 
@@ -276,7 +253,7 @@ QImage PaperThemes::paperFullImage()
         if (!m_fullPageImage.isNull())
             return m_fullPageImage; // filled while the fallback answered
     } else {
-        const QString name = attribute("paper_full_image").toString();
+        const QString name = m_current.attribute("paper_full_image").toString();
         if (name.isEmpty())
             return {};
         image = ImageAdditions::imageFromFile(name);
@@ -291,7 +268,7 @@ QImage PaperThemes::paperExportBackgroundImage()
 {
     if (customPaper())
         return storedImage(Piece::Export);
-    const QString name = attribute("paper_export_background_image").toString();
+    const QString name = m_current.attribute("paper_export_background_image").toString();
     return name.isEmpty() ? QImage() : ImageAdditions::imageFromFile(name);
 }
 
@@ -299,7 +276,8 @@ int PaperThemes::bunchTheme()
 {
     if (CustomPaper* row = customPaper())
         return row->paperBunchTheme().value_or(0);
-    return int(std::clamp<qint64>(ThemeSupport::integerValue(attribute("paper_bunch_theme")), -1, 1000));
+    return int(
+        std::clamp<qint64>(ThemeSupport::integerValue(m_current.attribute("paper_bunch_theme")), -1, 1000));
 }
 
 QImage PaperThemes::paperBunchImage()
@@ -335,7 +313,7 @@ float PaperThemes::defaultLineHeight()
 {
     if (CustomPaper* row = customPaper())
         return row->defaultLineHeight().value_or(0);
-    return ThemeSupport::floatValue(attribute("default_line_height"));
+    return ThemeSupport::floatValue(m_current.attribute("default_line_height"));
 }
 
 float PaperThemes::defaultFontSizeForFont(const QString& fontName)
@@ -358,19 +336,14 @@ QList<PaperCategory*> PaperThemes::getPaperCoreDataPaperCategories()
 
 QString PaperThemes::getNameForCoreDataCategory(const QString& categoryGUID)
 {
-    PaperCategory* row = ThemeSupport::first<PaperCategory>(Predicate::key("categoryGUID") == categoryGUID);
-    return row ? row->categoryName() : QString();
+    return ThemeCategories::storedCategoryName<PaperCategory>(categoryGUID);
 }
 
 QStringList PaperThemes::getSortedPaperThemeCategoryGUIDs()
 {
-    std::map<QString, QString> names;
-    for (PaperCategory* row : getPaperCoreDataPaperCategories())
-        names[row->categoryGUID()] = row->categoryName();
-    for (auto it = m_paperCategories.constBegin(); it != m_paperCategories.constEnd(); ++it)
-        names[it.key()] = it.value().toString();
+    ThemeCategories::NamesByGUID names = ThemeCategories::categoryNames<PaperCategory>(m_paperCategories);
     names.erase(kCustomCategory);
-    QStringList guids = sortedByName(names);
+    QStringList guids = ThemeCategories::sortedByName(names);
     guids << kCustomCategory;
     return guids;
 }
@@ -379,10 +352,7 @@ QString PaperThemes::getPaperThemeCategoryNameForGUID(const QString& categoryGUI
 {
     if (categoryGUID == kCustomCategory)
         return localized("Custom");
-    const auto it = m_paperCategories.constFind(categoryGUID);
-    if (it != m_paperCategories.constEnd())
-        return localized(it->toString());
-    return getNameForCoreDataCategory(categoryGUID);
+    return ThemeCategories::categoryName<PaperCategory>(m_paperCategories, categoryGUID);
 }
 
 QStringList PaperThemes::getPaperThemesForCategory(const QString& categoryGUID)
@@ -396,46 +366,24 @@ QStringList PaperThemes::getPaperThemesForCategory(const QString& categoryGUID)
             guids << row->paperGUID();
         return guids;
     }
-    std::map<QString, QString> names;
-    for (CustomPaper* row :
-        ThemeSupport::fetchAs<CustomPaper>(Predicate::key("categoryGUID") == categoryGUID))
-        names[row->paperGUID()] = row->paperName();
-    for (auto it = m_paperThemes.constBegin(); it != m_paperThemes.constEnd(); ++it) {
-        const QVariantMap entry = it.value().toMap();
-        if (entry.value("paper_category").toString() == categoryGUID)
-            names[it.key()] = entry.value("paper_name").toString();
-    }
-    return sortedByName(names);
+    return ThemeCategories::themesForCategory(categoryGUID, m_paperThemes, "paper_category", "paper_name",
+        &CustomPaper::paperGUID, &CustomPaper::paperName);
 }
 
 QString PaperThemes::getDefaultPaperTheme()
 {
-    ApplicationDefaults* settings = ThemeSupport::settings();
-    if (!settings)
-        return kDefaultPaper;
-    if (settings->defaultPaperTheme().isEmpty()) {
-        settings->setDefaultPaperTheme(kDefaultPaper);
-        ThemeSupport::commit();
-    }
-    return settings->defaultPaperTheme();
+    return ThemeSupport::defaultTheme(
+        &ApplicationDefaults::defaultPaperTheme, &ApplicationDefaults::setDefaultPaperTheme, kDefaultPaper);
 }
 
 void PaperThemes::saveCurrentPaperThemeAsDefault()
 {
-    ApplicationDefaults* settings = ThemeSupport::settings();
-    if (!settings)
-        return;
-    settings->setDefaultPaperTheme(currentPaperTheme());
-    ThemeSupport::commit();
+    ThemeSupport::saveDefaultTheme(&ApplicationDefaults::setDefaultPaperTheme, currentPaperTheme());
 }
 
 bool PaperThemes::isNew()
 {
-    CustomPaper* row = customPaper();
-    if (!row || row->creationType() != 0)
-        return false;
-    const std::optional<double> installed = row->downloadDate();
-    return installed && ThemeSupport::now() - *installed <= kNewForSeconds;
+    return ThemeSupport::installedWithin(customPaper(), kNewForSeconds);
 }
 
 QRectF PaperThemes::aspectFittedRect(const QSizeF& size, const QRectF& max)
@@ -453,11 +401,8 @@ QImage PaperThemes::generatePaperThumbnailWithImage(const QImage& photo)
     ImageCanvas canvas(kThumbnailSize);
     if (!canvas.isValid())
         return {};
-    QPainter& p = canvas.painter();
-    Image::drawImage(p, Bundle::imageNamed("white-thumb.png"), QRectF(QPointF(), kThumbnailSize));
-    if (!photo.isNull())
-        Image::drawImageIgnoringOrientation(
-            p, photo, aspectFittedRect(photoSize(photo), QRectF(5, 2, 184, 231)));
+    drawPhotoOnBackground(canvas.painter(), "white-thumb.png", QRectF(QPointF(), kThumbnailSize), photo,
+        QRectF(5, 2, 184, 231));
     return canvas.image();
 }
 
@@ -468,9 +413,7 @@ QImage PaperThemes::generateFullPaperWithImage(const QImage& photo)
         return {};
     QPainter& p = canvas.painter();
     const QRectF page(QPointF(), kPageSize);
-    Image::drawImage(p, Bundle::imageNamed("white-paper-for-custom.jpg"), page);
-    if (!photo.isNull())
-        Image::drawImageIgnoringOrientation(p, photo, aspectFittedRect(photoSize(photo), page));
+    drawPhotoOnBackground(p, "white-paper-for-custom.jpg", page, photo, page);
     Image::drawImage(p, Bundle::imageNamed("paper-shadow.png"), page);
     // Everything drawn is clipped by the corner mask: its alpha is the coverage.
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -483,11 +426,8 @@ QImage PaperThemes::generateExportPaperWithImage(const QImage& photo)
     ImageCanvas canvas(kPageSize);
     if (!canvas.isValid())
         return {};
-    QPainter& p = canvas.painter();
     const QRectF page(QPointF(), kPageSize);
-    Image::drawImage(p, Bundle::imageNamed("ex-plain.png"), page);
-    if (!photo.isNull())
-        Image::drawImageIgnoringOrientation(p, photo, aspectFittedRect(photoSize(photo), page));
+    drawPhotoOnBackground(canvas.painter(), "ex-plain.png", page, photo, page);
     return canvas.image();
 }
 
@@ -585,9 +525,7 @@ void PaperThemes::deletePaperTheme(const QString& paperGUID)
     {
         // Nothing may keep pointing at the deleted row: the next selection starts afresh.
         std::lock_guard lock(m_lock);
-        m_customPaper = nullptr;
-        m_currentPaperTheme.reset();
-        m_currentPaperThemeAttributes.reset();
+        m_current.clear();
         m_fullPageImage = QImage();
     }
     if (guid == getDefaultPaperTheme()) {
@@ -599,20 +537,10 @@ void PaperThemes::deletePaperTheme(const QString& paperGUID)
 QString PaperThemes::saveAirshipPaperWithSettings(
     const QVariantMap& settings, const QString& paperGUID, const QString& filesAtPath, QStringList* problems)
 {
-    if (!ThemeFolders::isThemeGUID(paperGUID)) {
-        const QString refusal
-            = QString("\"%1\" is not a theme GUID: the paper pack was not installed").arg(paperGUID);
-        qWarning() << refusal;
-        if (problems)
-            *problems << refusal;
+    ManagedObjectContext* context
+        = PackInstallation::contextFor(ThemeFolders::Kind::Paper, paperGUID, problems);
+    if (!context)
         return {};
-    }
-    ManagedObjectContext* context = ThemeSupport::context();
-    if (!context) {
-        if (problems)
-            *problems << "the store is not open: the paper pack was not installed";
-        return {};
-    }
     CustomPaper* row = ThemeSupport::first<CustomPaper>(
         Predicate::key("paperGUID") == paperGUID && Predicate::key("creationType") == 0);
     if (!row)
@@ -626,17 +554,10 @@ QString PaperThemes::saveAirshipPaperWithSettings(
     row->setPaperBunchTheme(bunch.isValid()
             ? std::optional<int>(int(std::clamp<qint64>(ThemeSupport::integerValue(bunch), -1, 1000)))
             : std::nullopt);
-    const QVariant lineHeight = settings.value("default_line_height");
-    row->setDefaultLineHeight(
-        lineHeight.isValid() ? std::optional<float>(ThemeSupport::floatValue(lineHeight)) : std::nullopt);
+    row->setDefaultLineHeight(ThemeSupport::optionalFloat(settings.value("default_line_height")));
     row->setDownloadDate(ThemeSupport::now());
 
-    QString error;
-    if (!ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Paper, paperGUID, &error)) {
-        qWarning() << "Paper pack" << paperGUID << ":" << error;
-        if (problems)
-            *problems << error;
-    }
+    PackInstallation::recreateFolder(ThemeFolders::Kind::Paper, paperGUID, problems);
     ThemeSupport::commit();
     if (currentPaperTheme() == paperGUID)
         m_fullPageImage = QImage(); // its pictures were just replaced
@@ -648,16 +569,6 @@ QString PaperThemes::saveAirshipPaperWithSettings(
     ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[2].key).toString(),
         ThemeFolders::Kind::Paper, paperGUID, kPieces[2].fileName, false, problems);
 
-    const QString category = settings.value("paper_category").toString();
-    if (m_paperCategories.contains(category))
-        return category;
-    PaperCategory* categoryRow
-        = ThemeSupport::first<PaperCategory>(Predicate::key("categoryGUID") == category);
-    if (!categoryRow) {
-        categoryRow = context->insertNewObject<PaperCategory>(PaperCategory::kEntityName);
-        categoryRow->setCategoryGUID(category);
-    }
-    categoryRow->setCategoryName(settings.value("paper_category_name").toString());
-    ThemeSupport::commit();
-    return categoryRow->categoryGUID();
+    return ThemeCategories::savePackCategory<PaperCategory>(context, m_paperCategories,
+        settings.value("paper_category").toString(), settings.value("paper_category_name").toString());
 }

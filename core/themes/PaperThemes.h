@@ -9,6 +9,7 @@
 // paper whose files are gone, quietly makes the fallback paper current; a photo paper writes its
 // missing files again from the store. Main thread only.
 #include "core/store/PaperCatalogue.h"
+#include "core/themes/SelectedTheme.h"
 
 #include <QColor>
 #include <QImage>
@@ -18,12 +19,10 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <mutex>
-#include <optional>
 
 class CustomAsset;
 class CustomPaper;
 class PaperCategory;
-class StoreStack;
 
 class PaperThemes : public PaperCatalogue {
 public:
@@ -43,7 +42,7 @@ public:
 
     void setCurrentPaperTheme(const QString& paperGUID) override;
     // The current paper's GUID; empty before the first selection.
-    QString currentPaperTheme() const { return m_currentPaperTheme.value_or(QString()); }
+    QString currentPaperTheme() const { return m_current.guid(); }
     // The stored row of the current paper; none for a built-in paper.
     CustomPaper* customPaper();
 
@@ -117,15 +116,11 @@ private:
     QImage rewriteFromAsset(Piece piece);
     static QImage atPaperSize(QImage image, Piece piece);
     static bool writePng(const QString& path, const QImage& image);
-    QVariant attribute(const char* key) const;
     int bunchTheme();
 
     std::recursive_mutex m_lock;
-    std::optional<QString> m_currentPaperTheme;
-    CustomPaper* m_customPaper = nullptr;
-    StoreStack* m_customPaperStore = nullptr; // the store m_customPaper belongs to
+    SelectedTheme<CustomPaper> m_current;
     QVariantMap m_paperCategories;
     QVariantMap m_paperThemes;
-    std::optional<QVariantMap> m_currentPaperThemeAttributes;
     QImage m_fullPageImage;
 };

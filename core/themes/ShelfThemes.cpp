@@ -2,6 +2,7 @@
 
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/CustomShelf.h"
+#include "core/themes/PackInstallation.h"
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
@@ -9,7 +10,6 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Bundle.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -46,13 +46,6 @@ QImage storedFile(CustomShelf* row, const char* fileName)
 {
     const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Shelf, row->customShelfGUID(), fileName);
     return path ? Bundle::imageAtPath(*path) : QImage();
-}
-
-std::optional<int> optionalColor(const QVariant& value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    return int(ThemeSupport::integerValue(value) & 0xffffff);
 }
 
 std::optional<double> optionalOffset(const QVariant& value)
@@ -318,39 +311,25 @@ QSizeF ShelfThemes::shelfItemTextShadowOffset()
 void ShelfThemes::saveAirshipShelfWithSettings(
     const QVariantMap& settings, const QString& shelfGUID, const QString& filesAtPath, QStringList* problems)
 {
-    if (!ThemeFolders::isThemeGUID(shelfGUID)) {
-        const QString refusal
-            = QString("\"%1\" is not a theme GUID: the shelf pack was not installed").arg(shelfGUID);
-        qWarning() << refusal;
-        if (problems)
-            *problems << refusal;
+    ManagedObjectContext* context
+        = PackInstallation::contextFor(ThemeFolders::Kind::Shelf, shelfGUID, problems);
+    if (!context)
         return;
-    }
-    ManagedObjectContext* context = ThemeSupport::context();
-    if (!context) {
-        if (problems)
-            *problems << "the store is not open: the shelf pack was not installed";
-        return;
-    }
     CustomShelf* row = ThemeSupport::first<CustomShelf>(Predicate::key("customShelfGUID") == shelfGUID);
     if (!row)
         row = context->insertNewObject<CustomShelf>(CustomShelf::kEntityName);
     row->setCustomShelfGUID(shelfGUID);
     row->setCustomShelfName(settings.value("theme_name").toString());
-    row->setTiteColor(optionalColor(settings.value("title_text_color")));
-    row->setTitleShadowColor(optionalColor(settings.value("title_text_shadow_color")));
-    row->setShelfItemTextColor(optionalColor(settings.value("shelf_item_text_color")));
-    row->setShelfItemTextShadowColor(optionalColor(settings.value("shelf_item_text_shadow_color")));
+    row->setTiteColor(ThemeSupport::optionalColor(settings.value("title_text_color")));
+    row->setTitleShadowColor(ThemeSupport::optionalColor(settings.value("title_text_shadow_color")));
+    row->setShelfItemTextColor(ThemeSupport::optionalColor(settings.value("shelf_item_text_color")));
+    row->setShelfItemTextShadowColor(
+        ThemeSupport::optionalColor(settings.value("shelf_item_text_shadow_color")));
     row->titleShadowColorOffset = optionalOffset(settings.value("title_text_shadow_offset"));
     row->shelfItemTextShadowOffset = optionalOffset(settings.value("shelf_item_text_shadow_offset"));
     ThemeSupport::commit();
 
-    QString error;
-    if (!ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Shelf, shelfGUID, &error)) {
-        qWarning() << "Shelf pack" << shelfGUID << ":" << error;
-        if (problems)
-            *problems << error;
-    }
+    PackInstallation::recreateFolder(ThemeFolders::Kind::Shelf, shelfGUID, problems);
     // Desk toolbar, the three racks, the four backgrounds (a JPEG of the same name preferred), the
     // shelf toolbar, then knob and icon when the pack has them.
     const struct {

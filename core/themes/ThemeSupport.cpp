@@ -1,5 +1,6 @@
 #include "core/themes/ThemeSupport.h"
 
+#include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/StoreStack.h"
 #include "platform/objectstore/ManagedObjectContext.h"
@@ -74,6 +75,20 @@ float ThemeSupport::floatValue(const QVariant& value)
     return ok ? float(d) : 0.0f;
 }
 
+std::optional<float> ThemeSupport::optionalFloat(const QVariant& value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    return floatValue(value);
+}
+
+std::optional<int> ThemeSupport::optionalColor(const QVariant& value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    return int(integerValue(value) & 0xffffff);
+}
+
 double ThemeSupport::now()
 {
     return RunLoop::main().now();
@@ -93,6 +108,27 @@ ManagedObjectContext* ThemeSupport::context()
 ApplicationDefaults* ThemeSupport::settings()
 {
     return store() ? DataServices::sharedDataServices().appDefaultsManageObject() : nullptr;
+}
+
+QString ThemeSupport::defaultTheme(SettingGetter get, SettingSetter set, const QString& fallback)
+{
+    ApplicationDefaults* defaults = settings();
+    if (!defaults)
+        return fallback;
+    if ((defaults->*get)().isEmpty()) {
+        (defaults->*set)(fallback);
+        commit();
+    }
+    return (defaults->*get)();
+}
+
+void ThemeSupport::saveDefaultTheme(SettingSetter set, const QString& guid)
+{
+    ApplicationDefaults* defaults = settings();
+    if (!defaults)
+        return;
+    (defaults->*set)(guid);
+    commit();
 }
 
 QList<ManagedObject*> ThemeSupport::fetch(

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class ApplicationDefaults;
 class ManagedObject;
@@ -27,15 +28,33 @@ public:
     // missing or unreadable value reads as 0.
     static qint64 integerValue(const QVariant& value);
     static float floatValue(const QVariant& value);
+    // The same for optional attributes of stored rows: nothing when the value is missing; colours
+    // keep their low 24 bits.
+    static std::optional<float> optionalFloat(const QVariant& value);
+    static std::optional<int> optionalColor(const QVariant& value);
 
     // Seconds since 1 January 2001, from the run loop's clock.
     static double now();
+    // A theme row installed from a pack (creation type 0) no more than `seconds` ago.
+    template <typename Row> static bool installedWithin(Row* row, double seconds)
+    {
+        if (!row || row->creationType() != 0)
+            return false;
+        const std::optional<double> installed = row->downloadDate();
+        return installed && now() - *installed <= seconds;
+    }
 
     // The shared store as DataServices holds it (none before the application has opened it:
     // then there are no stored themes and nothing is written).
     static StoreStack* store();
     static ManagedObjectContext* context();
     static ApplicationDefaults* settings();
+    // A default-theme setting read through `get`: `fallback` is stored (and committed) when it is
+    // unset, and answered without a store. Saving without a store does nothing.
+    using SettingGetter = QString (ApplicationDefaults::*)();
+    using SettingSetter = void (ApplicationDefaults::*)(const QString&);
+    static QString defaultTheme(SettingGetter get, SettingSetter set, const QString& fallback);
+    static void saveDefaultTheme(SettingSetter set, const QString& guid);
     static QList<ManagedObject*> fetch(
         const QString& entity, const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {});
     template <typename T>

@@ -73,3 +73,8 @@ QString ThemeStoreFixture::library() const
 {
     return Paths::libraryDirectory();
 }
+
+QString ThemeStoreFixture::themeFolder(const QString& kind, const QString& guid) const
+{
+    return QDir(library()).filePath(kind + "/" + guid);
+}

@@ -31,6 +31,8 @@ public:
     QString packFolder();
     bool writePackImage(const QString& name, const QColor& color, int w = 4, int h = 4, bool twin = true);
     QString library() const;
+    // Library/<kind>/<guid>, where a stored theme's pictures go ("cover", "paper" or "shelf").
+    QString themeFolder(const QString& kind, const QString& guid) const;
 
 private:
     QTemporaryDir m_root;

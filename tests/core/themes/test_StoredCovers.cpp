@@ -51,10 +51,7 @@ class TestStoredCovers : public QObject {
     std::unique_ptr<ThemeStoreFixture> m_store;
     CoverThemes& covers() { return CoverThemes::sharedCoverThemes(); }
 
-    QString folder(const QString& guid = kPackCover) const
-    {
-        return QDir(m_store->library()).filePath("cover/" + guid);
-    }
+    QString folder(const QString& guid = kPackCover) const { return m_store->themeFolder("cover", guid); }
 
     QString install(const QString& guid, const QVariantMap& settings, QStringList* problems = nullptr)
     {

@@ -53,7 +53,7 @@ class TestStoredPapers : public QObject {
     PaperThemes& papers() { return PaperThemes::sharedPaperThemes(); }
     ManagedObjectContext* context() { return m_store->store().managedObjectContext(); }
 
-    QString folder(const QString& guid) const { return QDir(m_store->library()).filePath("paper/" + guid); }
+    QString folder(const QString& guid) const { return m_store->themeFolder("paper", guid); }
 
     CustomPaper* row(const QString& guid)
     {

@@ -46,7 +46,7 @@ class TestStoredShelfThemes : public QObject {
     std::unique_ptr<ThemeStoreFixture> m_store;
     ShelfThemes& shelves() { return ShelfThemes::sharedShelfThemes(); }
 
-    QString folder(const QString& guid) const { return QDir(m_store->library()).filePath("shelf/" + guid); }
+    QString folder(const QString& guid) const { return m_store->themeFolder("shelf", guid); }
 
     void install(const QString& guid, const QVariantMap& settings, QStringList* problems = nullptr)
     {
