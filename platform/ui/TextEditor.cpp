@@ -59,7 +59,7 @@ void TextEditor::setText(const QString& text)
     if (m_selection.end() > m_text.size())
         m_selection = { int(m_text.size()), 0 };
     else
-        setSelection(m_selection);
+        clampSelection(m_selection);
 }
 
 void TextEditor::setFont(const Font& font)
@@ -206,6 +206,71 @@ QSizeF TextEditor::textSize() const
 }
 
 void TextEditor::setSelection(const TextRange& range)
+{
+    clampSelection(range);
+    m_anchor = m_selection.location;
+}
+
+void TextEditor::selectFrom(int anchor, int position)
+{
+    clampSelection({ std::min(anchor, position), std::abs(position - anchor) });
+    m_anchor = anchor;
+}
+
+void TextEditor::moveCaret(int position, bool extend)
+{
+    if (!extend) {
+        setSelection({ position, 0 });
+        return;
+    }
+    selectFrom(m_selection.length == 0 ? m_selection.location : m_anchor, position);
+}
+
+int TextEditor::selectionHead() const
+{
+    return m_selection.length > 0 && m_anchor == m_selection.end() ? m_selection.location : m_selection.end();
+}
+
+std::optional<int> TextEditor::caretTarget(int key, Qt::KeyboardModifiers modifiers) const
+{
+    const bool extend = modifiers & Qt::ShiftModifier;
+    const bool textEnds = !m_wraps || (modifiers & Qt::ControlModifier);
+    const int head = selectionHead();
+    const int size = int(m_text.size());
+    switch (key) {
+    case Qt::Key_Left:
+        return !extend && m_selection.length > 0 ? m_selection.location : previousCharacter(head);
+    case Qt::Key_Right:
+        return !extend && m_selection.length > 0 ? m_selection.end() : nextCharacter(head);
+    case Qt::Key_Up:
+        return m_wraps ? positionAbove(head) : 0;
+    case Qt::Key_Down:
+        return m_wraps ? positionBelow(head) : size;
+    case Qt::Key_Home:
+        return textEnds ? 0 : lineStart(head);
+    case Qt::Key_End:
+        return textEnds ? size : lineEnd(head);
+    default:
+        return std::nullopt;
+    }
+}
+
+TextRange TextEditor::backwardDeletion() const
+{
+    if (m_selection.length > 0 || m_selection.location == 0)
+        return m_selection;
+    const int previous = previousCharacter(m_selection.location);
+    return { previous, m_selection.location - previous };
+}
+
+TextRange TextEditor::forwardDeletion() const
+{
+    if (m_selection.length > 0 || m_selection.location >= m_text.size())
+        return m_selection;
+    return { m_selection.location, nextCharacter(m_selection.location) - m_selection.location };
+}
+
+void TextEditor::clampSelection(const TextRange& range)
 {
     const int size = int(m_text.size());
     const int start = snapToCharacter(std::clamp(range.location, 0, size));
@@ -404,8 +469,8 @@ QList<QRectF> TextEditor::selectionRects(const TextRange& range) const
             double x1 = line.cursorToX(from - bs), x2 = line.cursorToX(to - bs);
             if (coversBreak)
                 x2 = std::max(x2, x1 + 4); // the line break itself shows as a sliver
-            rects << QRectF(m_origin.x() + layout->position().x() + x1, m_origin.y() + lineTop(layout, i),
-                x2 - x1, lh);
+            rects << QRectF(
+                m_origin.x() + layout->position().x() + x1, m_origin.y() + lineTop(layout, i), x2 - x1, lh);
         }
     }
     return rects;

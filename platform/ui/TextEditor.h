@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QGraphicsItem;
@@ -54,8 +55,20 @@ public:
     int lineCount() const;
 
     TextRange selection() const { return m_selection; }
-    // Clamped to the text; ends inside a character move to its start.
+    // Clamped to the text; ends inside a character move to its start. The selection's start
+    // becomes its anchor.
     void setSelection(const TextRange& range);
+    // Selects from anchor to position, whichever comes first; the anchor stays fixed.
+    void selectFrom(int anchor, int position);
+    // Places the caret at position, or with extend moves the selection's free end there.
+    void moveCaret(int position, bool extend);
+    // Where a caret key (arrows, Home, End; Ctrl for the text's ends) moves the caret; none for
+    // other keys. Without wrapping, up and Home go to the start, down and End to the end.
+    std::optional<int> caretTarget(int key, Qt::KeyboardModifiers modifiers) const;
+    // What Backspace and Delete remove: the selection, else the character before or after the
+    // caret (empty at the text's ends).
+    TextRange backwardDeletion() const;
+    TextRange forwardDeletion() const;
     // Character boundaries around a position (0 and the length at the ends).
     int previousCharacter(int position) const;
     int nextCharacter(int position) const;
@@ -83,6 +96,9 @@ public:
     static QColor highlightColor() { return QColor(181, 213, 255); }
 
 private:
+    // The end of the selection that caret keys move.
+    int selectionHead() const;
+    void clampSelection(const TextRange& range);
     void rebuild();
     void relayout() const;
     int toDisplay(int position) const;
@@ -102,5 +118,6 @@ private:
     QPointF m_origin;
     double m_lineShift = 0; // how far the text item lies below the origin
     TextRange m_selection;
+    int m_anchor = 0; // the fixed end of a selection that keys or a drag extend
     std::vector<int> m_boundaries; // character boundaries of a secure text, 0 and length included
 };

@@ -63,7 +63,6 @@ void TextField::setText(const QString& text)
     const bool wasEmpty = m_editor.text().isEmpty();
     m_editor.setText(text);
     m_editor.setSelection({ int(text.size()), 0 });
-    m_anchor = int(text.size());
     m_scroll = 0;
     if (wasEmpty != text.isEmpty())
         setNeedsDisplay(); // placeholder and clear button
@@ -129,7 +128,6 @@ void TextField::setSecureTextEntry(bool secure)
 void TextField::setSelectedRange(const TextRange& range)
 {
     m_editor.setSelection(range);
-    m_anchor = m_editor.selection().location;
     placeText();
 }
 
@@ -393,7 +391,6 @@ bool TextField::replace(const TextRange& range, const QString& replacement)
     text.replace(range.location, range.length, replacement);
     m_editor.setText(text);
     m_editor.setSelection({ range.location + int(replacement.size()), 0 });
-    m_anchor = m_editor.selection().location;
     changed();
     send(ControlEventEditingChanged);
     return true;
@@ -418,68 +415,30 @@ void TextField::insertText(const QString& text)
 
 void TextField::deleteBackward()
 {
-    const TextRange selection = m_editor.selection();
-    if (selection.length > 0) {
-        replace(selection, QString());
-        return;
-    }
-    if (selection.location == 0)
-        return;
-    const int previous = m_editor.previousCharacter(selection.location);
-    replace({ previous, selection.location - previous }, QString());
+    const TextRange range = m_editor.backwardDeletion();
+    if (range.length > 0)
+        replace(range, QString());
 }
 
 void TextField::moveSelection(int position, bool extend)
 {
-    const TextRange selection = m_editor.selection();
-    if (!extend) {
-        m_editor.setSelection({ position, 0 });
-        m_anchor = m_editor.selection().location;
-    } else {
-        if (selection.length == 0)
-            m_anchor = selection.location;
-        m_editor.setSelection({ std::min(m_anchor, position), std::abs(position - m_anchor) });
-    }
+    m_editor.moveCaret(position, extend);
     placeText();
 }
 
 bool TextField::handleKeyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
-    const TextRange selection = m_editor.selection();
-    const bool extend = modifiers & Qt::ShiftModifier;
-    const int head
-        = selection.length > 0 && m_anchor == selection.end() ? selection.location : selection.end();
-    switch (key) {
-    case Qt::Key_Left:
-        if (!extend && selection.length > 0)
-            moveSelection(selection.location, false);
-        else
-            moveSelection(m_editor.previousCharacter(head), extend);
+    if (key == Qt::Key_Delete) {
+        const TextRange range = m_editor.forwardDeletion();
+        if (range.length > 0)
+            replace(range, QString());
         return true;
-    case Qt::Key_Right:
-        if (!extend && selection.length > 0)
-            moveSelection(selection.end(), false);
-        else
-            moveSelection(m_editor.nextCharacter(head), extend);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Home:
-        moveSelection(0, extend);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_End:
-        moveSelection(int(text().size()), extend);
-        return true;
-    case Qt::Key_Delete:
-        if (selection.length > 0)
-            replace(selection, QString());
-        else if (selection.location < text().size())
-            replace({ selection.location, m_editor.nextCharacter(selection.location) - selection.location },
-                QString());
-        return true;
-    default:
-        return false;
     }
+    const std::optional<int> target = m_editor.caretTarget(key, modifiers);
+    if (!target)
+        return false;
+    moveSelection(*target, modifiers & Qt::ShiftModifier);
+    return true;
 }
 
 void TextField::clearButtonTapped()
@@ -491,7 +450,6 @@ void TextField::clearButtonTapped()
         return;
     m_editor.setText(QString());
     m_editor.setSelection({});
-    m_anchor = 0;
     changed();
     send(ControlEventEditingChanged);
 }
@@ -519,8 +477,7 @@ bool TextField::continueTrackingWithTouch(Touch* touch, Event*)
         return true;
     m_selecting = true;
     const int position = positionAtPoint(point);
-    m_editor.setSelection({ std::min(m_touchAnchor, position), std::abs(position - m_touchAnchor) });
-    m_anchor = m_touchAnchor;
+    m_editor.selectFrom(m_touchAnchor, position);
     placeText();
     return true;
 }
@@ -551,7 +508,6 @@ void TextField::endTrackingWithTouch(Touch* touch, Event*)
     if (touch->tapCount() >= 2) {
         const TextRange word = m_editor.wordAt(position);
         m_editor.setSelection(word);
-        m_anchor = word.location;
         placeText();
         return;
     }

@@ -131,7 +131,6 @@ private:
     TextInputTraits m_traits;
     TextFieldDelegate* m_delegate = nullptr;
     std::shared_ptr<View> m_accessory;
-    int m_anchor = 0;
 
     QPointF m_touchStart;
     int m_touchAnchor = 0;

@@ -55,7 +55,6 @@ void TextView::setText(const QString& text)
 {
     m_editor.setText(text);
     m_editor.setSelection({ int(text.size()), 0 });
-    m_anchor = int(text.size());
     update();
 }
 
@@ -148,7 +147,6 @@ void TextView::scrollRangeToVisible(const TextRange& range)
 void TextView::setSelectedRange(const TextRange& range)
 {
     m_editor.setSelection(range);
-    m_anchor = m_editor.selection().location;
     selectionChanged();
 }
 
@@ -241,7 +239,6 @@ bool TextView::replace(const TextRange& range, const QString& replacement)
     text.replace(range.location, range.length, replacement);
     m_editor.setText(text);
     m_editor.setSelection({ range.location + int(replacement.size()), 0 });
-    m_anchor = m_editor.selection().location;
     selectionChanged();
     if (m_delegate)
         m_delegate->textViewDidChange(this);
@@ -257,74 +254,31 @@ void TextView::insertText(const QString& text)
 
 void TextView::deleteBackward()
 {
-    const TextRange selection = m_editor.selection();
-    if (selection.length > 0) {
-        replace(selection, QString());
-        return;
-    }
-    if (selection.location == 0)
-        return;
-    const int previous = m_editor.previousCharacter(selection.location);
-    replace({ previous, selection.location - previous }, QString());
+    const TextRange range = m_editor.backwardDeletion();
+    if (range.length > 0)
+        replace(range, QString());
 }
 
 void TextView::moveSelection(int position, bool extend)
 {
-    const TextRange selection = m_editor.selection();
-    if (!extend) {
-        m_editor.setSelection({ position, 0 });
-        m_anchor = m_editor.selection().location;
-    } else {
-        if (selection.length == 0)
-            m_anchor = selection.location;
-        m_editor.setSelection({ std::min(m_anchor, position), std::abs(position - m_anchor) });
-    }
+    m_editor.moveCaret(position, extend);
     selectionChanged();
 }
 
 bool TextView::handleKeyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
     syncLayout();
-    const TextRange selection = m_editor.selection();
-    const bool extend = modifiers & Qt::ShiftModifier;
-    // The moving end of the selection.
-    const int head
-        = selection.length > 0 && m_anchor == selection.end() ? selection.location : selection.end();
-    switch (key) {
-    case Qt::Key_Left:
-        if (!extend && selection.length > 0)
-            moveSelection(selection.location, false);
-        else
-            moveSelection(m_editor.previousCharacter(head), extend);
+    if (key == Qt::Key_Delete) {
+        const TextRange range = m_editor.forwardDeletion();
+        if (range.length > 0)
+            replace(range, QString());
         return true;
-    case Qt::Key_Right:
-        if (!extend && selection.length > 0)
-            moveSelection(selection.end(), false);
-        else
-            moveSelection(m_editor.nextCharacter(head), extend);
-        return true;
-    case Qt::Key_Up:
-        moveSelection(m_editor.positionAbove(head), extend);
-        return true;
-    case Qt::Key_Down:
-        moveSelection(m_editor.positionBelow(head), extend);
-        return true;
-    case Qt::Key_Home:
-        moveSelection(modifiers & Qt::ControlModifier ? 0 : m_editor.lineStart(head), extend);
-        return true;
-    case Qt::Key_End:
-        moveSelection(modifiers & Qt::ControlModifier ? int(text().size()) : m_editor.lineEnd(head), extend);
-        return true;
-    case Qt::Key_Delete:
-        if (selection.length > 0)
-            replace(selection, QString());
-        else if (selection.location < text().size())
-            replace({ selection.location, m_editor.nextCharacter(selection.location) - selection.location },
-                QString());
-        return true;
-    default:
-        return false;
     }
+    const std::optional<int> target = m_editor.caretTarget(key, modifiers);
+    if (!target)
+        return false;
+    moveSelection(*target, modifiers & Qt::ShiftModifier);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,8 +323,7 @@ void TextView::touchesMoved(const TouchSet& touches, Event* event)
         return;
     }
     const int position = positionAtPoint(point);
-    m_editor.setSelection({ std::min(m_touchAnchor, position), std::abs(position - m_touchAnchor) });
-    m_anchor = m_touchAnchor;
+    m_editor.selectFrom(m_touchAnchor, position);
     update();
     m_touchLast = point;
 }
@@ -397,7 +350,6 @@ void TextView::touchesEnded(const TouchSet& touches, Event* event)
     if (touch->tapCount() >= 2) {
         const TextRange word = m_editor.wordAt(position);
         m_editor.setSelection(word);
-        m_anchor = word.location;
         selectionChanged();
         return;
     }

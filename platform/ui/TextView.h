@@ -132,7 +132,6 @@ private:
     TextInputTraits m_traits;
     TextViewDelegate* m_delegate = nullptr;
     std::shared_ptr<View> m_accessory;
-    int m_anchor = 0; // the fixed end of a selection that keys or a drag extend
 
     // The current touch.
     QPointF m_touchStart;
