@@ -93,6 +93,54 @@ private slots:
         Keyboard::setOnScreenKeyboardEnabled(true);
     }
 
+    // Caret keys and Delete on one line: the free end moves, a shift-extended selection keeps
+    // its anchor, up/Home and down/End go to the text's ends.
+    void caretKeys_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("selected");
+        const QList<int> left { Qt::Key_Left }, right { Qt::Key_Right };
+        QTest::newRow("left") << 3 << 0 << left << false << "abc def" << 2 << 0;
+        QTest::newRow("left collapses a selection") << 2 << 3 << left << false << "abc def" << 2 << 0;
+        QTest::newRow("right collapses a selection") << 2 << 3 << right << false << "abc def" << 5 << 0;
+        QTest::newRow("shift left twice")
+            << 4 << 0 << QList<int> { Qt::Key_Left, Qt::Key_Left } << true << "abc def" << 2 << 2;
+        QTest::newRow("home") << 4 << 0 << QList<int> { Qt::Key_Home } << false << "abc def" << 0 << 0;
+        QTest::newRow("shift up") << 4 << 0 << QList<int> { Qt::Key_Up } << true << "abc def" << 0 << 4;
+        QTest::newRow("shift end") << 4 << 0 << QList<int> { Qt::Key_End } << true << "abc def" << 4 << 3;
+        QTest::newRow("down") << 1 << 0 << QList<int> { Qt::Key_Down } << false << "abc def" << 7 << 0;
+        QTest::newRow("delete a character")
+            << 3 << 0 << QList<int> { Qt::Key_Delete } << false << "abcdef" << 3 << 0;
+        QTest::newRow("delete the selection")
+            << 1 << 2 << QList<int> { Qt::Key_Delete } << false << "a def" << 1 << 0;
+        QTest::newRow("delete at the end")
+            << 7 << 0 << QList<int> { Qt::Key_Delete } << false << "abc def" << 7 << 0;
+    }
+
+    void caretKeys()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, shift);
+        QFETCH(QString, text);
+        QFETCH(int, location);
+        QFETCH(int, selected);
+        auto field = std::make_shared<TextField>(QRectF(50, 100, 300, 30));
+        field->setText("abc def");
+        field->setSelectedRange({ start, length });
+        for (int key : keys)
+            QVERIFY(field->handleKeyCommand(key, shift ? Qt::ShiftModifier : Qt::NoModifier));
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->selectedRange(), (TextRange { location, selected }));
+        QVERIFY(!field->handleKeyCommand(Qt::Key_A, Qt::NoModifier));
+    }
+
     // Every user edit is asked for; refused edits change nothing and send no editing-changed.
     void shouldChangeCharactersRefusesEdits()
     {
