@@ -85,6 +85,25 @@ QSizeF BarButton::sizeThatFits(const QSizeF&) const
     return { width, height };
 }
 
+QPainterPath BarButton::bezelPath(const QRectF& bezel) const
+{
+    QPainterPath path;
+    path.addRoundedRect(bezel, kRadius, kRadius);
+    return path;
+}
+
+BarButton::BezelColors BarButton::bezelColors() const
+{
+    if (m_item->style() == BarButtonItem::Style::Done)
+        return { QColor::fromRgbF(0.42f, 0.62f, 0.98f), QColor::fromRgbF(0.20f, 0.45f, 0.92f),
+            QColor::fromRgbF(0.12f, 0.36f, 0.85f), QColor::fromRgbF(0.04f, 0.16f, 0.42f) };
+    if (m_barStyle == BarStyle::Default)
+        return { QColor::fromRgbF(0.62f, 0.69f, 0.78f), QColor::fromRgbF(0.45f, 0.54f, 0.65f),
+            QColor::fromRgbF(0.38f, 0.47f, 0.59f), QColor::fromRgbF(0.22f, 0.28f, 0.36f) };
+    return { QColor::fromRgbF(0.36f, 0.36f, 0.38f), QColor::fromRgbF(0.18f, 0.18f, 0.19f),
+        QColor::fromRgbF(0.10f, 0.10f, 0.11f), QColor::fromRgbF(0.02f, 0.02f, 0.02f) };
+}
+
 void BarButton::paintContent(QPainter& painter, bool presentation)
 {
     if (!bordered()) {
@@ -95,31 +114,17 @@ void BarButton::paintContent(QPainter& painter, bool presentation)
     const QRectF b = presentation ? boundingRect() : bounds();
     const QRectF bezel(
         b.left() + 0.5, b.center().y() - kBezelHeight / 2 + 0.5, b.width() - 1, kBezelHeight - 1);
-    QPainterPath path;
-    path.addRoundedRect(bezel, kRadius, kRadius);
-    QLinearGradient fill(bezel.topLeft(), bezel.bottomLeft());
-    QColor border;
-    const bool done = m_item->style() == BarButtonItem::Style::Done;
-    const double press = isHighlighted() ? 0.72 : 1.0;
-    auto rgb = [press](double r, double g, double b) {
-        return QColor::fromRgbF(float(r * press), float(g * press), float(b * press));
+    const QPainterPath path = bezelPath(bezel);
+    const BezelColors colors = bezelColors();
+    // A pressed bezel darkens.
+    const float press = isHighlighted() ? 0.72f : 1.0f;
+    auto pressed = [press](const QColor& c) {
+        return QColor::fromRgbF(c.redF() * press, c.greenF() * press, c.blueF() * press);
     };
-    if (done) {
-        fill.setColorAt(0, rgb(0.42, 0.62, 0.98));
-        fill.setColorAt(0.5, rgb(0.20, 0.45, 0.92));
-        fill.setColorAt(1, rgb(0.12, 0.36, 0.85));
-        border = QColor::fromRgbF(0.04f, 0.16f, 0.42f);
-    } else if (m_barStyle == BarStyle::Default) {
-        fill.setColorAt(0, rgb(0.62, 0.69, 0.78));
-        fill.setColorAt(0.5, rgb(0.45, 0.54, 0.65));
-        fill.setColorAt(1, rgb(0.38, 0.47, 0.59));
-        border = QColor::fromRgbF(0.22f, 0.28f, 0.36f);
-    } else {
-        fill.setColorAt(0, rgb(0.36, 0.36, 0.38));
-        fill.setColorAt(0.5, rgb(0.18, 0.18, 0.19));
-        fill.setColorAt(1, rgb(0.10, 0.10, 0.11));
-        border = QColor::fromRgbF(0.02f, 0.02f, 0.02f);
-    }
+    QLinearGradient fill(bezel.topLeft(), bezel.bottomLeft());
+    fill.setColorAt(0, pressed(colors.top));
+    fill.setColorAt(0.5, pressed(colors.middle));
+    fill.setColorAt(1, pressed(colors.bottom));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
@@ -127,8 +132,8 @@ void BarButton::paintContent(QPainter& painter, bool presentation)
     // A faint light edge below the bezel, as if pressed into the bar.
     painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(bezel.translated(0, 1), kRadius, kRadius);
-    painter.setPen(QPen(border, 1));
+    painter.drawPath(path.translated(0, 1));
+    painter.setPen(QPen(colors.border, 1));
     painter.setBrush(fill);
     painter.drawPath(path);
     painter.restore();

@@ -7,6 +7,8 @@
 #include "platform/ui/BarStyle.h"
 #include "platform/ui/Button.h"
 
+#include <QColor>
+#include <QPainterPath>
 #include <memory>
 
 class BarButton : public Button {
@@ -25,6 +27,13 @@ public:
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
 protected:
+    // A bordered button's bezel: its colours from top to bottom and its border.
+    struct BezelColors {
+        QColor top, middle, bottom, border;
+    };
+    // The bezel's outline within its rectangle and its colours; a subclass may reshape it.
+    virtual QPainterPath bezelPath(const QRectF& bezel) const;
+    virtual BezelColors bezelColors() const;
     void paintContent(QPainter& painter, bool presentation) override;
 
 private:

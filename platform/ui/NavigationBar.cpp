@@ -34,12 +34,8 @@ public:
     }
 
 protected:
-    void paintContent(QPainter& painter, bool presentation) override
+    QPainterPath bezelPath(const QRectF& bezel) const override
     {
-        View::paintContent(painter, presentation);
-        const QRectF b = presentation ? boundingRect() : bounds();
-        const QRectF bezel(
-            b.left() + 0.5, b.center().y() - kBezelHeight / 2 + 0.5, b.width() - 1, kBezelHeight - 1);
         const double r = 5;
         QPainterPath path;
         path.moveTo(bezel.left(), bezel.center().y());
@@ -50,32 +46,15 @@ protected:
         path.quadTo(bezel.right(), bezel.bottom(), bezel.right() - r, bezel.bottom());
         path.lineTo(bezel.left() + kBackPoint, bezel.bottom());
         path.closeSubpath();
-        const double press = isHighlighted() ? 0.72 : 1.0;
-        auto rgb = [press](double red, double green, double blue) {
-            return QColor::fromRgbF(float(red * press), float(green * press), float(blue * press));
-        };
-        QLinearGradient fill(bezel.topLeft(), bezel.bottomLeft());
-        QColor border;
-        if (m_dark || barStyle() != BarStyle::Default) {
-            fill.setColorAt(0, rgb(0.36, 0.38, 0.43));
-            fill.setColorAt(0.5, rgb(0.17, 0.19, 0.23));
-            fill.setColorAt(1, rgb(0.10, 0.11, 0.14));
-            border = QColor::fromRgbF(0.02f, 0.02f, 0.03f);
-        } else {
-            fill.setColorAt(0, rgb(0.62, 0.69, 0.78));
-            fill.setColorAt(0.5, rgb(0.45, 0.54, 0.65));
-            fill.setColorAt(1, rgb(0.38, 0.47, 0.59));
-            border = QColor::fromRgbF(0.22f, 0.28f, 0.36f);
-        }
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path.translated(0, 1));
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(fill);
-        painter.drawPath(path);
-        painter.restore();
+        return path;
+    }
+
+    BezelColors bezelColors() const override
+    {
+        if (m_dark || barStyle() != BarStyle::Default)
+            return { QColor::fromRgbF(0.36f, 0.38f, 0.43f), QColor::fromRgbF(0.17f, 0.19f, 0.23f),
+                QColor::fromRgbF(0.10f, 0.11f, 0.14f), QColor::fromRgbF(0.02f, 0.02f, 0.03f) };
+        return BarButton::bezelColors();
     }
 
 private:
