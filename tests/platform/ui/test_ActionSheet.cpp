@@ -7,6 +7,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TouchLog.h"
 
 #include <QtTest>
 
@@ -35,19 +36,6 @@ public:
             onDidDismiss();
     }
     std::function<void()> onDidDismiss;
-
-private:
-    Log* m_log;
-};
-
-class TouchLog : public View {
-public:
-    TouchLog(const QRectF& frame, Log* log)
-        : View(frame)
-        , m_log(log)
-    {
-    }
-    void touchesBegan(const TouchSet&, Event*) override { *m_log << "screen touched"; }
 
 private:
     Log* m_log;

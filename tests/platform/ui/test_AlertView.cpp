@@ -10,6 +10,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/TouchLog.h"
 
 #include <QtTest>
 
@@ -51,19 +52,6 @@ public:
 private:
     Log* m_log;
     QString m_prefix;
-};
-
-class TouchLog : public View {
-public:
-    TouchLog(const QRectF& frame, Log* log)
-        : View(frame)
-        , m_log(log)
-    {
-    }
-    void touchesBegan(const TouchSet&, Event*) override { *m_log << "screen touched"; }
-
-private:
-    Log* m_log;
 };
 
 struct Scene {

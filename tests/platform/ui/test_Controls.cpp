@@ -12,21 +12,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TouchLog.h"
 
 #include <QtTest>
 
 namespace {
-
-// A plain view that records the touches that reach it (a control must pass none up).
-class TouchLog : public View {
-public:
-    using View::View;
-    void touchesBegan(const TouchSet&, Event*) override { phases << "began"; }
-    void touchesMoved(const TouchSet&, Event*) override { phases << "moved"; }
-    void touchesEnded(const TouchSet&, Event*) override { phases << "ended"; }
-    void touchesCancelled(const TouchSet&, Event*) override { phases << "cancelled"; }
-    QStringList phases;
-};
 
 const QList<std::pair<int, QString>> kEventNames = {
     { ControlEventTouchDown, "down" },

@@ -11,6 +11,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TouchLog.h"
 
 #include <QtTest>
 
@@ -23,21 +24,6 @@ QString describe(const QRectF& r)
 {
     return QStringLiteral("(%1,%2,%3,%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
-
-class TouchLog : public View {
-public:
-    TouchLog(const QRectF& frame, Log* log, const QString& name)
-        : View(frame)
-        , m_log(log)
-        , m_name(name)
-    {
-    }
-    void touchesBegan(const TouchSet&, Event*) override { *m_log << m_name + " touched"; }
-
-private:
-    Log* m_log;
-    QString m_name;
-};
 
 class DelegateLog : public PopoverControllerDelegate {
 public:

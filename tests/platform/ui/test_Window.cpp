@@ -3,6 +3,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/TouchLog.h"
 
 #include <QDir>
 #include <QGraphicsView>
@@ -11,24 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-class TouchLog : public View {
-public:
-    using View::View;
-    void touchesBegan(const TouchSet& t, Event*) override { record("began", t); }
-    void touchesMoved(const TouchSet& t, Event*) override { record("moved", t); }
-    void touchesEnded(const TouchSet& t, Event*) override { record("ended", t); }
-    void touchesCancelled(const TouchSet& t, Event*) override { record("cancelled", t); }
-    QStringList phases;
-    QList<QPointF> locations; // in window coordinates
-
-private:
-    void record(const QString& phase, const TouchSet& touches)
-    {
-        phases << phase;
-        locations << touches.first()->locationInView(nullptr);
-    }
-};
 
 class FocusView : public View {
 public:
