@@ -44,13 +44,13 @@ Look lookFor(ShelfStyle style)
     switch (style) {
     case ShelfStyle::Walnut:
         return { true, { art::rgb(0x7a4b2b), art::rgb(0x3e2212) }, { art::rgb(0x9a6840), art::rgb(0x5a3318) },
-            art::rgb(0x5f5348), art::rgb(0x2e4739), {}, {}, art::rgb(0xe9d3a6), art::rgb(0x9c7a3e),
-            art::rgb(0x5a3a18) };
+            art::rgb(0x5f5348), art::rgb(0x2e4739), {}, {}, art::rgb(0xd4ad6c), art::rgb(0x7d5526),
+            art::rgb(0x4a2f12) };
     case ShelfStyle::Gallery:
         return { false, { art::rgb(0xdedbd5), art::rgb(0xcfcbc4) },
             { art::rgb(0xfafaf8), art::rgb(0xeeeeeb) }, art::rgb(0xe9e6e0), art::rgb(0x3b3f45),
-            art::rgb(0x50555d), art::rgb(0x2a2d32), art::rgb(0xffffff), art::rgb(0xd3d6da),
-            art::rgb(0x8c9198) };
+            art::rgb(0x50555d), art::rgb(0x2a2d32), art::rgb(0x9aa6b8), art::rgb(0x4a5566),
+            art::rgb(0x2c333d) };
     case ShelfStyle::LightWood:
         return { true, { art::rgb(0xd8b98c), art::rgb(0xb48a58) }, { art::rgb(0xe2c597), art::rgb(0xb98f5c) },
             art::rgb(0xece4d6), art::rgb(0x6d7f5a), {}, {}, art::rgb(0xf4e3c2), art::rgb(0xc49a62),
