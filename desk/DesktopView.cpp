@@ -121,3 +121,9 @@ void DesktopView::touchesEnded(const TouchSet& touches, Event* event)
     if (m_alwaysInPortrait)
         m_beingScrolled = false;
 }
+
+void DesktopView::touchesCancelled(const TouchSet& touches, Event* event)
+{
+    View::touchesCancelled(touches, event);
+    m_beingScrolled = false;
+}

@@ -37,6 +37,8 @@ public:
     void touchesBegan(const TouchSet& touches, Event* event) override;
     void touchesMoved(const TouchSet& touches, Event* event) override;
     void touchesEnded(const TouchSet& touches, Event* event) override;
+    // A cancelled strip drag ends too, so that a later touch off the strip cannot scroll.
+    void touchesCancelled(const TouchSet& touches, Event* event) override;
 
 private:
     void addDragStrip();

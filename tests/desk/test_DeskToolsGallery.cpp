@@ -12,6 +12,8 @@
 #include "desk/PenSizePicker.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "platform/services/Bundle.h"
+#include "platform/services/StringFormat.h"
+#include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -158,6 +160,9 @@ private slots:
         driver.flush();
         const QImage scene = driver.renderScene(2);
         QVERIFY(scene.save(galleryPath("desk-toolbars.png")));
+        // The first two rows at full size, in two halves.
+        QVERIFY(scene.copy(0, 2 * 24, 768, 2 * 146).save(galleryPath("desk-toolbars-left.png")));
+        QVERIFY(scene.copy(768, 2 * 24, 768, 2 * 146).save(galleryPath("desk-toolbars-right.png")));
 
         // The red ink shows through the selected pen's window (first row: toolbar at y 42, centre
         // group at x 264).
@@ -186,10 +191,10 @@ private slots:
         // The page navigator.
         root->addSubview(caption("Page navigator", QRectF(260, 24, 300, 16)));
         auto navigator = std::make_shared<AuxiliaryPageNavigatorView>(QRectF(260, 50, 116, 40));
-        navigator->pageNumberLabel()->setText("12 / 48");
+        navigator->pageNumberLabel()->setText(StringFormat::format(localized("NofNAlt"), 12, 48));
         root->addSubview(navigator);
         auto pressed = std::make_shared<AuxiliaryPageNavigatorView>(QRectF(400, 50, 116, 40));
-        pressed->pageNumberLabel()->setText("1 / 1");
+        pressed->pageNumberLabel()->setText(StringFormat::format(localized("NofNAlt"), 1, 1));
         pressed->nextButton()->setHighlighted(true);
         root->addSubview(pressed);
 
@@ -234,8 +239,9 @@ private slots:
         driver.flush();
         const QImage scene = driver.renderScene(2);
         QVERIFY(scene.save(galleryPath("desk-controls.png")));
-        scene.copy(0, 0, 1100, 800).save(galleryPath("crop1.png"));
-        scene.copy(0, 1000, 800, 300).save(galleryPath("crop2.png"));
+        QVERIFY(scene.copy(0, 40, 1100, 720).save(galleryPath("desk-controls-top.png")));
+        QVERIFY(scene.copy(0, 2 * 480, 900, 2 * 140).save(galleryPath("desk-controls-picker.png")));
+        QVERIFY(scene.copy(900, 2 * 500, 636, 2 * 140).save(galleryPath("desk-controls-picker-right.png")));
         // The preview's circle is the brush colour at its centre (drawer at (9, 380)).
         const QColor centre = at(scene, 9 + 45 + 37, 380 + 145 + 32);
         QVERIFY2(ImageFixtures::near(centre, InkPalette::penColor(9), 6), qPrintable(centre.name()));

@@ -202,6 +202,22 @@ private slots:
         QVERIFY(!stage.desktop->beingScrolled());
     }
 
+    // A strip drag cut short by the system does not leave later drags on the page scrolling.
+    void cancelledStripDragEnds()
+    {
+        Stage stage(false, QRectF(0, 44, 1024, 960), true);
+        const QPointF strip = stage.windowPoint(QPointF(960, 300));
+        const int first = stage.driver.began(strip);
+        stage.driver.moved(first, strip - QPointF(0, 50));
+        stage.driver.cancelled(first);
+        QVERIFY(!stage.desktop->beingScrolled());
+        const QPointF page = stage.windowPoint(QPointF(500, 300));
+        const int second = stage.driver.began(page);
+        stage.driver.moved(second, page - QPointF(0, 100));
+        stage.driver.ended(second);
+        QCOMPARE(stage.desktop->frame().y(), -6.0);
+    }
+
     void dragOffTheStripDoesNotScroll_data()
     {
         QTest::addColumn<bool>("alwaysInPortrait");
