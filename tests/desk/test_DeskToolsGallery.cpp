@@ -241,6 +241,11 @@ private slots:
         QVERIFY(scene.save(galleryPath("desk-controls.png")));
         QVERIFY(scene.copy(0, 40, 1100, 720).save(galleryPath("desk-controls-top.png")));
         QVERIFY(scene.copy(0, 2 * 480, 900, 2 * 140).save(galleryPath("desk-controls-picker.png")));
+        // The whole strip with both arrows, after a scroll (the arrows keep their place).
+        desktop->scrollBy(40);
+        driver.flush();
+        const QImage strip = driver.renderView(desktop.get(), 1).copy(880, 0, 144, 960);
+        QVERIFY(strip.save(galleryPath("desk-drag-strip.png")));
         QVERIFY(scene.copy(900, 2 * 500, 636, 2 * 140).save(galleryPath("desk-controls-picker-right.png")));
         // The preview's circle is the brush colour at its centre (drawer at (9, 380)).
         const QColor centre = at(scene, 9 + 45 + 37, 380 + 145 + 32);
