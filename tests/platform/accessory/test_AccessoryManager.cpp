@@ -11,7 +11,9 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -98,6 +100,54 @@ int connectTo(const QString& path)
         return -1;
     }
     return fd;
+}
+
+int countEntries(const char* folder)
+{
+    return int(QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+int openDescriptors()
+{
+    return countEntries("/proc/self/fd");
+}
+
+int threadCount()
+{
+    return countEntries("/proc/self/task");
+}
+
+// A peer that sends its handshake and keeps the connection; -1 when the connection failed.
+int connectPeer(const QString& path, const QByteArray& handshake)
+{
+    const int fd = connectTo(path);
+    if (fd >= 0)
+        [[maybe_unused]] auto n = ::send(fd, handshake.constData(), size_t(handshake.size()), MSG_NOSIGNAL);
+    return fd;
+}
+
+// Whether the listener closed its end (the peer reads the end of the stream).
+bool closedByListener(int fd)
+{
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+}
+
+// Waits on the sockets themselves (not a timer) until `count` of them were closed by the
+// listener; false after five seconds without that.
+bool waitForClosed(const std::vector<int>& fds, int count)
+{
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        std::vector<pollfd> polled;
+        for (int fd : fds)
+            polled.push_back({ fd, POLLRDHUP, 0 });
+        ::poll(polled.data(), nfds_t(polled.size()), 50);
+        if (std::count_if(fds.begin(), fds.end(), closedByListener) >= count)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
 }
 
 } // namespace
@@ -339,6 +389,65 @@ private slots:
         const int client = connectTo(path);
         QVERIFY(client >= 0);
         ::close(client);
+    }
+
+    // A flood of local peers keeps neither a thread nor descriptors beyond the few a pen needs,
+    // and a pen connects once the flood has ended.
+    void floodOfPeersStaysBounded()
+    {
+        QTemporaryDir runtime;
+        AccessoryManager manager;
+        QVERIFY(manager.startLocalSocket(runtime.path()));
+        const QString path = manager.localSocketPath();
+        const int fdsBefore = openDescriptors();
+        const int threadsBefore = threadCount();
+        constexpr int kFlood = 300;
+        constexpr int kCap = LocalAccessoryListener::kMaxPeers;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Accessory socket: refused .*"));
+
+        std::vector<int> flood;
+        for (int i = 0; i < kFlood; ++i) {
+            const int fd = connectPeer(path, "x.flood\n");
+            QVERIFY(fd >= 0);
+            flood.push_back(fd);
+        }
+        QVERIFY(waitForClosed(flood, kFlood - kCap));
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().size() == kCap; }));
+        // Our own ends of the flood aside: one socket and one wake-up descriptor per kept peer.
+        QVERIFY2(openDescriptors() - kFlood <= fdsBefore + 2 * kCap,
+            qPrintable(QStringLiteral("%1 descriptors open").arg(openDescriptors())));
+        QVERIFY(threadCount() <= threadsBefore + kCap);
+
+        for (int fd : flood)
+            ::close(fd);
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().isEmpty(); }));
+        QVERIFY(waitUntil([&] { return openDescriptors() == fdsBefore && threadCount() == threadsBefore; }));
+
+        const int pen = connectPeer(path, "x.pen\n");
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().size() == 1; }));
+        QCOMPARE(manager.connectedAccessories().first()->protocolStrings(), QStringList { "x.pen" });
+        QVERIFY(!closedByListener(pen));
+        ::close(pen);
+    }
+
+    // Peers that connect and never finish their handshake do not lock a pen out: the oldest of
+    // them make way.
+    void silentPeersMakeWayForAPen()
+    {
+        QTemporaryDir runtime;
+        AccessoryManager manager;
+        QVERIFY(manager.startLocalSocket(runtime.path()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Accessory socket: .*"));
+        std::vector<int> silent;
+        for (int i = 0; i < 3 * LocalAccessoryListener::kMaxPeers; ++i)
+            silent.push_back(connectTo(manager.localSocketPath()));
+        QVERIFY(waitForClosed(silent, 2 * LocalAccessoryListener::kMaxPeers));
+        const int pen = connectPeer(manager.localSocketPath(), "x.pen\n");
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().size() == 1; }));
+        QVERIFY(!closedByListener(pen));
+        for (int fd : silent)
+            ::close(fd);
+        ::close(pen);
     }
 
     void serialDeviceFromTheSettings()
