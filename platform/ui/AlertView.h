@@ -14,7 +14,8 @@
 // title (bold, 18) from y 16, the message (16) from y 45 when there is a one-line title, the
 // buttons 16 points below the message. Callers may add views of their own (a text field at
 // (14, 45, 255, 25) over a one-blank message) and set the alert's transform before show(); the
-// alert keeps both. It is centred in the current interface orientation and turns with it.
+// alert keeps both. It is centred in the current interface orientation and turns with it; while the
+// keyboard is up it rises (with the keyboard's slide) until the keyboard leaves it whole.
 //
 // Calls: willPresentAlertView, then didPresentAlertView when the show animation
 // (kShowDuration) has run; a tap on a button sends alertViewClickedButtonAtIndex, then dismisses
