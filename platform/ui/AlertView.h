@@ -24,6 +24,7 @@
 // animation). Without a delegate nothing is sent.
 //
 // Ownership: the window holds a shown alert until it has gone. Make alerts with make_shared.
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/View.h"
 
@@ -105,7 +106,7 @@ private:
 
     QString m_title;
     QString m_message;
-    AlertViewDelegate* m_delegate = nullptr;
+    DelegatePointer<AlertViewDelegate> m_delegate;
     QStringList m_titles;
     int m_cancelIndex = -1;
     bool m_visible = false;
