@@ -3,7 +3,6 @@
 #include "platform/accessory/LocalAccessoryListener.h"
 #include "platform/accessory/SerialAccessoryMonitor.h"
 #include "platform/accessory/StreamDelegate.h"
-#include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
 #include "platform/ui/NotificationCenter.h"
 #include "platform/ui/RunLoop.h"
@@ -158,9 +157,6 @@ private slots:
     void init()
     {
         RunLoop::main().useManualClock(1000);
-        QVERIFY(m_home.isValid());
-        Paths::setDataRoot(m_home.path());
-        UserDefaults::standardUserDefaults().reload();
     }
 
     void handshakeLines_data()
@@ -457,14 +453,15 @@ private slots:
             QSKIP("no pseudo-terminals here to stand in for a serial device");
         QCOMPARE(::grantpt(master), 0);
         QCOMPARE(::unlockpt(master), 0);
-        auto& defaults = UserDefaults::standardUserDefaults();
+        QTemporaryDir home;
+        UserDefaults defaults(home.filePath("Inkwarden.ini"));
         defaults.setString(QString::fromLocal8Bit(::ptsname(master)), SerialAccessoryMonitor::kDeviceKey);
         defaults.setString("com.serial.pen", SerialAccessoryMonitor::kProtocolsKey);
 
         AccessoryManager manager;
         manager.registerForLocalNotifications();
         NotificationLog log(manager);
-        manager.startSerialDevice();
+        manager.startSerialDevice(defaults);
         QVERIFY(waitUntil([&] { return log.entries.size() == 1; }));
         QCOMPARE(log.entries.first(), "connect com.serial.pen");
         auto accessory = manager.connectedAccessories().first();
@@ -482,9 +479,6 @@ private slots:
         QVERIFY(waitUntil([&] { return log.entries.size() == 2; }));
         QCOMPARE(log.entries.last(), "disconnect com.serial.pen");
     }
-
-private:
-    QTemporaryDir m_home;
 };
 
 QTEST_GUILESS_MAIN(TestAccessoryManager)
