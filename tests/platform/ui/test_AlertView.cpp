@@ -263,7 +263,7 @@ private slots:
         // The keyboard rises over the alert and its modal layer: its keys type into the field.
         s.driver.advance(Keyboard::kSlideDuration);
         auto* keys = static_cast<KeyboardView*>(Keyboard::forWindow(&s.window)->view());
-        for (const QString& key : { "g", "o" })
+        for (const char* key : { "g", "o" })
             s.driver.tap(keys->convertPointToView(keys->rectOfKey(key).center(), nullptr));
         QCOMPARE(field->text(), QString("go"));
         QVERIFY(s.log.last().startsWith("becomes first responder"));
