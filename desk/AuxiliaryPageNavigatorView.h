@@ -2,11 +2,12 @@
 // The 116 x 40 page navigator the desk shows when pages cannot be turned by dragging: a
 // previous-page button (x 0-30 answers), the page-number label over which an invisible quick-look
 // button lies (x 30-86), and a next-page button (x 86-116). Its background takes every other touch.
+#include "desk/AuxiliaryPageNavigatorDelegate.h"
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <memory>
 
-class AuxiliaryPageNavigatorDelegate;
 class Button;
 class Control;
 class ImageView;
@@ -20,8 +21,9 @@ public:
     explicit AuxiliaryPageNavigatorView(const QRectF& frame);
     ~AuxiliaryPageNavigatorView() override;
 
-    // Not owned; the delegate clears itself before it goes away. Without one, taps do nothing.
-    AuxiliaryPageNavigatorDelegate* delegate() const { return m_delegate; }
+    // Not owned (null once a QObject delegate is gone; others clear themselves). Without one,
+    // taps do nothing.
+    AuxiliaryPageNavigatorDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(AuxiliaryPageNavigatorDelegate* delegate) { m_delegate = delegate; }
 
     Label* pageNumberLabel() const { return m_pageNumberLabel.get(); }
@@ -43,5 +45,5 @@ private:
     std::shared_ptr<Button> m_nextButton;
     std::shared_ptr<Label> m_pageNumberLabel;
     std::shared_ptr<Button> m_quickLookButton;
-    AuxiliaryPageNavigatorDelegate* m_delegate = nullptr;
+    DelegatePointer<AuxiliaryPageNavigatorDelegate> m_delegate;
 };

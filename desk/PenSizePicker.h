@@ -3,6 +3,8 @@
 // per value (cells `itemWidth` wide from x 7) and a knob over the chosen cell. Dragging or lifting
 // a finger over a number chooses it. Number labels carry the tag value + 5000; the knob and its
 // label take no touches, so the number under the knob is still hit through them.
+#include "desk/PenSizePickerDelegate.h"
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 class ImageView;
 class Label;
-class PenSizePickerDelegate;
 
 class PenSizePicker : public View {
     Q_OBJECT
@@ -32,8 +33,8 @@ public:
     std::int32_t itemWidth() const { return m_itemWidth; }
     void setItemWidth(std::int32_t width) { m_itemWidth = width; }
 
-    // Not owned; the delegate clears itself before it goes away.
-    PenSizePickerDelegate* delegate() const { return m_delegate; }
+    // Not owned (null once a QObject delegate is gone; others clear themselves).
+    PenSizePickerDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(PenSizePickerDelegate* delegate) { m_delegate = delegate; }
 
     ImageView* selectorImageView() const { return m_selectorImageView.get(); }
@@ -52,7 +53,7 @@ private:
     void chooseValueUnder(const TouchSet& touches, Event* event);
 
     std::int32_t m_value = 0;
-    PenSizePickerDelegate* m_delegate = nullptr;
+    DelegatePointer<PenSizePickerDelegate> m_delegate;
     std::int32_t m_minimumValue;
     std::int32_t m_maximumValue;
     std::int32_t m_itemWidth = 0;

@@ -2,13 +2,14 @@
 // The draggable pointer along the page edge that shows the wrist-protection boundary. It keeps
 // only the pointer's position (the y of its centre) and reports changes to its delegate: a drag
 // once, when the finger lifts; setCurrentPosition only when it had to clamp the value.
+#include "desk/WristProtectionMarkerDelegate.h"
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <QPointF>
 #include <memory>
 
 class ImageView;
-class WristProtectionMarkerDelegate;
 
 class WristProtectionMarkerView : public View {
     Q_OBJECT
@@ -23,8 +24,8 @@ public:
     // Clamped to 64 .. the view's height; no animation of its own.
     void setCurrentPosition(float y);
 
-    // Not owned; the delegate clears itself before it goes away.
-    WristProtectionMarkerDelegate* delegate() const { return m_delegate; }
+    // Not owned (null once a QObject delegate is gone; others clear themselves).
+    WristProtectionMarkerDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(WristProtectionMarkerDelegate* delegate) { m_delegate = delegate; }
 
     ImageView* markerImage() const { return m_markerImage.get(); }
@@ -41,5 +42,5 @@ private:
     std::shared_ptr<ImageView> m_markerImage;
     QPointF m_currentTouchPosition;
     bool m_dragging = false;
-    WristProtectionMarkerDelegate* m_delegate = nullptr;
+    DelegatePointer<WristProtectionMarkerDelegate> m_delegate;
 };

@@ -1,6 +1,6 @@
 // The desk's toolbar, wrist marker, page container strip, page navigator, size pickers and brush
 // previews in their main states, rendered at scale 2 to PNGs below the test's build folder
-// (gallery/) for looking at by eye, with a few pixels checked.
+// (INKWARDEN_SCREENSHOT_DIR/gallery/, else next to the test) for looking at by eye, with a few pixels checked.
 #include "core/store/ApplicationDefaults.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
@@ -50,7 +50,8 @@ public:
 
 QString galleryPath(const QString& name)
 {
-    QDir dir(QCoreApplication::applicationDirPath());
+    const QString root = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
+    QDir dir(root.isEmpty() ? QCoreApplication::applicationDirPath() : root);
     dir.mkpath("gallery");
     return dir.filePath("gallery/" + name);
 }
