@@ -1,6 +1,7 @@
 // The desk's toolbar, wrist marker, page container strip, page navigator, size pickers and brush
-// previews in their main states, rendered at scale 2 to PNGs below the test's build folder
-// (INKWARDEN_SCREENSHOT_DIR/gallery/, else next to the test) for looking at by eye, with a few pixels checked.
+// previews in their main states, rendered at scale 2 to PNGs below the build folder
+// (INKWARDEN_SCREENSHOT_DIR/gallery/, else next to the test) for looking at by eye, with a few
+// pixels checked.
 #include "core/store/ApplicationDefaults.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
