@@ -198,7 +198,10 @@ void LeavesView::applyTheme(const QString& paperGUID)
         return;
     PaperThemes& papers = PaperThemes::sharedPaperThemes();
     papers.setCurrentPaperTheme(paperGUID);
-    m_topPageReverseOverlay->setBackgroundColor(papers.paperBackColor());
+    // At once: a back that faded in over the first quarter second would show the leaf's front
+    // through it.
+    const QColor back = papers.paperBackColor();
+    withoutActions([&] { m_topPageReverseOverlay->setBackgroundColor(back); });
 }
 
 // Touches.
