@@ -65,8 +65,10 @@ bool PageView::applyTheme(const QString& paperGUID)
         return false;
     PaperThemes& papers = PaperThemes::sharedPaperThemes();
     papers.setCurrentPaperTheme(paperGUID);
+    // Premultiplied once here, so that no frame has to convert the whole page again.
     if (m_backgroundImageView)
-        m_backgroundImageView->setImage(papers.paperFullImage());
+        m_backgroundImageView->setImage(
+            papers.paperFullImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     m_lastAppliedTheme = paperGUID;
     return true;
 }

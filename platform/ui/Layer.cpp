@@ -856,8 +856,13 @@ void Layer::paintSelf(QPainter& painter, bool presentation)
             painter.fillRect(b, background);
     }
     painter.save();
-    if (m_masksToBounds)
-        painter.setClipPath(shape(b, radius), Qt::IntersectClip);
+    if (m_masksToBounds) {
+        // A plain rectangle clips on the rasteriser's fast path.
+        if (radius > 0)
+            painter.setClipPath(shape(b, radius), Qt::IntersectClip);
+        else
+            painter.setClipRect(b, Qt::IntersectClip);
+    }
     drawContents(painter, b, presentation);
     painter.restore();
     paintBorder(painter, b, presentation);

@@ -249,6 +249,29 @@ private slots:
         QVERIFY(brightness(paperAt(image, 362, 500)) + 20 < brightness(flat));
     }
 
+    void backwardTurnPullsThePreviousPageBack()
+    {
+        TurnScene s;
+        s.curl->setCurrentPageIndex(1);
+        TurnDelegate::show(*s.onScreen, s.pages[1]);
+        s.touch = s.driver.began(kPageOrigin + QPointF(30, 400));
+        QCOMPARE(s.curl->currentPageIndex(), 0u);
+        s.dragTo(0.75f);
+        const QImage image = s.frame();
+        savePicture(image, "page-turn-back-075.png");
+        // The white page comes back over the yellow one: its flat part at the left, its back
+        // folded over, the yellow page still uncovered at the right.
+        const QColor flat = paperAt(image, 150, 500);
+        QVERIFY2(!yellowish(flat) && brightness(flat) > 150, qPrintable(flat.name()));
+        QVERIFY(!yellowish(paperAt(image, 460, 500)));
+        QVERIFY(yellowish(paperAt(image, 680, 500)));
+        s.driver.ended(s.touch, kPageOrigin + QPointF(552, 420));
+        s.driver.advance(1);
+        const QImage done = s.frame();
+        QVERIFY(!yellowish(paperAt(done, 150, 500)));
+        QVERIFY(!yellowish(paperAt(done, 680, 500)));
+    }
+
     void completedTurnShowsTheNextPageAlone()
     {
         TurnScene s;

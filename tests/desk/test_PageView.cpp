@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(papers.currentPaperTheme(), QString(kRuled));
         const QImage ruled = page.backgroundImageView()->image();
         QVERIFY(!ruled.isNull());
-        QCOMPARE(ruled, papers.paperFullImage());
+        QCOMPARE(ruled, papers.paperFullImage().convertToFormat(ruled.format()));
 
         // Another client selects a paper meanwhile: applying the same one here leaves it alone.
         papers.setCurrentPaperTheme(kGrid);
