@@ -29,6 +29,7 @@ public:
 
 protected:
     void drawContents(QPainter& painter, const QRectF& bounds, bool presentation) override;
+    bool hasContentsToDraw() const override { return !m_colors.isEmpty(); }
 
 private:
     QList<QColor> m_colors;

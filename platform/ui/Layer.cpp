@@ -855,12 +855,24 @@ void Layer::paintSelf(QPainter& painter, bool presentation)
         else
             painter.fillRect(b, background);
     }
+    // Without a picture there is nothing to clip (a rounded clip is costly to set up).
+    if (hasContentsToDraw())
+        drawClippedContents(painter, b, radius, presentation);
+    paintBorder(painter, b, presentation);
+}
+
+void Layer::drawClippedContents(QPainter& painter, const QRectF& b, double radius, bool presentation)
+{
     painter.save();
-    if (m_masksToBounds)
-        painter.setClipPath(shape(b, radius), Qt::IntersectClip);
+    if (m_masksToBounds) {
+        // A plain rectangle clips on the rasteriser's fast path.
+        if (radius > 0)
+            painter.setClipPath(shape(b, radius), Qt::IntersectClip);
+        else
+            painter.setClipRect(b, Qt::IntersectClip);
+    }
     drawContents(painter, b, presentation);
     painter.restore();
-    paintBorder(painter, b, presentation);
 }
 
 void Layer::renderTree(QPainter& painter, double opacity)

@@ -175,6 +175,9 @@ protected:
     // The layer's own picture above the background and below the border, in bounds
     // coordinates. The base draws the contents image by its gravity.
     virtual void drawContents(QPainter& painter, const QRectF& bounds, bool presentation);
+    // Whether drawContents would draw anything (the base: when there are contents). A subclass
+    // that overrides drawContents overrides this too, or its picture is skipped.
+    virtual bool hasContentsToDraw() const { return !m_contents.isNull(); }
     // A property change to report: implicit for standalone layers, by view blocks for a view's.
     void report(const char* property, const QVariant& from, const QVariant& to);
     // A change that is never animated: repaint at once.
@@ -229,6 +232,7 @@ private:
     QRectF presentationContentsRect() const;
     // The layer's own picture: background, contents, border.
     void paintSelf(QPainter& painter, bool presentation);
+    void drawClippedContents(QPainter& painter, const QRectF& bounds, double radius, bool presentation);
     // For a view's layer: what the view draws around its own content.
     void paintBorder(QPainter& painter, const QRectF& bounds, bool presentation) const;
     void renderTree(QPainter& painter, double opacity);

@@ -1,0 +1,116 @@
+// The page view as the desk, the finder and the book animation use it: the cost of creating one,
+// of filling it with another page of the same paper (ink, labels, date), and of a page whose
+// paper differs from the last one shown (the paper catalogue loads the picture). Reports the
+// median and 99th percentile (median_us, p99_us).
+#include "core/themes/PaperThemes.h"
+#include "desk/PageView.h"
+#include "platform/services/Paths.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const char* kRuled = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
+const char* kGrid = "965b2fdb-b265-4251-9bf0-db6ff3b36153";
+
+void report(benchmark::State& state, std::vector<double>& seconds)
+{
+    if (seconds.empty())
+        return;
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
+    state.counters["p99_us"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1e6;
+}
+
+template <class F> void timed(benchmark::State& state, std::vector<double>& seconds, F&& work)
+{
+    const auto start = Clock::now();
+    work();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+}
+
+QImage ink()
+{
+    QImage image(1472, 1728, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+void fill(PageView& page, const char* paper, const QImage& drawing, int number)
+{
+    page.applyTheme(paper);
+    page.drawingImageView()->setImage(drawing);
+    page.pageNumberLabel()->setText(QString("%1 of 40").arg(number));
+    page.notebookTitleLabel()->setText("Field notes");
+    page.setDate(500000000 + number * 86400);
+}
+
+void BM_PageViewCreate(benchmark::State& state)
+{
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        std::unique_ptr<PageView> page;
+        timed(state, seconds, [&] { page = std::make_unique<PageView>(QRectF(0, 1024, 736, 924)); });
+    }
+    report(state, seconds);
+}
+
+void BM_PageViewRefillSamePaper(benchmark::State& state)
+{
+    PageView page(QRectF(0, 1024, 736, 924));
+    const QImage drawing = ink();
+    fill(page, kRuled, drawing, 0);
+    int n = 0;
+    std::vector<double> seconds;
+    for (auto _ : state)
+        timed(state, seconds, [&] { fill(page, kRuled, drawing, ++n); });
+    report(state, seconds);
+}
+
+void BM_PageViewRefillOtherPaper(benchmark::State& state)
+{
+    PageView page(QRectF(0, 1024, 736, 924));
+    const QImage drawing = ink();
+    int n = 0;
+    std::vector<double> seconds;
+    for (auto _ : state)
+        timed(state, seconds, [&] { fill(page, ++n % 2 ? kGrid : kRuled, drawing, n); });
+    report(state, seconds);
+}
+
+} // namespace
+
+BENCHMARK(BM_PageViewCreate)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageViewRefillSamePaper)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageViewRefillOtherPaper)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Screen::setMainScale(2);
+    QTemporaryDir dataRoot;
+    Paths::setDataRoot(dataRoot.path());
+    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
+        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
+    TestDriver::useManualClock();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

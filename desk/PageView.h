@@ -1,0 +1,59 @@
+#pragma once
+// A passive picture of one whole notebook page, 736 x 924 points: paper, ink, a 60-point footer
+// with page number, notebook title and date, and the smart-pen indicator. It keeps no page model:
+// clients put images and texts into its parts. (The page's read-only text boxes are not shown
+// yet: they wait for the text-box view.)
+//
+// Creating one builds six light subviews and nothing else; re-filling it is a matter of setting
+// images and texts, and applyTheme() does nothing while the paper stays the same.
+#include "platform/ui/View.h"
+
+#include <QString>
+#include <memory>
+
+class ImageView;
+class Label;
+
+class PageView : public View {
+    Q_OBJECT
+public:
+    static constexpr double kFooterHeight = 60;
+    static constexpr const char* kPenIndicatorImage = "penconnected.png";
+
+    explicit PageView(const QRectF& frame = QRectF(0, 0, 736, 924));
+    ~PageView() override;
+
+    // Makes the paper current in the paper catalogue and shows its full picture. False, with
+    // nothing changed (not even the catalogue), when it is the paper last applied here.
+    bool applyTheme(const QString& paperGUID);
+    // The date (seconds since 1 January 2001) in the user's short date style.
+    void setDate(double date);
+
+    // The parts. Setters only store the new part; they do not put it into the view tree.
+    std::shared_ptr<Label> pageNumberLabel() const { return m_pageNumberLabel; }
+    void setPageNumberLabel(std::shared_ptr<Label> label) { m_pageNumberLabel = std::move(label); }
+    std::shared_ptr<Label> notebookTitleLabel() const { return m_notebookTitleLabel; }
+    void setNotebookTitleLabel(std::shared_ptr<Label> label) { m_notebookTitleLabel = std::move(label); }
+    std::shared_ptr<Label> dateLabel() const { return m_dateLabel; }
+    void setDateLabel(std::shared_ptr<Label> label) { m_dateLabel = std::move(label); }
+    std::shared_ptr<ImageView> drawingImageView() const { return m_drawingImageView; }
+    void setDrawingImageView(std::shared_ptr<ImageView> view) { m_drawingImageView = std::move(view); }
+    std::shared_ptr<ImageView> backgroundImageView() const { return m_backgroundImageView; }
+    void setBackgroundImageView(std::shared_ptr<ImageView> view) { m_backgroundImageView = std::move(view); }
+    std::shared_ptr<ImageView> smartPenIndicator() const { return m_smartPenIndicator; }
+    void setSmartPenIndicator(std::shared_ptr<ImageView> view) { m_smartPenIndicator = std::move(view); }
+    // "" until a paper is applied.
+    QString lastAppliedTheme() const { return m_lastAppliedTheme; }
+    void setLastAppliedTheme(const QString& guid) { m_lastAppliedTheme = guid; }
+
+private:
+    static std::shared_ptr<Label> makeFooterLabel(const QRectF& frame);
+
+    std::shared_ptr<Label> m_pageNumberLabel;
+    std::shared_ptr<Label> m_notebookTitleLabel;
+    std::shared_ptr<Label> m_dateLabel;
+    std::shared_ptr<ImageView> m_drawingImageView;
+    std::shared_ptr<ImageView> m_backgroundImageView;
+    std::shared_ptr<ImageView> m_smartPenIndicator;
+    QString m_lastAppliedTheme = QStringLiteral("");
+};
