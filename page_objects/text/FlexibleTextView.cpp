@@ -4,6 +4,7 @@
 #include "core/store/TextEntry.h"
 #include "core/ui_common/ColorAdditions.h"
 #include "page_objects/text/TextBoxFont.h"
+#include "page_objects/text/TextBoxOutlineView.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/PersistentStoreCoordinator.h"
@@ -16,14 +17,11 @@
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/Touch.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QColor kOutlineColor(187, 190, 199);
 constexpr double kCaretVisibleDelay = 0.4;
 
 QColor colorFromHex(int value)
@@ -39,6 +37,10 @@ FlexibleTextView::FlexibleTextView(const QRectF& frame)
 {
     setBackgroundColor(Qt::transparent);
     setExclusiveTouch(true);
+
+    m_outline = std::make_shared<TextBoxOutlineView>();
+    m_outline->setHidden(true);
+    addSubview(m_outline);
 
     m_textView = std::make_shared<TextViewInternal>();
     m_textView->setScrollEnabled(false);
@@ -127,6 +129,7 @@ void FlexibleTextView::layoutTextView()
     const QRectF area(kMargin, kMargin, std::max(0.0, size.width() - 2 * kMargin),
         std::max(0.0, size.height() - 2 * kMargin));
     m_textView->setFrame(Geometry::integral(area));
+    m_outline->setFrame(QRectF(QPointF(), size));
     m_closeButton->setFrame(
         QRectF(size.width() - kCloseButtonSize, 0, kCloseButtonSize, kCloseButtonSize));
 }
@@ -136,31 +139,12 @@ void FlexibleTextView::layoutSubviews()
     layoutTextView();
 }
 
-void FlexibleTextView::drawRect(QPainter& painter, const QRectF& rect)
-{
-    Q_UNUSED(rect);
-    if (!m_selected)
-        return;
-    const QSizeF size = bounds().size();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kOutlineColor, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(QPointF(), size).adjusted(10.5, 10.5, -10.5, -10.5));
-    const double w = size.width();
-    const double h = size.height();
-    QPainterPath grip;
-    grip.moveTo(w - 13, h - 13);
-    grip.lineTo(w - 13, h - 23);
-    grip.lineTo(w - 23, h - 13);
-    grip.closeSubpath();
-    painter.fillPath(grip, kOutlineColor);
-}
-
 void FlexibleTextView::setSelected(bool selected)
 {
     m_closeButton->setHidden(!selected);
+    m_outline->setHidden(!selected);
     m_selected = selected;
-    setNeedsDisplay();
+    m_outline->setNeedsDisplay();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,7 +167,7 @@ void FlexibleTextView::resizeTextViewAsNeeded()
             setFrame(QRectF(outer.x() + outer.width() - h, outer.y(), h, w));
         layoutTextView();
     }
-    setNeedsDisplay();
+    m_outline->setNeedsDisplay();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -431,7 +415,7 @@ void FlexibleTextView::dragBy(const QPointF& delta)
     }
     setFrame(QRectF(x, y, std::max(w, kMinimumSide), std::max(h, kMinimumSide)));
     layoutTextView();
-    setNeedsDisplay();
+    m_outline->setNeedsDisplay();
 }
 
 void FlexibleTextView::endDrag()

@@ -21,6 +21,7 @@
 class ActionSheet;
 class Button;
 class ManagedObjectContext;
+class TextBoxOutlineView;
 class TextEntry;
 class TextViewInternal;
 
@@ -85,7 +86,6 @@ public:
     QRectF editingPointRect() const;
 
     void layoutSubviews() override;
-    void drawRect(QPainter& painter, const QRectF& rect) override;
 
     void touchesBegan(const TouchSet& touches, Event* event) override;
     void touchesMoved(const TouchSet& touches, Event* event) override;
@@ -113,6 +113,7 @@ private:
     static void commit(ManagedObjectContext* context);
     void didChange();
 
+    std::shared_ptr<TextBoxOutlineView> m_outline;
     std::shared_ptr<TextViewInternal> m_textView;
     std::shared_ptr<Button> m_closeButton;
     std::shared_ptr<ActionSheet> m_sheet;
