@@ -56,9 +56,10 @@ QString prose(int length)
     return text.left(length);
 }
 
-// A stored page with 20 boxes of a few lines each: four fonts, sizes 18 to 36, every alignment,
-// some turned for landscape.
-Page* pageWith20Boxes(StoreStack& store)
+// A stored page with 20 boxes of a few lines each: four fonts, four sizes from 18 points up to
+// `largest`, every alignment, some turned for landscape. Qt draws glyphs above 64 pixels as
+// outlines instead of from its glyph cache, so text above 32 points at scale 2 costs more.
+Page* pageWith20Boxes(StoreStack& store, int largest)
 {
     ManagedObjectContext* context = store.managedObjectContext();
     auto* page = context->insertNewObject<Page>(Page::kEntityName);
@@ -68,7 +69,7 @@ Page* pageWith20Boxes(StoreStack& store)
         entry->setPage(page);
         entry->setText(prose(60 + 7 * i));
         entry->setFont(fonts[i % fonts.size()]);
-        entry->setPointSize(18 + i % 4 * 6);
+        entry->setPointSize(18 + i % 4 * (largest - 18) / 3);
         entry->setTextColor(0x203040 + i * 0x080402);
         entry->setTextAlignment(i % 3);
         const bool landscape = i % 5 == 4;
@@ -87,7 +88,7 @@ Page* pageWith20Boxes(StoreStack& store)
 void BM_OffscreenTextLayer20Boxes(benchmark::State& state)
 {
     StoreStack store;
-    Page* page = pageWith20Boxes(store);
+    Page* page = pageWith20Boxes(store, int(state.range(0)));
     std::vector<double> seconds;
     for (auto _ : state) {
         QImage image;
@@ -102,7 +103,7 @@ void BM_OffscreenTextLayer20Boxes(benchmark::State& state)
 void BM_OffscreenTextLayer20BoxesIntoContext(benchmark::State& state)
 {
     StoreStack store;
-    Page* page = pageWith20Boxes(store);
+    Page* page = pageWith20Boxes(store, int(state.range(0)));
     QImage canvas(1472, 1728, QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(2);
     std::vector<double> seconds;
@@ -147,8 +148,8 @@ void BM_KeystrokeIn2000Characters(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OffscreenTextLayer20Boxes)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffscreenTextLayer20BoxesIntoContext)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenTextLayer20Boxes)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenTextLayer20BoxesIntoContext)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeIn2000Characters)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
