@@ -12,6 +12,7 @@ namespace {
 constexpr int kColumns = 5;
 constexpr double kInset = 16;
 constexpr double kGap = 12;
+constexpr double kTopInset = 26; // six rows of swatches, centred in the height
 
 QColor colorFromHex(int value)
 {
@@ -48,7 +49,7 @@ void ColorPickerViewController::loadView()
     const QImage gloss = Bundle::imageNamed(QStringLiteral("swatch-gloss.png"));
     for (int i = 0; i < colors.size(); ++i) {
         const double x = kInset + (i % kColumns) * (kSwatchSize + kGap);
-        const double y = kInset + (i / kColumns) * (kSwatchSize + kGap);
+        const double y = kTopInset + (i / kColumns) * (kSwatchSize + kGap);
         auto swatch = std::make_shared<Control>(QRectF(x, y, kSwatchSize, kSwatchSize));
         swatch->setBackgroundColor(colorFromHex(colors[i]));
         swatch->layer()->setCornerRadius(8);
