@@ -19,6 +19,7 @@ FontPickerViewController::FontPickerViewController()
     setTitle(localized(QStringLiteral("SelectFont")));
     navigationItem()->setBackBarButtonItem(
         BarButtonItem::withTitle(localized(QStringLiteral("Back")), BarButtonItem::Style::Bordered));
+    Font::loadSystemFamilies();
     m_families = Font::familyNames();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

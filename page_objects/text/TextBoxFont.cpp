@@ -7,7 +7,12 @@ Font TextBoxFont::fontNamed(const QString& postScriptName, double pointSize)
 {
     if (!(pointSize > 0) || !std::isfinite(pointSize))
         pointSize = Font::labelFontSize();
-    const Font font = Font::fontWithName(postScriptName, pointSize);
+    Font font = Font::fontWithName(postScriptName, pointSize);
+    if (font.isNull()) {
+        // A face of the host's own fonts, chosen in the font list of an earlier run.
+        Font::loadSystemFamilies();
+        font = Font::fontWithName(postScriptName, pointSize);
+    }
     if (!font.isNull())
         return font;
     qWarning().noquote() << QStringLiteral("font \"%1\" is unknown; using %2").arg(postScriptName,
