@@ -14,12 +14,6 @@ constexpr double kInset = 16;
 constexpr double kGap = 12;
 constexpr double kTopInset = 26; // six rows of swatches, centred in the height
 
-QColor colorFromHex(int value)
-{
-    return QColor::fromRgbF(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0,
-        (value & 0xFF) / 255.0, 1.0);
-}
-
 } // namespace
 
 ColorPickerViewController::ColorPickerViewController() = default;
@@ -51,7 +45,7 @@ void ColorPickerViewController::loadView()
         const double x = kInset + (i % kColumns) * (kSwatchSize + kGap);
         const double y = kTopInset + (i / kColumns) * (kSwatchSize + kGap);
         auto swatch = std::make_shared<Control>(QRectF(x, y, kSwatchSize, kSwatchSize));
-        swatch->setBackgroundColor(colorFromHex(colors[i]));
+        swatch->setBackgroundColor(ColorAdditions::colorWithHexValue(colors[i]));
         swatch->layer()->setCornerRadius(8);
         swatch->layer()->setMasksToBounds(true);
         auto shine = std::make_shared<ImageView>(gloss);

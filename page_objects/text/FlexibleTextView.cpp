@@ -24,12 +24,6 @@ namespace {
 
 constexpr double kCaretVisibleDelay = 0.4;
 
-QColor colorFromHex(int value)
-{
-    return QColor::fromRgbF(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0,
-        (value & 0xFF) / 255.0, 1.0);
-}
-
 } // namespace
 
 FlexibleTextView::FlexibleTextView(const QRectF& frame)
@@ -87,7 +81,7 @@ std::shared_ptr<FlexibleTextView> FlexibleTextView::rebuiltFromTextEntry(TextEnt
         QRectF(x - kMargin, y - kMargin, width + 2 * kMargin, height + 2 * kMargin));
     box->setFont(TextBoxFont::fontNamed(entry->font(), entry->pointSize().value_or(0)));
     box->setTextAlignment(entry->textAlignment().value_or(0));
-    box->setFontColor(colorFromHex(entry->textColor().value_or(0)));
+    box->setFontColor(ColorAdditions::colorWithHexValue(entry->textColor().value_or(0)));
     box->textView()->setText(entry->text());
     box->setIsLandscape(entry->isLandscape().value_or(false));
     box->setIsInverted(entry->isInverted().value_or(false));

@@ -17,12 +17,6 @@
 
 namespace {
 
-QColor colorFromHex(int value)
-{
-    return QColor::fromRgbF(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0,
-        (value & 0xFF) / 255.0, 1.0);
-}
-
 std::shared_ptr<Label> barLabel(const QRectF& frame)
 {
     auto label = std::make_shared<Label>(frame);
@@ -145,7 +139,7 @@ void TextInputAccessoryView::refresh()
 
 void TextInputAccessoryView::showColor(int hex)
 {
-    m_colorView->setBackgroundColor(colorFromHex(hex));
+    m_colorView->setBackgroundColor(ColorAdditions::colorWithHexValue(hex));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,21 +245,33 @@ bool TextInputAccessoryView::isRepeating() const
 // ---------------------------------------------------------------------------------------------
 // Popovers
 
-QRectF TextInputAccessoryView::anchorRectInDelegate(const QRectF& rect) const
+std::shared_ptr<PopoverController> TextInputAccessoryView::presentPopover(
+    std::shared_ptr<ViewController> picker, double anchorX)
 {
-    auto* anchor = dynamic_cast<View*>(m_delegate);
-    return anchor ? convertRectToView(rect, anchor) : rect;
+    auto popover = std::make_shared<PopoverController>(std::make_shared<NavigationController>(std::move(picker)));
+    popover->setDelegate(this);
+    // Anchored in the delegate's view when it is one (the text layer), else in the bar.
+    View* anchor = dynamic_cast<View*>(m_delegate);
+    if (!anchor)
+        anchor = this;
+    popover->presentPopoverFromRect(
+        convertRectToView(QRectF(anchorX, 0, 1, 1), anchor), anchor, PopoverArrowDirectionDown, true);
+    return popover;
+}
+
+void TextInputAccessoryView::dismissPopover(std::shared_ptr<PopoverController>& popover)
+{
+    if (!popover)
+        return;
+    popover->setDelegate(nullptr);
+    popover->dismissPopoverAnimated(true);
+    popover.reset();
 }
 
 void TextInputAccessoryView::closeAllPopovers()
 {
-    for (auto* popover : { &m_fontsPopover, &m_colorsPopover }) {
-        if (!*popover)
-            continue;
-        (*popover)->setDelegate(nullptr);
-        (*popover)->dismissPopoverAnimated(true);
-        popover->reset();
-    }
+    dismissPopover(m_fontsPopover);
+    dismissPopover(m_colorsPopover);
 }
 
 void TextInputAccessoryView::fontButtonAction()
@@ -277,12 +283,7 @@ void TextInputAccessoryView::fontButtonAction()
     picker->setDelegate(this);
     picker->setCurrentFont(m_currentFontName);
     picker->setContentSizeForViewInPopover(QSizeF(300, 500));
-    auto navigation = std::make_shared<NavigationController>(picker);
-    m_fontsPopover = std::make_shared<PopoverController>(navigation);
-    m_fontsPopover->setDelegate(this);
-    auto* anchor = dynamic_cast<View*>(m_delegate);
-    m_fontsPopover->presentPopoverFromRect(
-        anchorRectInDelegate(QRectF(165, 0, 1, 1)), anchor ? anchor : this, PopoverArrowDirectionDown, true);
+    m_fontsPopover = presentPopover(picker, 165);
 }
 
 void TextInputAccessoryView::colorButtonAction()
@@ -294,12 +295,7 @@ void TextInputAccessoryView::colorButtonAction()
     picker->setDelegate(this);
     picker->setSelectedColorHex(m_currentTextColorHex);
     picker->setTitle(localized(QStringLiteral("SelectColor")));
-    auto navigation = std::make_shared<NavigationController>(picker);
-    m_colorsPopover = std::make_shared<PopoverController>(navigation);
-    m_colorsPopover->setDelegate(this);
-    auto* anchor = dynamic_cast<View*>(m_delegate);
-    m_colorsPopover->presentPopoverFromRect(
-        anchorRectInDelegate(QRectF(35, 0, 1, 1)), anchor ? anchor : this, PopoverArrowDirectionDown, true);
+    m_colorsPopover = presentPopover(picker, 35);
 }
 
 void TextInputAccessoryView::fontPickerViewControllerDidSelectFont(ViewController* picker, const Font& font)
@@ -309,21 +305,13 @@ void TextInputAccessoryView::fontPickerViewControllerDidSelectFont(ViewControlle
     m_currentFontName = font.fontName();
     if (m_delegate)
         m_delegate->textInputAccessoryFontChangedAction(font);
-    if (m_fontsPopover) {
-        m_fontsPopover->setDelegate(nullptr);
-        m_fontsPopover->dismissPopoverAnimated(true);
-        m_fontsPopover.reset();
-    }
+    dismissPopover(m_fontsPopover);
 }
 
 void TextInputAccessoryView::fontPickerViewControllerDismiss(ViewController* picker)
 {
     Q_UNUSED(picker);
-    if (m_fontsPopover) {
-        m_fontsPopover->setDelegate(nullptr);
-        m_fontsPopover->dismissPopoverAnimated(true);
-        m_fontsPopover.reset();
-    }
+    dismissPopover(m_fontsPopover);
 }
 
 void TextInputAccessoryView::colorPickerColorSelected(const QColor& color)
@@ -332,11 +320,7 @@ void TextInputAccessoryView::colorPickerColorSelected(const QColor& color)
     m_currentTextColorHex = ColorAdditions::hexValue(color);
     if (m_delegate)
         m_delegate->textInputAccessoryColorChangedAction(color);
-    if (m_colorsPopover) {
-        m_colorsPopover->setDelegate(nullptr);
-        m_colorsPopover->dismissPopoverAnimated(true);
-        m_colorsPopover.reset();
-    }
+    dismissPopover(m_colorsPopover);
 }
 
 void TextInputAccessoryView::popoverControllerDidDismissPopover(PopoverController* popoverController)

@@ -20,6 +20,7 @@ class Label;
 class PopoverController;
 class SegmentedControl;
 class Timer;
+class ViewController;
 
 class TextInputAccessoryView : public Toolbar,
                                public FontPickerViewControllerDelegate,
@@ -97,7 +98,9 @@ private:
     void startRepeat(std::function<void()> step);
     void stopRepeat();
     void repeatFired();
-    QRectF anchorRectInDelegate(const QRectF& rect) const;
+    // The picker in a navigation controller in a popover pointing down at (x, 0) of the bar.
+    std::shared_ptr<PopoverController> presentPopover(std::shared_ptr<ViewController> picker, double anchorX);
+    static void dismissPopover(std::shared_ptr<PopoverController>& popover);
     void showColor(int hex);
 
     TextInputAccessoryViewDeletage* m_delegate = nullptr;
