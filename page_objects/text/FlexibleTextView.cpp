@@ -6,7 +6,10 @@
 #include "page_objects/text/TextBoxFont.h"
 #include "page_objects/text/TextBoxOutlineView.h"
 #include "page_objects/text/TextViewInternal.h"
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/Predicate.h"
 #include "platform/objectstore/PersistentStoreCoordinator.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringTable.h"
@@ -245,8 +248,14 @@ TextEntry* FlexibleTextView::liveTextEntry()
         return nullptr;
     ManagedObjectContext* context = m_textEntry->managedObjectContext();
     bool gone = !context || m_textEntry->isDeleted();
-    if (!gone && !m_textEntry->isInserted())
-        gone = context->existingObjectWithID(m_textEntry->objectID()) == nullptr;
+    if (!gone && !m_textEntry->isInserted()) {
+        // The row may have gone through another context (a page cleared or copied elsewhere).
+        FetchRequest request(TextEntry::kEntityName);
+        request.setPredicate(Predicate::self() == m_textEntry);
+        request.setResultType(FetchRequest::CountResultType);
+        const std::optional<FetchResult> found = context->executeFetchRequest(request);
+        gone = found && found->count == 0;
+    }
     if (!gone)
         return m_textEntry;
     qWarning("a text box's record was deleted elsewhere; the box no longer writes");

@@ -6,6 +6,7 @@
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/PersistentStoreCoordinator.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
@@ -187,6 +188,27 @@ private slots:
         QVERIFY(!box->textEntryManagedObject());
         QVERIFY(box->isMarkedDeleted());
         QVERIFY(!f.context()->hasChanges());
+    }
+
+    // The same when another context deleted the row: nothing is written, no record made.
+    void recordDeletedByAnotherContextIsNotWritten()
+    {
+        TextBoxFixture f;
+        auto box = makeBox(f, QRectF(100, 100, 300, 200), false, false);
+        typeInto(box.get(), QStringLiteral("on the page"));
+        box->saveToDatabase();
+        const ManagedObjectID id = box->textEntryManagedObject()->objectID();
+        {
+            ManagedObjectContext other(f.store().persistentStoreCoordinator());
+            other.deleteObject(other.objectWithID(id));
+            QVERIFY(other.save());
+        }
+        typeInto(box.get(), QStringLiteral("typed after the clear"));
+        box->setEditMode(true);
+        box->setEditMode(false); // ends editing: a save
+        QCOMPARE(f.textEntryCount(), 0);
+        QVERIFY(box->isMarkedDeleted());
+        QCOMPARE(f.owner->log.count("create"), 1); // only the first save made one
     }
 
     // Moves stop at x 696 and y 824 and run freely past the top and left; resizes hold each side
