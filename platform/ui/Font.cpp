@@ -243,7 +243,7 @@ private:
     {
         for (const ManifestFace& f : kManifest)
             m_faces.push_back(
-                { QString::fromLatin1(f.name), QString::fromLatin1(f.family), f.backing, true });
+                { QString::fromLatin1(f.name), QString::fromLatin1(f.family), f.backing, true, {}, {} });
         reindex();
     }
 
