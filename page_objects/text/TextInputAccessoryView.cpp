@@ -3,6 +3,7 @@
 #include "core/ui_common/ColorAdditions.h"
 #include "core/ui_common/ImageAdditions.h"
 #include "page_objects/text/ColorPickerViewController.h"
+#include "page_objects/text/FontOptionsViewController.h"
 #include "page_objects/text/FontPickerViewController.h"
 #include "page_objects/text/TextBoxFont.h"
 #include "platform/services/Bundle.h"
@@ -39,10 +40,8 @@ TextInputAccessoryView::TextInputAccessoryView(const QRectF& frame)
 TextInputAccessoryView::~TextInputAccessoryView()
 {
     stopRepeat();
-    for (const auto& popover : { m_fontsPopover, m_colorsPopover }) {
-        if (popover)
-            popover->setDelegate(nullptr);
-    }
+    dismissPopover(m_fontsPopover, false);
+    dismissPopover(m_colorsPopover, false);
 }
 
 std::shared_ptr<Button> TextInputAccessoryView::makeButton(double width, const QString& image)
@@ -259,12 +258,23 @@ std::shared_ptr<PopoverController> TextInputAccessoryView::presentPopover(
     return popover;
 }
 
-void TextInputAccessoryView::dismissPopover(std::shared_ptr<PopoverController>& popover)
+void TextInputAccessoryView::dismissPopover(std::shared_ptr<PopoverController>& popover, bool animated)
 {
     if (!popover)
         return;
     popover->setDelegate(nullptr);
-    popover->dismissPopoverAnimated(true);
+    // The pickers may outlive the bar while they fade out: they must not call back into it.
+    if (auto* navigation = dynamic_cast<NavigationController*>(popover->contentViewController())) {
+        for (const auto& controller : navigation->viewControllers()) {
+            if (auto* fonts = dynamic_cast<FontPickerViewController*>(controller.get()))
+                fonts->setDelegate(nullptr);
+            else if (auto* styles = dynamic_cast<FontOptionsViewController*>(controller.get()))
+                styles->setDelegate(nullptr);
+            else if (auto* colors = dynamic_cast<ColorPickerViewController*>(controller.get()))
+                colors->setDelegate(nullptr);
+        }
+    }
+    popover->dismissPopoverAnimated(animated);
     popover.reset();
 }
 

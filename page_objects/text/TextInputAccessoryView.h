@@ -100,7 +100,7 @@ private:
     void repeatFired();
     // The picker in a navigation controller in a popover pointing down at (x, 0) of the bar.
     std::shared_ptr<PopoverController> presentPopover(std::shared_ptr<ViewController> picker, double anchorX);
-    static void dismissPopover(std::shared_ptr<PopoverController>& popover);
+    static void dismissPopover(std::shared_ptr<PopoverController>& popover, bool animated = true);
     void showColor(int hex);
 
     TextInputAccessoryViewDeletage* m_delegate = nullptr;

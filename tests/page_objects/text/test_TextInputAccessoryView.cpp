@@ -212,6 +212,22 @@ private slots:
         QCOMPARE(b.owner->log.last(), QStringLiteral("done"));
     }
 
+    // A closed picker, still fading out, has no way back to the bar (which may be gone by then).
+    void closedPickersCannotCallBack()
+    {
+        Bar b;
+        b.driver.tap(b.centre(b.bar->fontButton()));
+        b.driver.advance(1);
+        auto* navigation = static_cast<NavigationController*>(b.bar->fontsPopover()->contentViewController());
+        const std::shared_ptr<ViewController> kept = navigation->viewControllers().front();
+        auto* picker = dynamic_cast<FontPickerViewController*>(kept.get());
+        QVERIFY(picker && picker->delegate());
+        b.bar->closeAllPopovers();
+        QVERIFY(!picker->delegate());
+        picker->tableViewDidSelectRowAtIndexPath(picker->tableView(), IndexPath::indexPathForRow(0, 0));
+        QVERIFY(b.owner->log.isEmpty());
+    }
+
     // A tap outside a popover closes all of them.
     void outsideTapClosesThePopovers()
     {
