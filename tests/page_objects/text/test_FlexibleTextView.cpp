@@ -13,7 +13,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextEditor.h"
-#include "support/TextBoxFixture.h"
+#include "TextBoxFixture.h"
 
 #include <QGraphicsView>
 #include <QInputMethodEvent>

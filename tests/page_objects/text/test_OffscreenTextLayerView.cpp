@@ -6,7 +6,7 @@
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/ui/Geometry.h"
-#include "support/TextBoxFixture.h"
+#include "TextBoxFixture.h"
 
 #include <QDir>
 #include <QPainter>
