@@ -10,3 +10,9 @@ int ColorAdditions::hexValue(const QColor& color)
     const auto byte = [](quint16 c) { return int(quint32(c) * 255u / 65535u); };
     return (byte(rgb.red()) << 16) + (byte(rgb.green()) << 8) + byte(rgb.blue());
 }
+
+QColor ColorAdditions::colorWithHexValue(int value)
+{
+    return QColor::fromRgbF(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0,
+        (value & 0xFF) / 255.0, 1.0);
+}

@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -87,9 +89,38 @@ const char* const kFontDirectories[] = {
 struct Face {
     QString name;
     QString family;
-    const Backing* backing;
+    const Backing* backing; // null for a face of the host's own fonts
     bool builtIn;
+    QString systemFamily; // the host's family and style, when backing is null
+    QString systemStyle;
 };
+
+// A fixed order for a family's styles (the database's order varies): the plain style first, then
+// by name.
+QStringList orderedStyles(QStringList styles)
+{
+    const auto plain = [](const QString& style) {
+        return style == QLatin1String("Regular") || style == QLatin1String("Roman") || style == QLatin1String("Book")
+            || style == QLatin1String("Normal");
+    };
+    std::sort(styles.begin(), styles.end(), [&](const QString& a, const QString& b) {
+        if (plain(a) != plain(b))
+            return plain(a);
+        return a < b;
+    });
+    return styles;
+}
+
+// A PostScript-like name for a face of the host's fonts: the family and the style without
+// spaces, joined by a dash ("NotoSans-Bold", "P052-Roman"), as most fonts name themselves.
+QString systemFaceName(const QString& family, const QString& style)
+{
+    QString name = family;
+    name.remove(QLatin1Char(' '));
+    QString suffix = style;
+    suffix.remove(QLatin1Char(' '));
+    return suffix.isEmpty() ? name : name + QLatin1Char('-') + suffix;
+}
 
 class Registry {
 public:
@@ -133,10 +164,41 @@ public:
         const Face* model = face(like);
         if (!model || m_index.contains(name) || name.isEmpty() || family.isEmpty())
             return false;
-        const Backing* backing = model->backing;
-        m_faces.push_back({ name, family, backing, false });
+        m_faces.push_back({ name, family, model->backing, false, model->systemFamily, model->systemStyle });
         reindex();
         return true;
+    }
+
+    // Appends the host's families once (see Font::loadSystemFamilies).
+    void addSystemFamilies()
+    {
+        if (m_systemLoaded)
+            return;
+        m_systemLoaded = true;
+        QSet<QString> backingFamilies;
+        for (const Face& f : m_faces) {
+            if (f.backing)
+                backingFamilies.insert(QString::fromLatin1(f.backing->family));
+        }
+        QStringList known = families();
+        // Fontconfig's aliases stand for other families.
+        known << QStringLiteral("Sans Serif") << QStringLiteral("Serif") << QStringLiteral("Monospace");
+        for (const QString& listed : QFontDatabase::families(QFontDatabase::Latin)) {
+            // "P052 [urw]": a family that several foundries provide; any of them will do.
+            const QString family = listed.section(QLatin1String(" ["), 0, 0);
+            if (backingFamilies.contains(family) || known.contains(family) || QFontDatabase::isPrivateFamily(listed)
+                || !QFontDatabase::isSmoothlyScalable(listed)
+                || QFontDatabase::writingSystems(listed).contains(QFontDatabase::Symbol))
+                continue;
+            known << family;
+            for (const QString& style : orderedStyles(QFontDatabase::styles(family))) {
+                const QString name = systemFaceName(family, style);
+                if (m_index.contains(name))
+                    continue;
+                m_faces.push_back({ name, family, nullptr, false, family, style });
+                m_index.insert(name, int(m_faces.size()) - 1);
+            }
+        }
     }
 
     void removeFamily(const QString& family)
@@ -181,7 +243,7 @@ private:
     {
         for (const ManifestFace& f : kManifest)
             m_faces.push_back(
-                { QString::fromLatin1(f.name), QString::fromLatin1(f.family), f.backing, true });
+                { QString::fromLatin1(f.name), QString::fromLatin1(f.family), f.backing, true, {}, {} });
         reindex();
     }
 
@@ -194,6 +256,7 @@ private:
 
     std::vector<Face> m_faces;
     QHash<QString, int> m_index;
+    bool m_systemLoaded = false;
     QHash<const Backing*, QString> m_loaded;
 };
 
@@ -221,9 +284,15 @@ Font Font::fontWithName(const QString& postScriptName, double pointSize)
     font.m_name = face->name;
     font.m_family = face->family;
     font.m_size = pointSize;
-    QFont q(registry.qtFamily(face->backing));
-    q.setWeight(face->backing->bold ? QFont::Bold : QFont::Normal);
-    q.setItalic(face->backing->italic);
+    QFont q;
+    if (face->backing) {
+        q.setFamily(registry.qtFamily(face->backing));
+        q.setWeight(face->backing->bold ? QFont::Bold : QFont::Normal);
+        q.setItalic(face->backing->italic);
+    } else {
+        q.setFamily(face->systemFamily);
+        q.setStyleName(face->systemStyle);
+    }
     q.setPixelSize(std::max(1, int(std::lround(pointSize))));
     // Unhinted outlines: widths scale with the size and do not depend on the host's settings.
     q.setHintingPreference(QFont::PreferNoHinting);
@@ -240,6 +309,15 @@ Font Font::systemFontOfSize(double pointSize)
 Font Font::boldSystemFontOfSize(double pointSize)
 {
     return fontWithName(kBoldSystemFont, pointSize);
+}
+
+void Font::loadSystemFamilies()
+{
+    if (!haveGuiApplication())
+        return;
+    Registry& registry = Registry::shared();
+    std::lock_guard lock(registry.mutex);
+    registry.addSystemFamilies();
 }
 
 QStringList Font::familyNames()

@@ -9,7 +9,8 @@
 // measured at the nearest whole pixel size.
 //
 // Families and the faces of each are listed in a fixed order (the registry's), so callers that
-// sort or take "the first face" behave the same everywhere. Needs a QGuiApplication.
+// sort or take "the first face" behave the same everywhere; the host's own families follow once
+// loadSystemFamilies() ran. Needs a QGuiApplication.
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,12 @@ public:
     static double systemFontSize() { return 14; }
 
     static QStringList familyNames();
+    // Appends the host's other font families (fontconfig, through Qt's font database) after the
+    // built-in ones, in the database's order, each face named like a PostScript name: family and
+    // style without spaces joined by a dash ("P052-Roman", "NotoSans-Bold"). Families that back
+    // built-in faces, symbol fonts and families without Latin letters are left out. Done once; the font lists
+    // and names unknown to the built-in list call it.
+    static void loadSystemFamilies();
     static QStringList fontNamesForFamilyName(const QString& familyName);
 
     // Adds a face named `postScriptName` in `familyName` (appended to the family's faces; a new

@@ -33,6 +33,12 @@ private slots:
             const QColor color = QColor::fromRgbF(v / 255.0, v / 255.0, v / 255.0);
             QCOMPARE(ColorAdditions::hexValue(color), (v << 16) | (v << 8) | v);
         }
+        for (int hex : { 0xFF8000, 0x123456, 0x000000, 0xFFFFFF, 0x01FE7F })
+            QCOMPARE(ColorAdditions::hexValue(ColorAdditions::colorWithHexValue(hex)), hex);
+        const QColor orange = ColorAdditions::colorWithHexValue(0xFF8000);
+        QCOMPARE(orange.redF(), 1.0f);
+        QVERIFY(qAbs(orange.greenF() - 128 / 255.0) < 1e-4);
+        QCOMPARE(orange.alphaF(), 1.0f);
     }
 
     void endsWith_data()

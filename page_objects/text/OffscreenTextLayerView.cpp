@@ -1,0 +1,44 @@
+#include "page_objects/text/OffscreenTextLayerView.h"
+
+#include "core/store/Page.h"
+#include "page_objects/text/FlexibleTextView.h"
+#include "platform/ui/Screen.h"
+
+#include <QPainter>
+
+OffscreenTextLayerView::OffscreenTextLayerView(const QRectF& frame)
+    : View(frame)
+{
+    setBackgroundColor(Qt::transparent);
+    setUserInteractionEnabled(false);
+}
+
+void OffscreenTextLayerView::showTextForPage(Page* page)
+{
+    if (!page)
+        return;
+    for (TextEntry* entry : page->textEntries()) {
+        auto box = FlexibleTextView::rebuiltFromTextEntry(entry);
+        box->setUserInteractionEnabled(false);
+        addSubview(box);
+    }
+}
+
+QImage OffscreenTextLayerView::textLayerImageForPage(Page* page, double scale)
+{
+    if (!page || page->textEntries().isEmpty())
+        return {};
+    auto layer = std::make_shared<OffscreenTextLayerView>(QRectF(0, 0, kWidth, kHeight));
+    layer->showTextForPage(page);
+    return layer->renderToImage(scale > 0 ? scale : Screen::mainScale());
+}
+
+bool OffscreenTextLayerView::renderTextForPage(Page* page, QPainter& painter)
+{
+    if (!page || page->textEntries().isEmpty())
+        return false;
+    auto layer = std::make_shared<OffscreenTextLayerView>(QRectF(0, 0, kWidth, kHeight));
+    layer->showTextForPage(page);
+    layer->renderInContext(painter);
+    return true;
+}
