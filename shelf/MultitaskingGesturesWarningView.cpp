@@ -65,7 +65,7 @@ void MultitaskingGesturesWarningView::buildPanel()
     const Font font = Font::systemFontOfSize(14);
     const QString text = localized(QStringLiteral("DoNotShowAgain"));
     const double t = StringDrawing::sizeWithFont(text, font).width();
-    m_checkboxLabel = std::make_shared<ActionLabel>(integral(QRectF(w / 2 - (t + 10) / 2, 340, t + 10, 25)));
+    m_checkboxLabel = std::make_shared<ActionLabel>(Geometry::integral(QRectF(w / 2 - (t + 10) / 2, 340, t + 10, 25)));
     m_checkboxLabel->setText(text);
     m_checkboxLabel->setFont(font);
     m_checkboxLabel->setTextColor(kLightGray);
