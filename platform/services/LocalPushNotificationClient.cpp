@@ -31,8 +31,8 @@ void LocalPushNotificationClient::start(const QVariantMap& launchOptions)
             return QUuid::createUuid().toRfc4122();
         });
     }
-    const QVariantMap settings
-        = PropertyList::readFile(Bundle::pathForResource(QString::fromLatin1(kSettingsFile), {})).toMap();
+    const QString settingsPath = Bundle::pathForResource(QString::fromLatin1(kSettingsFile), {});
+    const QVariantMap settings = settingsPath.isEmpty() ? QVariantMap() : PropertyList::readFile(settingsPath).toMap();
     if (settings.value(QStringLiteral("LocalSocketEnabled")).toBool())
         listen(settings.value(QStringLiteral("LocalSocketName")).toString());
     // The notification the application was started for: handled once the delegate is set.
