@@ -410,7 +410,7 @@ private slots:
         const QStringList push = s.log.filter(QRegularExpression("^push"));
         // No push service registers this client: no device token comes back.
         QCOMPARE(push, (QStringList { "push start n1", "push logging 0", "push delegate 1", "push reset badge",
-                            "push handle n2 0", "push reset badge", "push shutdown" }));
+                            "push handle n2 1", "push reset badge", "push shutdown" }));
         QCOMPARE(s.app.enabledRemoteNotificationTypes(), 7);
     }
 
@@ -451,6 +451,8 @@ private slots:
         });
         s.launch();
         QVERIFY(client);
+        QVERIFY(RunLoop::main().runUntilIdle());
+        QCOMPARE(client->deviceToken().size(), 16); // registration answered through the delegate
         client->deliver({ { "aps", QVariantMap { { "alert", alert }, { "badge", 3 } } } });
         QCOMPARE(alertMessage(), shown);
         if (!shown.isEmpty())
