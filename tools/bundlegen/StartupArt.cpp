@@ -121,6 +121,7 @@ void drawTablet(QPainter& p, const QRectF& frame)
     body.addRoundedRect(frame, 10, 10);
     p.fillPath(body, QColor(38, 38, 42));
     p.setPen(QPen(QColor(150, 150, 156), 1.5));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(body);
     const QRectF screen = frame.adjusted(10, 10, -10, -10);
     QLinearGradient glass(screen.topLeft(), screen.bottomRight());
