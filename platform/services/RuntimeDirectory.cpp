@@ -47,10 +47,16 @@ QString RuntimeDirectory::path()
 
 QString RuntimeDirectory::socketPath(const QString& name)
 {
-    const QString dir = path();
-    if (dir.isEmpty())
+    const QString base = path();
+    if (base.isEmpty())
+        return {};
+    // The program's own folder inside it, shared with the accessory socket.
+    const QString dir = QDir(base).filePath(QStringLiteral("inkwarden"));
+    if (mkdir(QFile::encodeName(dir).constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (!isPrivateFolder(dir))
         return {};
     const QByteArray root = QDir(Paths::dataRoot()).absolutePath().toUtf8();
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Sha256).toHex().left(12));
-    return QDir(dir).filePath(QStringLiteral("inkwarden-%1-%2").arg(name, tag));
+    return QDir(dir).filePath(QStringLiteral("%1-%2").arg(name, tag));
 }

@@ -11,8 +11,9 @@ public:
     // (the reason in *error).
     static QString ensure(QString* error = nullptr);
     static QString path();
-    // A socket path in the runtime folder for `name`, distinct per data root (so a test's data
-    // root never meets the user's running instance). Empty without a runtime folder.
+    // A socket path for `name` in the program's private folder of the runtime folder
+    // ("inkwarden", 0700), distinct per data root (so a test's data root never meets the user's
+    // running instance). Empty without a runtime folder.
     static QString socketPath(const QString& name);
 
     // True when `dir` is a real folder (not a link) owned by this user with no rights for others.
