@@ -33,6 +33,14 @@ void removeScreen(ViewController* screen)
     if (screen && screen->isViewLoaded())
         screen->view()->removeFromSuperview();
 }
+
+// Screens ask for a switch from inside their own calls: the one leaving goes on the next turn,
+// once that call has returned.
+void releaseLater(std::shared_ptr<ViewController> screen)
+{
+    if (screen)
+        RunLoop::main().performAfterDelay(Guard(), 0, [screen = std::move(screen)]() mutable { screen.reset(); });
+}
 } // namespace
 
 InkwardenAppDelegate::InkwardenAppDelegate(ScreenFactory* screens)
@@ -104,7 +112,7 @@ void InkwardenAppDelegate::startApp()
     searchCaches = QVariantMap();
     if (m_migration) {
         removeScreen(m_migration.get());
-        m_migration.reset();
+        releaseLater(std::move(m_migration));
         if (Application* application = Application::instance())
             application->setIdleTimerDisabled(false);
     }
@@ -179,7 +187,7 @@ void InkwardenAppDelegate::switchToDesk(ShelfItem* item)
     m_desk->setShelfItemManagedObject(item);
     window()->addSubview(m_desk->view());
     removeScreen(m_shelf.get());
-    m_shelf.reset();
+    releaseLater(std::move(m_shelf));
 }
 
 void InkwardenAppDelegate::switchToUserGuide(ShelfItem* item)
@@ -193,25 +201,25 @@ void InkwardenAppDelegate::switchToUserGuide(ShelfItem* item)
     m_userGuide->setShelfItemManagedObject(item);
     window()->addSubview(m_userGuide->view());
     removeScreen(m_shelf.get());
-    m_shelf.reset();
+    releaseLater(std::move(m_shelf));
 }
 
 void InkwardenAppDelegate::switchToShelf()
 {
     if (!m_desk)
         return;
-    const std::shared_ptr<DeskScreen> desk = m_desk; // alive until it has left the window
+    std::shared_ptr<DeskScreen> desk = std::move(m_desk);
     switchFromScreen(desk.get(), desk->shelfItemManagedObject());
-    m_desk.reset();
+    releaseLater(std::move(desk));
 }
 
 void InkwardenAppDelegate::switchToShelfFromUserGuide()
 {
     if (!m_userGuide)
         return;
-    const std::shared_ptr<UserGuideScreen> guide = m_userGuide;
+    std::shared_ptr<UserGuideScreen> guide = std::move(m_userGuide);
     switchFromScreen(guide.get(), guide->shelfItemManagedObject());
-    m_userGuide.reset();
+    releaseLater(std::move(guide));
 }
 
 void InkwardenAppDelegate::switchFromScreen(ViewController* screen, ShelfItem* item)

@@ -256,12 +256,16 @@ private slots:
         ShelfItem* group = s.insertItem("Group", 2);
         ShelfItem* item = s.insertItem("Alpha", userGuide ? 1 : 0, inGroup ? group : nullptr);
         std::weak_ptr<TestShelf> firstShelf = s.screens.lastShelf;
+        std::weak_ptr<TestDesk> desk;
         if (userGuide)
             s.delegate.switchToUserGuide(item);
         else
             s.delegate.switchToDesk(item);
-        QVERIFY(firstShelf.expired());
         QVERIFY(!s.delegate.shelfViewController());
+        // Released on the next turn, after the call that asked for the switch has returned.
+        QVERIFY(!firstShelf.expired());
+        QVERIFY(RunLoop::main().runUntilIdle());
+        QVERIFY(firstShelf.expired());
         ViewController* open = userGuide ? static_cast<ViewController*>(s.delegate.userGuideViewController())
                                          : s.delegate.deskViewController();
         QVERIFY(s.shows(open));
@@ -276,8 +280,10 @@ private slots:
         QVERIFY(s.shows(s.delegate.shelfViewController()));
         // Prepared at once; the closing animation itself runs on the next turn.
         QCOMPARE(s.log, (QStringList { "make shelf", "shelf prepare Alpha" }));
+        desk = s.screens.lastDesk;
         QVERIFY(RunLoop::main().runUntilIdle());
         QCOMPARE(s.log.last(), QString("shelf close Alpha"));
+        QVERIFY(desk.expired());
         QCOMPARE(s.app.window()->subviews().size(), std::size_t(1));
     }
 
