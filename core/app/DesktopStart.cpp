@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QGraphicsView>
 #include <cstdio>
 #include <cstdlib>
@@ -48,14 +50,30 @@ QString socialNetworkAppID()
     return settings.value(QStringLiteral("SocialNetworkAppID")).toString();
 }
 
+// tools/pen-feed reads the interface orientation from a file beside the socket, so it feeds the
+// targets of the orientation the window is in.
+void publishOrientation(Window* window, const QString& path)
+{
+    auto write = [path](int orientation) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(orientation) + '\n') < 0
+            || !file.commit())
+            std::fprintf(stderr, "inkwarden: cannot write %s\n", qPrintable(path));
+    };
+    write(window->interfaceOrientation());
+    QObject::connect(window, &Window::interfaceOrientationDidChange, window, write);
+}
+
 void presentPenCalibration(Window* window)
 {
     ViewController* screen = window ? window->screenController() : nullptr;
     if (!screen)
         return;
     const QString socket = AccessoryManager::sharedAccessoryManager().localSocketPath();
-    if (!socket.isEmpty())
+    if (!socket.isEmpty()) {
         std::fprintf(stderr, "inkwarden: pens connect at %s\n", qPrintable(socket));
+        publishOrientation(window, QFileInfo(socket).dir().filePath(QStringLiteral("interface-orientation")));
+    }
     screen->presentModalViewController(
         std::make_shared<CalibrationViewController>(SmartPenEngine::sharedSmartPenEngine()), false);
 }

@@ -1,9 +1,8 @@
-#include "core/app/InkwardenAppDelegate.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/ui_common/ActionLabel.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/Application.h"
+#include "core/store/StoreStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -12,7 +11,6 @@
 #include "shelf/MultitaskingGesturesWarningView.h"
 #include "shelf/RoundedRectMessageView.h"
 #include "support/ImageFixtures.h"
-#include "support/TestScreens.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -37,10 +35,11 @@ QString savePicture(const QImage& image, const QString& name)
 
 // The desk's root view stands in for the desk: the warning goes over it.
 struct DeskLikeScreen {
-    DeskLikeScreen() : screens(&log), delegate(&screens), app(&delegate), driver(nullptr)
+    DeskLikeScreen() : driver(&window)
     {
-        app.launch();
-        driver = TestDriver(app.window());
+        DataServices::sharedDataServices().setStoreStack(&store);
+        DataServices::sharedDataServices().initializeDatabase();
+        window.makeKeyWindow();
         root = std::make_shared<View>(QRectF(0, 20, 768, 1004));
         root->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
         root->setBackgroundColor(QColor(226, 214, 190));
@@ -50,7 +49,7 @@ struct DeskLikeScreen {
             line->setBackgroundColor(QColor(120, 150, 200));
             root->addSubview(line);
         }
-        app.window()->addSubview(root);
+        window.addSubview(root);
         warning = std::make_shared<MultitaskingGesturesWarningView>(root->bounds());
         warning->setTag(898);
         root->addSubview(warning);
@@ -61,10 +60,9 @@ struct DeskLikeScreen {
         StoreStack reopened;
         return reopened.fetchObjects<ApplicationDefaults>(FetchRequest("ApplicationDefaults")).value(0)->multitaskingGesturesWarning();
     }
-    QStringList log;
-    TestScreenFactory screens;
-    InkwardenAppDelegate delegate;
-    Application app;
+    ~DeskLikeScreen() { DataServices::sharedDataServices().setStoreStack(nullptr); }
+    StoreStack store;
+    Window window;
     TestDriver driver;
     std::shared_ptr<View> root;
     std::shared_ptr<MultitaskingGesturesWarningView> warning;
