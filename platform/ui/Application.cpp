@@ -16,10 +16,8 @@ Application::Application(ApplicationDelegate* delegate)
 {
     Q_ASSERT_X(!g_application, "Application", "only one application per process");
     g_application = this;
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this, &Application::onQtStateChanged);
+    if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &Application::terminate);
-    }
 }
 
 Application::~Application()
@@ -145,20 +143,40 @@ bool Application::handleIncomingURL(
     return handled;
 }
 
-void Application::onQtStateChanged(Qt::ApplicationState state)
+void Application::setRemoteNotificationRegistrar(RemoteNotificationRegistrar registrar)
 {
-    if (m_terminated || !m_launched)
+    m_registrar = std::move(registrar);
+}
+
+void Application::registerForRemoteNotificationTypes(int types)
+{
+    m_remoteNotificationTypes = types;
+    RunLoop::main().performAfterDelay(this, 0, [this, types] {
+        QString error = QStringLiteral("no push service");
+        std::optional<QByteArray> token;
+        if (m_registrar)
+            token = m_registrar(types, &error);
+        if (!m_delegate)
+            return;
+        if (token)
+            m_delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(this, *token);
+        else
+            m_delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(this, error);
+    });
+}
+
+void Application::receiveRemoteNotification(const QVariantMap& userInfo)
+{
+    RunLoop::main().performTurn([&] {
+        if (m_delegate)
+            m_delegate->applicationDidReceiveRemoteNotification(this, userInfo);
+    });
+}
+
+void Application::setIdleTimerDisabled(bool disabled)
+{
+    if (m_idleTimerDisabled == disabled)
         return;
-    switch (state) {
-    case Qt::ApplicationActive:
-        becomeActive();
-        break;
-    case Qt::ApplicationInactive:
-        resignActive();
-        break;
-    case Qt::ApplicationHidden:
-    case Qt::ApplicationSuspended:
-        enterBackground();
-        break;
-    }
+    m_idleTimerDisabled = disabled;
+    emit idleTimerDisabledChanged(disabled);
 }

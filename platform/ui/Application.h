@@ -1,13 +1,17 @@
 #pragma once
 // The application object: owns the one window, tells the delegate about launching, activation,
-// background and termination, and hands it incoming URLs. Qt's application-state changes map onto
-// resign-active / enter-background / become-active; quitting sends will-terminate. Each callback
-// runs as its own run-loop turn.
+// background and termination, and hands it incoming URLs and remote notifications. What makes the
+// application resign, go to the background or come back is decided by the desktop's life-cycle
+// service (platform/services), which calls the state changes below; quitting sends
+// will-terminate. Each callback runs as its own run-loop turn.
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Responder.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Window;
 
@@ -41,6 +45,9 @@ public:
     static constexpr const char* kDidReceiveMemoryWarningNotification
         = "ApplicationDidReceiveMemoryWarningNotification";
 
+    // The launch option holding the remote notification the application was started for.
+    static constexpr const char* kLaunchOptionsRemoteNotificationKey = "LaunchOptionsRemoteNotificationKey";
+
     // Creates the window, launches the delegate and becomes active; then runs Qt's event loop.
     int run(const QVariantMap& launchOptions = {});
     // Everything run() does before the loop (tests call this instead).
@@ -55,13 +62,35 @@ public:
     bool handleIncomingURL(
         const QUrl& url, const QString& sourceApplication = {}, const QVariant& annotation = {});
 
-private:
-    void onQtStateChanged(Qt::ApplicationState state);
+    // Remote notifications. Registering asks the registrar (the push service in use) for a device
+    // token and answers the delegate in a later turn: the token, or the failure. Without a
+    // registrar registration fails ("no push service").
+    using RemoteNotificationRegistrar = std::function<std::optional<QByteArray>(int types, QString* error)>;
+    void setRemoteNotificationRegistrar(RemoteNotificationRegistrar registrar);
+    void registerForRemoteNotificationTypes(int types);
+    int enabledRemoteNotificationTypes() const { return m_remoteNotificationTypes; }
+    // A notification that arrived while the application runs, given to the delegate.
+    void receiveRemoteNotification(const QVariantMap& userInfo);
 
+    // The icon badge (a desktop shows none; the number is kept) and the idle timer (while
+    // disabled the screen saver should not start; recorded for the desktop service).
+    int applicationIconBadgeNumber() const { return m_badgeNumber; }
+    void setApplicationIconBadgeNumber(int number) { m_badgeNumber = number; }
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled);
+
+signals:
+    void idleTimerDisabledChanged(bool disabled);
+
+private:
     ApplicationDelegate* m_delegate;
     std::shared_ptr<Window> m_window;
     State m_state = State::Inactive;
     bool m_launched = false;
     bool m_terminated = false;
     int m_deviceOrientation = 1;
+    RemoteNotificationRegistrar m_registrar;
+    int m_remoteNotificationTypes = 0;
+    int m_badgeNumber = 0;
+    bool m_idleTimerDisabled = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // What the application tells its delegate about its life. Every method has an empty default.
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -32,6 +33,20 @@ public:
         return std::nullopt;
     }
     virtual bool applicationHandleOpenURL(Application* application, const QUrl& url) { return false; }
+
+    // Remote notifications: the answer to registerForRemoteNotificationTypes, and a notification
+    // that arrived while running.
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(
+        Application* application, const QByteArray& deviceToken)
+    {
+    }
+    virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(
+        Application* application, const QString& error)
+    {
+    }
+    virtual void applicationDidReceiveRemoteNotification(Application* application, const QVariantMap& userInfo)
+    {
+    }
 
     // The application's window (set before launching finishes).
     Window* window() const { return m_window; }
