@@ -105,7 +105,14 @@ void ShelfItem::setIsInverted(std::optional<bool> value)
 
 std::optional<int> ShelfItem::passcode()
 {
+    if (passcodeIsUnreadable())
+        return kUnreadablePasscode;
     return intForKey("passcode");
+}
+
+bool ShelfItem::passcodeIsUnreadable()
+{
+    return isValueUnreadable("passcode");
 }
 
 void ShelfItem::setPasscode(std::optional<int> value)

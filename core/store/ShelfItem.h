@@ -29,8 +29,14 @@ public:
     void setGroupNapkinColor(std::optional<int> value);
     std::optional<bool> isInverted();
     void setIsInverted(std::optional<bool> value);
+    // A passcode that is stored but cannot be read (its key file is missing or damaged) is never
+    // "no passcode": passcode() then gives kUnreadablePasscode, which no typed passcode matches,
+    // so the notebook stays locked; passcodeIsUnreadable() tells the shelf to say why
+    // (StorePassphrase::problemMessage()).
+    static constexpr int kUnreadablePasscode = -1;
     std::optional<int> passcode();
     void setPasscode(std::optional<int> value);
+    bool passcodeIsUnreadable();
     std::optional<int> pinAttempts();
     void setPinAttempts(std::optional<int> value);
     std::optional<double> pinLastTrial();

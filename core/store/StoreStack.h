@@ -1,7 +1,11 @@
 #pragma once
 // The object store as the application delegate uses it: the data model, one coordinator with
 // the store file "Inkwarden.sqlite" in the Documents folder, and the main context, each made on
-// first use and kept. Fetches and saves of the main context that fail are fatal (StoreFailure).
+// first use and kept. Fetches and saves of the main context that fail are fatal (StoreFailure),
+// except a fetch whose request cannot run (text too long to match, a key the model lacks: logged,
+// no result) and a save to a store that can only be read (logged, the changes stay unsaved).
+// A read-only store is known when it opens (isReadOnly(), readOnlyMessage()). Opening also makes
+// the pass phrase file for a store that holds no secrets yet (StorePassphrase).
 // Work on other threads makes contexts of its own on persistentStoreCoordinator().
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/FetchResult.h"
@@ -32,6 +36,11 @@ public:
     QString applicationDatastoreDirectory() const;
     QString storePath() const;
 
+    // The store opened but cannot be written: nothing the user changes is saved. Opens the store.
+    bool isReadOnly();
+    // For the user when isReadOnly(): says so and names the file.
+    QString readOnlyMessage() const;
+
     // The matching records (possibly none); a failure is fatal.
     FetchResult fetchData(const FetchRequest& request);
     template <typename T> QList<T*> fetchObjects(const FetchRequest& request)
@@ -49,8 +58,12 @@ public:
     static void registerValueTransformers();
 
 private:
+    // True when any attribute stored through an encrypting transformer holds a value.
+    static bool holdsEncryptedValues(PersistentStoreCoordinator& coordinator);
+
     std::mutex m_mutex;
     std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
     std::unique_ptr<ManagedObjectContext> m_context;
     bool m_openFailed = false;
+    bool m_readOnlyReported = false;
 };

@@ -53,6 +53,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, path));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kMaxPatternBytes);
     sqlite3_create_function_v2(db, kFoldFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, foldFunction, nullptr, nullptr, nullptr);
     // Reading the schema first tells a file that is no database apart before anything is written.
@@ -63,7 +64,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
                 path + ": " + failure.message()));
         return nullptr;
     }
-    if (mode == ReadWrite) {
+    if (mode == ReadWrite && !connection->isReadOnly()) {
         if (!connection->execute("PRAGMA journal_mode=WAL", &failure)
             || !connection->execute("PRAGMA synchronous=FULL", &failure)
             || !connection->execute("PRAGMA foreign_keys=OFF", &failure)) {
@@ -105,6 +106,11 @@ bool SqliteConnection::execute(const QString& sql, StoreError* error)
     if (!statement.isValid())
         return false;
     return statement.execute(error);
+}
+
+bool SqliteConnection::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 qint64 SqliteConnection::lastInsertRowId() const
