@@ -14,9 +14,15 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <utility>
 
+namespace {
+std::atomic<quint64> g_nextIdentity { 1 };
+} // namespace
+
 StoreStack::StoreStack()
+    : m_identity(g_nextIdentity.fetch_add(1))
 {
     registerValueTransformers();
 }

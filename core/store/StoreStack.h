@@ -26,6 +26,10 @@ public:
     StoreStack(const StoreStack&) = delete;
     StoreStack& operator=(const StoreStack&) = delete;
 
+    // A number no other store stack of this process has had: what a cached row checks its store
+    // by (an address can be reused by a later stack).
+    quint64 identity() const { return m_identity; }
+
     std::shared_ptr<const ManagedObjectModel> managedObjectModel() const;
     // Opens the store on first use (upgrading an older one); null once opening has failed.
     // May be called from any thread.
@@ -61,6 +65,7 @@ private:
     // True when any attribute stored through an encrypting transformer holds a value.
     static bool holdsEncryptedValues(PersistentStoreCoordinator& coordinator);
 
+    const quint64 m_identity;
     std::mutex m_mutex;
     std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
     std::unique_ptr<ManagedObjectContext> m_context;
