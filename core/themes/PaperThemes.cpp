@@ -9,6 +9,7 @@
 #include "core/themes/PackInstallation.h"
 #include "core/themes/ThemeCategories.h"
 #include "core/themes/ThemeFolders.h"
+#include "core/themes/ThemeGUIDs.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
 #include "core/ui_common/StringAdditions.h"
@@ -82,19 +83,19 @@ void drawPhotoOnBackground(
 const QStringList& PaperThemes::landscapePapers()
 {
     static const QStringList papers {
-        "141cf061-8d5b-4949-b190-efce3da76a96",
-        "d83126e4-85df-4993-a814-5e9a8a068e1a",
-        "0c0ace28-cacb-4d40-b3f9-0472c57bdf30",
-        "72a0a715-1fe2-46c6-bb70-d8da88010867",
-        "8a419946-ae9a-4bf8-b01e-cb29e40b0205",
-        "d3dfab8e-4342-4f1e-92f8-103a6fafc9d2",
-        "bf77baa3-e173-4ba2-bcd3-fc0745e04acc",
-        "63ba5647-70e9-4c2c-a20c-d74476206466",
-        "fff3d4af-eb85-40a9-8f51-d06e364510da",
-        "2ec643d0-9d6b-438a-b881-c254560a65ce",
-        "c6c41062-0265-4a10-bfa6-38d755d51d10",
-        "fc624687-0c42-498c-ae98-76ae81149b61",
-        "bc9e1464-01ad-4737-83a7-514517cebfa8",
+        ThemeGUIDs::kPaperLandscapeRuledWhite,
+        ThemeGUIDs::kPaperLandscapeRuledBeige,
+        ThemeGUIDs::kPaperLandscapeRuledYellow,
+        ThemeGUIDs::kPaperLandscapeRuledBlue,
+        ThemeGUIDs::kPaperLandscapeRuledGreen,
+        ThemeGUIDs::kPaperLandscapeGridWhite,
+        ThemeGUIDs::kPaperLandscapeDotGridBlue,
+        ThemeGUIDs::kPaperLandscapeMusicStaffWhite,
+        ThemeGUIDs::kPaperLandscapeStoryboardWhite,
+        ThemeGUIDs::kPaperLandscapeWeeklyPlannerBeige,
+        ThemeGUIDs::kPaperLandscapeCornellYellow,
+        ThemeGUIDs::kPaperLandscapePlainWhite,
+        ThemeGUIDs::kPaperLandscapeEngineeringGreen,
     };
     return papers;
 }
