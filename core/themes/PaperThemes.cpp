@@ -137,7 +137,7 @@ void PaperThemes::setCurrentPaperTheme(const QString& paperGUID)
     if (m_current.isSelected(paperGUID))
         return;
     m_fullPageImage = QImage();
-    if (m_current.select(paperGUID, m_paperThemes, "paperGUID"))
+    if (m_current.select(paperGUID, m_paperThemes, CustomPaper::Keys::paperGUID))
         return;
     if (paperGUID != kFallbackPaper)
         setCurrentPaperTheme(kFallbackPaper);
@@ -293,7 +293,7 @@ QImage PaperThemes::bunchCornerImageForTheme(const QString& paperGUID)
     const auto entry = m_paperThemes.constFind(paperGUID);
     if (entry != m_paperThemes.constEnd())
         theme = ThemeSupport::integerValue(entry->toMap().value("paper_bunch_theme"));
-    else if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key("paperGUID") == paperGUID))
+    else if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key(CustomPaper::Keys::paperGUID) == paperGUID))
         theme = row->paperBunchTheme().value_or(0);
     return cornerImageForBunchTheme(int(std::clamp<qint64>(theme, -1, 1000)));
 }
@@ -362,8 +362,8 @@ QStringList PaperThemes::getPaperThemesForCategory(const QString& categoryGUID)
         // The store's own order of names: "Banana" comes before "apple".
         QStringList guids;
         for (CustomPaper* row : ThemeSupport::fetchAs<CustomPaper>(
-                 Predicate::key("creationType") == 1 && Predicate::key("categoryGUID") == kCustomCategory,
-                 { SortDescriptor("paperName") }))
+                 Predicate::key(CustomPaper::Keys::creationType) == 1 && Predicate::key(CustomPaper::Keys::categoryGUID) == kCustomCategory,
+                 { SortDescriptor(CustomPaper::Keys::paperName) }))
             guids << row->paperGUID();
         return guids;
     }
@@ -508,8 +508,8 @@ void PaperThemes::deletePaperTheme(const QString& paperGUID)
     if (!row)
         return;
     const QString guid = row->paperGUID();
-    const qint64 users = ThemeSupport::count(ShelfItem::kEntityName, Predicate::key("paperTheme") == guid)
-        + ThemeSupport::count(Page::kEntityName, Predicate::key("paperTheme") == guid);
+    const qint64 users = ThemeSupport::count(ShelfItem::kEntityName, Predicate::key(ShelfItem::Keys::paperTheme) == guid)
+        + ThemeSupport::count(Page::kEntityName, Predicate::key(Page::Keys::paperTheme) == guid);
     if (users > 0) {
         // Still drawn by notebooks or pages: only hidden from the lists.
         row->setCategoryGUID(QString(""));
@@ -543,7 +543,7 @@ QString PaperThemes::saveAirshipPaperWithSettings(
     if (!context)
         return {};
     CustomPaper* row = ThemeSupport::first<CustomPaper>(
-        Predicate::key("paperGUID") == paperGUID && Predicate::key("creationType") == 0);
+        Predicate::key(CustomPaper::Keys::paperGUID) == paperGUID && Predicate::key(CustomPaper::Keys::creationType) == 0);
     if (!row)
         row = context->insertNewObject<CustomPaper>(CustomPaper::kEntityName);
     row->setPaperGUID(paperGUID);

@@ -91,7 +91,7 @@ const ShelfThemes::BundleArt* ShelfThemes::bundleArtFor(const QString& shelfGUID
 QList<CustomShelf*> ShelfThemes::storedThemes()
 {
     // Numbered afresh on every call: a newly installed theme can move the others up.
-    return ThemeSupport::fetchAs<CustomShelf>({}, { SortDescriptor("customShelfName") });
+    return ThemeSupport::fetchAs<CustomShelf>({}, { SortDescriptor(CustomShelf::Keys::customShelfName) });
 }
 
 CustomShelf* ShelfThemes::customShelf()
@@ -316,7 +316,7 @@ void ShelfThemes::saveAirshipShelfWithSettings(
         = PackInstallation::contextFor(ThemeFolders::Kind::Shelf, shelfGUID, problems);
     if (!context)
         return;
-    CustomShelf* row = ThemeSupport::first<CustomShelf>(Predicate::key("customShelfGUID") == shelfGUID);
+    CustomShelf* row = ThemeSupport::first<CustomShelf>(Predicate::key(CustomShelf::Keys::customShelfGUID) == shelfGUID);
     if (!row)
         row = context->insertNewObject<CustomShelf>(CustomShelf::kEntityName);
     row->setCustomShelfGUID(shelfGUID);
