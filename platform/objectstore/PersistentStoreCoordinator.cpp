@@ -51,12 +51,17 @@ bool PersistentStoreCoordinator::addSQLiteStore(
     if (!m_model || !m_model->isFinished())
         return StoreError::set(
             error, StoreError(StoreError::OpenFailed, "The data model is not finished.", path));
-    if (!inspectExistingFile(path, options, error))
+    // In a folder that cannot be written, SQLite could not even read a WAL store the usual way.
+    const bool folderWritable
+        = ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+    const SqliteConnection::Mode readMode = folderWritable ? SqliteConnection::ReadOnly : SqliteConnection::Immutable;
+    if (!inspectExistingFile(path, readMode, options, error))
         return false;
     if (!QFileInfo::exists(path) && !createPrivateFile(path, error))
         return false;
+    const SqliteConnection::Mode mode = folderWritable ? SqliteConnection::ReadWrite : SqliteConnection::Immutable;
     std::unique_ptr<SqliteConnection> connection
-        = SqliteConnection::open(path, SqliteConnection::ReadWrite, options.busyTimeoutMs, error);
+        = SqliteConnection::open(path, mode, options.busyTimeoutMs, error);
     if (!connection)
         return false;
     const bool readOnly = connection->isReadOnly();
@@ -73,17 +78,17 @@ bool PersistentStoreCoordinator::addSQLiteStore(
     m_uuid = uuid;
     m_busyTimeoutMs = options.busyTimeoutMs;
     m_readOnly = readOnly;
+    m_connectionMode = mode;
     return true;
 }
 
 bool PersistentStoreCoordinator::inspectExistingFile(
-    const QString& path, const Options& options, StoreError* error)
+    const QString& path, SqliteConnection::Mode mode, const Options& options, StoreError* error)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0)
         return true;
-    std::unique_ptr<SqliteConnection> connection
-        = SqliteConnection::open(path, SqliteConnection::ReadOnly, options.busyTimeoutMs, error);
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, mode, options.busyTimeoutMs, error);
     if (!connection)
         return false;
     StoreError failure;
@@ -214,16 +219,18 @@ std::unique_ptr<SqliteConnection> PersistentStoreCoordinator::openConnection(Sto
 {
     QString path;
     int timeout;
+    SqliteConnection::Mode mode;
     {
         std::lock_guard lock(m_mutex);
         path = m_path;
         timeout = m_busyTimeoutMs;
+        mode = m_connectionMode;
     }
     if (path.isEmpty()) {
         StoreError::set(error, StoreError(StoreError::NoStore, "The coordinator has no store."));
         return nullptr;
     }
-    return SqliteConnection::open(path, SqliteConnection::ReadWrite, timeout, error);
+    return SqliteConnection::open(path, mode, timeout, error);
 }
 
 ManagedObjectID PersistentStoreCoordinator::managedObjectIDForURIRepresentation(const QUrl& uri) const

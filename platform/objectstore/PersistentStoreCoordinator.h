@@ -9,6 +9,7 @@
 // store through the coordinator.
 #include "platform/objectstore/ManagedObjectID.h"
 #include "platform/objectstore/ManagedObjectModel.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreError.h"
 #include "platform/objectstore/StoreMetadata.h"
 
@@ -18,7 +19,6 @@
 #include <mutex>
 #include <optional>
 
-class SqliteConnection;
 
 class PersistentStoreCoordinator {
 public:
@@ -50,7 +50,8 @@ public:
         const QString& path, StoreError* error);
 
 private:
-    static bool inspectExistingFile(const QString& path, const Options& options, StoreError* error);
+    static bool inspectExistingFile(
+        const QString& path, SqliteConnection::Mode mode, const Options& options, StoreError* error);
     static bool createPrivateFile(const QString& path, StoreError* error);
     bool addWritable(SqliteConnection& connection, const Options& options, QString* uuid, StoreError* error);
     bool addReadOnly(SqliteConnection& connection, QString* uuid, StoreError* error);
@@ -62,4 +63,5 @@ private:
     QString m_uuid;
     int m_busyTimeoutMs = 10000;
     bool m_readOnly = false;
+    SqliteConnection::Mode m_connectionMode = SqliteConnection::ReadWrite;
 };

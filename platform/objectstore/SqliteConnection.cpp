@@ -2,6 +2,8 @@
 
 #include "platform/objectstore/TextFolding.h"
 
+#include <QUrl>
+
 #include <sqlite3.h>
 
 namespace {
@@ -39,9 +41,14 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
     const QString& path, Mode mode, int busyTimeoutMs, StoreError* error)
 {
     sqlite3* db = nullptr;
-    const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+    int flags = (mode == ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
         | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    QByteArray name = path.toUtf8();
+    if (mode == Immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         StoreError::set(error,
             StoreError(StoreError::OpenFailed, "The store file could not be opened.",

@@ -14,7 +14,9 @@ struct sqlite3;
 
 class SqliteConnection {
 public:
-    enum Mode { ReadWrite, ReadOnly };
+    // Immutable: read-only for a file whose folder cannot be written either (a WAL store could not
+    // even be read otherwise); the file must not change while it is open.
+    enum Mode { ReadWrite, ReadOnly, Immutable };
 
     static std::unique_ptr<SqliteConnection> open(
         const QString& path, Mode mode, int busyTimeoutMs, StoreError* error);

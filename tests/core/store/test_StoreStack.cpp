@@ -28,31 +28,25 @@
 // program's, read-only), the fatal-failure hook, encrypted attributes on disk and without their key
 // file, file modes, and the delete rules the code relies on.
 
-// Makes a file read-only for the duration of a test, even for root (immutable flag), and back.
+// Makes a file or folder read-only for the duration of a test, even for root (immutable flag).
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const QString& path)
         : m_path(QFile::encodeName(path))
+        , m_isFolder(QFileInfo(path).isDir())
     {
-        ::chmod(m_path.constData(), 0444);
-        if (writable())
+        ::chmod(m_path.constData(), m_isFolder ? 0555 : 0444);
+        if (!isReadOnly())
             setImmutable(true);
     }
     ~ReadOnlyFile()
     {
         setImmutable(false);
-        ::chmod(m_path.constData(), 0600);
+        ::chmod(m_path.constData(), m_isFolder ? 0700 : 0600);
     }
-    bool isReadOnly() const { return !writable(); }
+    bool isReadOnly() const { return ::access(m_path.constData(), W_OK) != 0; }
 
 private:
-    bool writable() const
-    {
-        const int fd = ::open(m_path.constData(), O_RDWR);
-        if (fd >= 0)
-            ::close(fd);
-        return fd >= 0;
-    }
     void setImmutable(bool on)
     {
         const int fd = ::open(m_path.constData(), O_RDONLY);
@@ -65,7 +59,9 @@ private:
             ::close(fd);
     }
     QByteArray m_path;
+    bool m_isFolder;
 };
+
 class TestStoreStack : public QObject {
     Q_OBJECT
 
@@ -257,8 +253,16 @@ private slots:
         QVERIFY(!QFile::exists(stack.storePath() + "-shm"));
     }
 
+    void readOnlyStoreIsKnownWhenItOpens_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the file cannot be written") << false;
+        QTest::newRow("its folder cannot be written") << true;
+    }
+
     void readOnlyStoreIsKnownWhenItOpens()
     {
+        QFETCH(bool, folder);
         const QString path = StoreStack().storePath();
         {
             StoreStack maker;
@@ -266,7 +270,7 @@ private slots:
             maker.commitDataChanges();
         }
         const QByteArray hash = fileHash(path);
-        ReadOnlyFile readOnly(path);
+        ReadOnlyFile readOnly(folder ? QFileInfo(path).absolutePath() : path);
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a file read-only for this user");
 
