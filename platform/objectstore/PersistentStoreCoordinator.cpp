@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 
 #include <cerrno>
@@ -88,24 +89,42 @@ bool PersistentStoreCoordinator::inspectExistingFile(
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0)
         return true;
-    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, mode, options.busyTimeoutMs, error);
-    if (!connection)
-        return false;
+    // Reading a WAL database makes its "-wal" and "-shm" files; those of a refused file go again.
+    QStringList madeHere;
+    for (const char* suffix : { "-wal", "-shm" }) {
+        if (!QFileInfo::exists(path + suffix))
+            madeHere << path + suffix;
+    }
+    bool accepted = false;
+    {
+        std::unique_ptr<SqliteConnection> connection
+            = SqliteConnection::open(path, mode, options.busyTimeoutMs, error);
+        accepted = connection && isStoreOrEmpty(*connection, error);
+    }
+    if (!accepted) {
+        for (const QString& side : std::as_const(madeHere))
+            QFile::remove(side);
+    }
+    return accepted;
+}
+
+bool PersistentStoreCoordinator::isStoreOrEmpty(SqliteConnection& connection, StoreError* error)
+{
     StoreError failure;
-    const std::optional<StoreMetadata> metadata = StoreMetadata::read(*connection, &failure);
+    const std::optional<StoreMetadata> metadata = StoreMetadata::read(connection, &failure);
     if (failure.isError())
         return StoreError::set(error,
             StoreError(StoreError::OpenFailed, "The store's metadata cannot be read.",
-                path + ": " + failure.description()));
+                connection.path() + ": " + failure.description()));
     if (metadata)
         return true;
-    SqliteStatement tables = connection->prepare("SELECT COUNT(*) FROM sqlite_master", error);
+    SqliteStatement tables = connection.prepare("SELECT COUNT(*) FROM sqlite_master", error);
     if (!tables.isValid() || !tables.next(error))
         return false;
     if (tables.columnInt64(0) != 0)
         return StoreError::set(error,
             StoreError(StoreError::OpenFailed, "The file is a database but not a store of this application.",
-                path));
+                connection.path()));
     return true;
 }
 

@@ -52,6 +52,7 @@ public:
 private:
     static bool inspectExistingFile(
         const QString& path, SqliteConnection::Mode mode, const Options& options, StoreError* error);
+    static bool isStoreOrEmpty(SqliteConnection& connection, StoreError* error);
     static bool createPrivateFile(const QString& path, StoreError* error);
     bool addWritable(SqliteConnection& connection, const Options& options, QString* uuid, StoreError* error);
     bool addReadOnly(SqliteConnection& connection, QString* uuid, StoreError* error);

@@ -227,16 +227,23 @@ private slots:
         QCOMPARE(fileHash(stack.storePath()), hash);
     }
 
+    void databaseOfAnotherProgramIsRefusedUnchanged_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal, as most programs use") << "DELETE";
+        QTest::newRow("write-ahead log") << "WAL";
+    }
+
     void databaseOfAnotherProgramIsRefusedUnchanged()
     {
+        QFETCH(QString, journal);
         StoreStack stack;
         QVERIFY(QDir().mkpath(stack.applicationDatastoreDirectory()));
         {
-            // Another program's file, in the rollback journal mode most programs use.
             StoreError error;
             auto db = SqliteConnection::open(stack.storePath(), SqliteConnection::ReadWrite, 100, &error);
             QVERIFY(db);
-            QVERIFY(db->execute("PRAGMA journal_mode=DELETE", &error));
+            QVERIFY(db->execute("PRAGMA journal_mode=" + journal, &error));
             QVERIFY(db->execute("CREATE TABLE recipes (name TEXT)", &error));
             QVERIFY(db->execute("INSERT INTO recipes VALUES ('bread')", &error));
         }
@@ -247,7 +254,7 @@ private slots:
         QCOMPARE(m_failures.size(), 1);
         QCOMPARE(m_failures[0].error().code(), StoreError::OpenFailed);
         QVERIFY(m_failures[0].error().message().contains("not a store of this application"));
-        QCOMPARE(fileHash(stack.storePath()), hash); // still in rollback mode: byte 18 is not 2 (WAL)
+        QCOMPARE(fileHash(stack.storePath()), hash); // the journal mode (bytes 18 and 19) included
         QCOMPARE(QDir(stack.applicationDatastoreDirectory()).entryList(QDir::Files), before);
         QVERIFY(!QFile::exists(stack.storePath() + "-wal"));
         QVERIFY(!QFile::exists(stack.storePath() + "-shm"));
