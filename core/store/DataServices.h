@@ -7,7 +7,7 @@
 // thread in the order they were asked for.
 #include "core/store/PageSaveQueue.h"
 #include "core/store/PageSaveRequest.h"
-#include "core/themes/ThemeGUIDs.h"
+#include "core/store/ThemeGUIDs.h"
 
 #include <QHash>
 #include <QString>

@@ -7,8 +7,8 @@
 // interleave, so read the pieces you need right after selecting. A GUID that names nothing, or a
 // stored cover whose picture file is missing, quietly makes the fallback cover current (the
 // notebook keeps its own GUID, so the next selection tries again). Main thread only.
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/SelectedTheme.h"
-#include "core/themes/ThemeGUIDs.h"
 
 #include <QColor>
 #include <QImage>

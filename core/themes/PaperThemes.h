@@ -9,8 +9,8 @@
 // paper whose files are gone, quietly makes the fallback paper current; a photo paper writes its
 // missing files again from the store. Main thread only.
 #include "core/store/PaperCatalogue.h"
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/SelectedTheme.h"
-#include "core/themes/ThemeGUIDs.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,9 +2,9 @@
 
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/CustomShelf.h"
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/PackInstallation.h"
 #include "core/themes/ThemeFolders.h"
-#include "core/themes/ThemeGUIDs.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
 #include "platform/objectstore/KeyPathExpression.h"

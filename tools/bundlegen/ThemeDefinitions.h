@@ -1,10 +1,10 @@
 #pragma once
 // The built-in covers, papers and shelf themes: one table each. The theme lists
 // (CoverThemes.plist and the others) and all their artwork are generated from these tables, so a
-// theme is added or changed here and nowhere else, its GUID in core/themes/ThemeGUIDs.h, which the
+// theme is added or changed here and nowhere else, its GUID in core/store/ThemeGUIDs.h, which the
 // application reads too. Names are string-table keys
 // (resources/Localizable.strings); within a category the catalogues sort by the key.
-#include "../../core/themes/ThemeGUIDs.h"
+#include "../../core/store/ThemeGUIDs.h"
 
 #include <array>
 
