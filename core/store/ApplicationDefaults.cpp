@@ -4,410 +4,410 @@
 
 std::optional<float> ApplicationDefaults::currentPenSize()
 {
-    return floatForKey("currentPenSize");
+    return floatForKey(Keys::currentPenSize);
 }
 
 void ApplicationDefaults::setCurrentPenSize(std::optional<float> value)
 {
-    setFloatForKey(value, "currentPenSize");
+    setFloatForKey(value, Keys::currentPenSize);
 }
 
 std::optional<int> ApplicationDefaults::currentPenColor()
 {
-    return intForKey("currentPenColor");
+    return intForKey(Keys::currentPenColor);
 }
 
 void ApplicationDefaults::setCurrentPenColor(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "currentPenColor");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::currentPenColor);
 }
 
 std::optional<double> ApplicationDefaults::currentEraserSize()
 {
-    return doubleForKey("currentEraserSize");
+    return doubleForKey(Keys::currentEraserSize);
 }
 
 void ApplicationDefaults::setCurrentEraserSize(std::optional<double> value)
 {
-    setDoubleForKey(value, "currentEraserSize");
+    setDoubleForKey(value, Keys::currentEraserSize);
 }
 
 std::optional<float> ApplicationDefaults::currentHighlighterSize()
 {
-    return floatForKey("currentHighlighterSize");
+    return floatForKey(Keys::currentHighlighterSize);
 }
 
 void ApplicationDefaults::setCurrentHighlighterSize(std::optional<float> value)
 {
-    setFloatForKey(value, "currentHighlighterSize");
+    setFloatForKey(value, Keys::currentHighlighterSize);
 }
 
 std::optional<int> ApplicationDefaults::currentHighlighterColor()
 {
-    return intForKey("currentHighlighterColor");
+    return intForKey(Keys::currentHighlighterColor);
 }
 
 void ApplicationDefaults::setCurrentHighlighterColor(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "currentHighlighterColor");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::currentHighlighterColor);
 }
 
 std::optional<int> ApplicationDefaults::currentTool()
 {
-    return intForKey("currentTool");
+    return intForKey(Keys::currentTool);
 }
 
 void ApplicationDefaults::setCurrentTool(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "currentTool");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::currentTool);
 }
 
 std::optional<int> ApplicationDefaults::zoomPenColor1()
 {
-    return intForKey("zoomPenColor1");
+    return intForKey(Keys::zoomPenColor1);
 }
 
 void ApplicationDefaults::setZoomPenColor1(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "zoomPenColor1");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::zoomPenColor1);
 }
 
 std::optional<int> ApplicationDefaults::zoomPenColor2()
 {
-    return intForKey("zoomPenColor2");
+    return intForKey(Keys::zoomPenColor2);
 }
 
 void ApplicationDefaults::setZoomPenColor2(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "zoomPenColor2");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::zoomPenColor2);
 }
 
 std::optional<int> ApplicationDefaults::zoomPenColor3()
 {
-    return intForKey("zoomPenColor3");
+    return intForKey(Keys::zoomPenColor3);
 }
 
 void ApplicationDefaults::setZoomPenColor3(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "zoomPenColor3");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::zoomPenColor3);
 }
 
 std::optional<bool> ApplicationDefaults::zoomButtonPositionLeft()
 {
-    return boolForKey("zoomButtonPositionLeft");
+    return boolForKey(Keys::zoomButtonPositionLeft);
 }
 
 void ApplicationDefaults::setZoomButtonPositionLeft(std::optional<bool> value)
 {
-    setBoolForKey(value, "zoomButtonPositionLeft");
+    setBoolForKey(value, Keys::zoomButtonPositionLeft);
 }
 
 std::optional<bool> ApplicationDefaults::wristProtection()
 {
-    return boolForKey("wristProtection");
+    return boolForKey(Keys::wristProtection);
 }
 
 void ApplicationDefaults::setWristProtection(std::optional<bool> value)
 {
-    setBoolForKey(value, "wristProtection");
+    setBoolForKey(value, Keys::wristProtection);
 }
 
 std::optional<bool> ApplicationDefaults::textFunctionHint()
 {
-    return boolForKey("textFunctionHint");
+    return boolForKey(Keys::textFunctionHint);
 }
 
 void ApplicationDefaults::setTextFunctionHint(std::optional<bool> value)
 {
-    setBoolForKey(value, "textFunctionHint");
+    setBoolForKey(value, Keys::textFunctionHint);
 }
 
 std::optional<int> ApplicationDefaults::currentTextColor()
 {
-    return intForKey("currentTextColor");
+    return intForKey(Keys::currentTextColor);
 }
 
 void ApplicationDefaults::setCurrentTextColor(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "currentTextColor");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::currentTextColor);
 }
 
 std::optional<int> ApplicationDefaults::mostRecentSticker()
 {
-    return intForKey("mostRecentSticker");
+    return intForKey(Keys::mostRecentSticker);
 }
 
 void ApplicationDefaults::setMostRecentSticker(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "mostRecentSticker");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::mostRecentSticker);
 }
 
 std::optional<int> ApplicationDefaults::defaultExportFormat()
 {
-    return intForKey("defaultExportFormat");
+    return intForKey(Keys::defaultExportFormat);
 }
 
 void ApplicationDefaults::setDefaultExportFormat(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "defaultExportFormat");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::defaultExportFormat);
 }
 
 std::optional<bool> ApplicationDefaults::includeFooterInExport()
 {
-    return boolForKey("includeFooterInExport");
+    return boolForKey(Keys::includeFooterInExport);
 }
 
 void ApplicationDefaults::setIncludeFooterInExport(std::optional<bool> value)
 {
-    setBoolForKey(value, "includeFooterInExport");
+    setBoolForKey(value, Keys::includeFooterInExport);
 }
 
 std::optional<bool> ApplicationDefaults::includeLayoutInExport()
 {
-    return boolForKey("includeLayoutInExport");
+    return boolForKey(Keys::includeLayoutInExport);
 }
 
 void ApplicationDefaults::setIncludeLayoutInExport(std::optional<bool> value)
 {
-    setBoolForKey(value, "includeLayoutInExport");
+    setBoolForKey(value, Keys::includeLayoutInExport);
 }
 
 std::optional<bool> ApplicationDefaults::hdExport()
 {
-    return boolForKey("hdExport");
+    return boolForKey(Keys::hdExport);
 }
 
 void ApplicationDefaults::setHdExport(std::optional<bool> value)
 {
-    setBoolForKey(value, "hdExport");
+    setBoolForKey(value, Keys::hdExport);
 }
 
 QString ApplicationDefaults::dropboxFolder()
 {
-    return stringForKey("dropboxFolder");
+    return stringForKey(Keys::dropboxFolder);
 }
 
 void ApplicationDefaults::setDropboxFolder(const QString& value)
 {
-    setStringForKey(value, "dropboxFolder");
+    setStringForKey(value, Keys::dropboxFolder);
 }
 
 QString ApplicationDefaults::evernoteNotebook()
 {
-    return stringForKey("evernoteNotebook");
+    return stringForKey(Keys::evernoteNotebook);
 }
 
 void ApplicationDefaults::setEvernoteNotebook(const QString& value)
 {
-    setStringForKey(value, "evernoteNotebook");
+    setStringForKey(value, Keys::evernoteNotebook);
 }
 
 QString ApplicationDefaults::evernoteID()
 {
-    return stringForKey("evernoteID");
+    return stringForKey(Keys::evernoteID);
 }
 
 void ApplicationDefaults::setEvernoteID(const QString& value)
 {
-    setStringForKey(value, "evernoteID");
+    setStringForKey(value, Keys::evernoteID);
 }
 
 QString ApplicationDefaults::evernotePassword()
 {
-    return stringForKey("evernotePassword");
+    return stringForKey(Keys::evernotePassword);
 }
 
 void ApplicationDefaults::setEvernotePassword(const QString& value)
 {
-    setStringForKey(value, "evernotePassword");
+    setStringForKey(value, Keys::evernotePassword);
 }
 
 std::optional<bool> ApplicationDefaults::evernoteTagExport()
 {
-    return boolForKey("evernoteTagExport");
+    return boolForKey(Keys::evernoteTagExport);
 }
 
 void ApplicationDefaults::setEvernoteTagExport(std::optional<bool> value)
 {
-    setBoolForKey(value, "evernoteTagExport");
+    setBoolForKey(value, Keys::evernoteTagExport);
 }
 
 std::optional<int> ApplicationDefaults::shelfTheme()
 {
-    return intForKey("shelfTheme");
+    return intForKey(Keys::shelfTheme);
 }
 
 void ApplicationDefaults::setShelfTheme(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "shelfTheme");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::shelfTheme);
 }
 
 QString ApplicationDefaults::defaultCoverTheme()
 {
-    return stringForKey("defaultCoverTheme");
+    return stringForKey(Keys::defaultCoverTheme);
 }
 
 void ApplicationDefaults::setDefaultCoverTheme(const QString& value)
 {
-    setStringForKey(value, "defaultCoverTheme");
+    setStringForKey(value, Keys::defaultCoverTheme);
 }
 
 QString ApplicationDefaults::defaultPaperTheme()
 {
-    return stringForKey("defaultPaperTheme");
+    return stringForKey(Keys::defaultPaperTheme);
 }
 
 void ApplicationDefaults::setDefaultPaperTheme(const QString& value)
 {
-    setStringForKey(value, "defaultPaperTheme");
+    setStringForKey(value, Keys::defaultPaperTheme);
 }
 
 std::optional<bool> ApplicationDefaults::showDateOnShelf()
 {
-    return boolForKey("showDateOnShelf");
+    return boolForKey(Keys::showDateOnShelf);
 }
 
 void ApplicationDefaults::setShowDateOnShelf(std::optional<bool> value)
 {
-    setBoolForKey(value, "showDateOnShelf");
+    setBoolForKey(value, Keys::showDateOnShelf);
 }
 
 std::optional<bool> ApplicationDefaults::currentVersionOpenedFirstTime()
 {
-    return boolForKey("currentVersionOpenedFirstTime");
+    return boolForKey(Keys::currentVersionOpenedFirstTime);
 }
 
 void ApplicationDefaults::setCurrentVersionOpenedFirstTime(std::optional<bool> value)
 {
-    setBoolForKey(value, "currentVersionOpenedFirstTime");
+    setBoolForKey(value, Keys::currentVersionOpenedFirstTime);
 }
 
 std::optional<bool> ApplicationDefaults::multitaskingGesturesWarning()
 {
-    return boolForKey("multitaskingGesturesWarning");
+    return boolForKey(Keys::multitaskingGesturesWarning);
 }
 
 void ApplicationDefaults::setMultitaskingGesturesWarning(std::optional<bool> value)
 {
-    setBoolForKey(value, "multitaskingGesturesWarning");
+    setBoolForKey(value, Keys::multitaskingGesturesWarning);
 }
 
 std::optional<bool> ApplicationDefaults::dataMigrationVersion3To4Complete()
 {
-    return boolForKey("dataMigrationVersion3To4Complete");
+    return boolForKey(Keys::dataMigrationVersion3To4Complete);
 }
 
 void ApplicationDefaults::setDataMigrationVersion3To4Complete(std::optional<bool> value)
 {
-    setBoolForKey(value, "dataMigrationVersion3To4Complete");
+    setBoolForKey(value, Keys::dataMigrationVersion3To4Complete);
 }
 
 std::optional<bool> ApplicationDefaults::dataMigrationVersion5To6Complete()
 {
-    return boolForKey("dataMigrationVersion5To6Complete");
+    return boolForKey(Keys::dataMigrationVersion5To6Complete);
 }
 
 void ApplicationDefaults::setDataMigrationVersion5To6Complete(std::optional<bool> value)
 {
-    setBoolForKey(value, "dataMigrationVersion5To6Complete");
+    setBoolForKey(value, Keys::dataMigrationVersion5To6Complete);
 }
 
 QString ApplicationDefaults::currentFontName()
 {
-    return stringForKey("currentFontName");
+    return stringForKey(Keys::currentFontName);
 }
 
 void ApplicationDefaults::setCurrentFontName(const QString& value)
 {
-    setStringForKey(value, "currentFontName");
+    setStringForKey(value, Keys::currentFontName);
 }
 
 std::optional<double> ApplicationDefaults::currentTextSize()
 {
-    return doubleForKey("currentTextSize");
+    return doubleForKey(Keys::currentTextSize);
 }
 
 void ApplicationDefaults::setCurrentTextSize(std::optional<double> value)
 {
-    setDoubleForKey(value, "currentTextSize");
+    setDoubleForKey(value, Keys::currentTextSize);
 }
 
 std::optional<double> ApplicationDefaults::currentTextAlignment()
 {
-    return doubleForKey("currentTextAlignment");
+    return doubleForKey(Keys::currentTextAlignment);
 }
 
 void ApplicationDefaults::setCurrentTextAlignment(std::optional<double> value)
 {
-    setDoubleForKey(value, "currentTextAlignment");
+    setDoubleForKey(value, Keys::currentTextAlignment);
 }
 
 std::optional<double> ApplicationDefaults::currentZoomFactor()
 {
-    return doubleForKey("currentZoomFactor");
+    return doubleForKey(Keys::currentZoomFactor);
 }
 
 void ApplicationDefaults::setCurrentZoomFactor(std::optional<double> value)
 {
-    setDoubleForKey(value, "currentZoomFactor");
+    setDoubleForKey(value, Keys::currentZoomFactor);
 }
 
 std::optional<double> ApplicationDefaults::currentZoomHeight()
 {
-    return doubleForKey("currentZoomHeight");
+    return doubleForKey(Keys::currentZoomHeight);
 }
 
 void ApplicationDefaults::setCurrentZoomHeight(std::optional<double> value)
 {
-    setDoubleForKey(value, "currentZoomHeight");
+    setDoubleForKey(value, Keys::currentZoomHeight);
 }
 
 std::optional<double> ApplicationDefaults::currentZoomLineHeight()
 {
-    return doubleForKey("currentZoomLineHeight");
+    return doubleForKey(Keys::currentZoomLineHeight);
 }
 
 void ApplicationDefaults::setCurrentZoomLineHeight(std::optional<double> value)
 {
-    setDoubleForKey(value, "currentZoomLineHeight");
+    setDoubleForKey(value, Keys::currentZoomLineHeight);
 }
 
 std::optional<bool> ApplicationDefaults::searchHint()
 {
-    return boolForKey("searchHint");
+    return boolForKey(Keys::searchHint);
 }
 
 void ApplicationDefaults::setSearchHint(std::optional<bool> value)
 {
-    setBoolForKey(value, "searchHint");
+    setBoolForKey(value, Keys::searchHint);
 }
 
 std::optional<bool> ApplicationDefaults::showUserGuide()
 {
-    return boolForKey("showUserGuide");
+    return boolForKey(Keys::showUserGuide);
 }
 
 void ApplicationDefaults::setShowUserGuide(std::optional<bool> value)
 {
-    setBoolForKey(value, "showUserGuide");
+    setBoolForKey(value, Keys::showUserGuide);
 }
 
 ShelfItem* ApplicationDefaults::activeShelfItem()
 {
-    return toOne<ShelfItem>("activeShelfItem");
+    return toOne<ShelfItem>(Keys::activeShelfItem);
 }
 
 void ApplicationDefaults::setActiveShelfItem(ShelfItem* value)
 {
-    setObjectForKey(value, "activeShelfItem");
+    setObjectForKey(value, Keys::activeShelfItem);
 }
 
 ShelfItem* ApplicationDefaults::activeParentShelfItem()
 {
-    return toOne<ShelfItem>("activeParentShelfItem");
+    return toOne<ShelfItem>(Keys::activeParentShelfItem);
 }
 
 void ApplicationDefaults::setActiveParentShelfItem(ShelfItem* value)
 {
-    setObjectForKey(value, "activeParentShelfItem");
+    setObjectForKey(value, Keys::activeParentShelfItem);
 }

@@ -8,6 +8,52 @@ class ApplicationDefaults : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "ApplicationDefaults";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* currentPenSize = "currentPenSize";
+        static constexpr const char* currentPenColor = "currentPenColor";
+        static constexpr const char* currentEraserSize = "currentEraserSize";
+        static constexpr const char* currentHighlighterSize = "currentHighlighterSize";
+        static constexpr const char* currentHighlighterColor = "currentHighlighterColor";
+        static constexpr const char* currentTool = "currentTool";
+        static constexpr const char* zoomPenColor1 = "zoomPenColor1";
+        static constexpr const char* zoomPenColor2 = "zoomPenColor2";
+        static constexpr const char* zoomPenColor3 = "zoomPenColor3";
+        static constexpr const char* zoomButtonPositionLeft = "zoomButtonPositionLeft";
+        static constexpr const char* wristProtection = "wristProtection";
+        static constexpr const char* textFunctionHint = "textFunctionHint";
+        static constexpr const char* currentTextColor = "currentTextColor";
+        static constexpr const char* mostRecentSticker = "mostRecentSticker";
+        static constexpr const char* defaultExportFormat = "defaultExportFormat";
+        static constexpr const char* includeFooterInExport = "includeFooterInExport";
+        static constexpr const char* includeLayoutInExport = "includeLayoutInExport";
+        static constexpr const char* hdExport = "hdExport";
+        static constexpr const char* dropboxFolder = "dropboxFolder";
+        static constexpr const char* evernoteNotebook = "evernoteNotebook";
+        static constexpr const char* evernoteID = "evernoteID";
+        static constexpr const char* evernotePassword = "evernotePassword";
+        static constexpr const char* evernoteTagExport = "evernoteTagExport";
+        static constexpr const char* shelfTheme = "shelfTheme";
+        static constexpr const char* defaultCoverTheme = "defaultCoverTheme";
+        static constexpr const char* defaultPaperTheme = "defaultPaperTheme";
+        static constexpr const char* showDateOnShelf = "showDateOnShelf";
+        static constexpr const char* currentVersionOpenedFirstTime = "currentVersionOpenedFirstTime";
+        static constexpr const char* multitaskingGesturesWarning = "multitaskingGesturesWarning";
+        static constexpr const char* dataMigrationVersion3To4Complete = "dataMigrationVersion3To4Complete";
+        static constexpr const char* dataMigrationVersion5To6Complete = "dataMigrationVersion5To6Complete";
+        static constexpr const char* currentFontName = "currentFontName";
+        static constexpr const char* currentTextSize = "currentTextSize";
+        static constexpr const char* currentTextAlignment = "currentTextAlignment";
+        static constexpr const char* currentZoomFactor = "currentZoomFactor";
+        static constexpr const char* currentZoomHeight = "currentZoomHeight";
+        static constexpr const char* currentZoomLineHeight = "currentZoomLineHeight";
+        static constexpr const char* searchHint = "searchHint";
+        static constexpr const char* showUserGuide = "showUserGuide";
+        static constexpr const char* activeShelfItem = "activeShelfItem";
+        static constexpr const char* activeParentShelfItem = "activeParentShelfItem";
+    };
+
     std::optional<float> currentPenSize();
     void setCurrentPenSize(std::optional<float> value);
     std::optional<int> currentPenColor();

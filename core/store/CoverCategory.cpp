@@ -2,20 +2,20 @@
 
 QString CoverCategory::categoryGUID()
 {
-    return stringForKey("categoryGUID");
+    return stringForKey(Keys::categoryGUID);
 }
 
 void CoverCategory::setCategoryGUID(const QString& value)
 {
-    setStringForKey(value, "categoryGUID");
+    setStringForKey(value, Keys::categoryGUID);
 }
 
 QString CoverCategory::categoryName()
 {
-    return stringForKey("categoryName");
+    return stringForKey(Keys::categoryName);
 }
 
 void CoverCategory::setCategoryName(const QString& value)
 {
-    setStringForKey(value, "categoryName");
+    setStringForKey(value, Keys::categoryName);
 }

@@ -2,10 +2,10 @@
 
 QImage CustomAsset::customImage()
 {
-    return imageForKey("customImage");
+    return imageForKey(Keys::customImage);
 }
 
 void CustomAsset::setCustomImage(const QImage& value)
 {
-    setImageForKey(value, "customImage");
+    setImageForKey(value, Keys::customImage);
 }

@@ -6,6 +6,12 @@ class CustomAsset : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "CustomAsset";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* customImage = "customImage";
+    };
+
     QImage customImage();
     void setCustomImage(const QImage& value);
 };

@@ -8,6 +8,21 @@ class CustomPaper : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "CustomPaper";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* paperGUID = "paperGUID";
+        static constexpr const char* paperName = "paperName";
+        static constexpr const char* categoryGUID = "categoryGUID";
+        static constexpr const char* creationType = "creationType";
+        static constexpr const char* paperBunchTheme = "paperBunchTheme";
+        static constexpr const char* defaultLineHeight = "defaultLineHeight";
+        static constexpr const char* downloadDate = "downloadDate";
+        static constexpr const char* paperThumbnailImage = "paperThumbnailImage";
+        static constexpr const char* paperFullImage = "paperFullImage";
+        static constexpr const char* paperExportBackgroundImage = "paperExportBackgroundImage";
+    };
+
     QString paperGUID();
     void setPaperGUID(const QString& value);
     QString paperName();

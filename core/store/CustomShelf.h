@@ -8,6 +8,17 @@ class CustomShelf : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "CustomShelf";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* customShelfGUID = "customShelfGUID";
+        static constexpr const char* customShelfName = "customShelfName";
+        static constexpr const char* shelfItemTextColor = "shelfItemTextColor";
+        static constexpr const char* shelfItemTextShadowColor = "shelfItemTextShadowColor";
+        static constexpr const char* titeColor = "titeColor";
+        static constexpr const char* titleShadowColor = "titleShadowColor";
+    };
+
     QString customShelfGUID();
     void setCustomShelfGUID(const QString& value);
     QString customShelfName();

@@ -244,17 +244,17 @@ Page* DataServices::deepCopyPage(Page* source)
     {
         std::lock_guard guard(*this);
         if (DrawingThumbnail* thumbnail = source->drawingThumbnail())
-            thumbnailData = thumbnail->storedDataForKey("drawingThumbnailImage");
+            thumbnailData = thumbnail->storedDataForKey(DrawingThumbnail::Keys::drawingThumbnailImage);
         if (DrawingContent* content = source->drawingContent())
-            contentData = content->storedDataForKey("drawingContentImage");
+            contentData = content->storedDataForKey(DrawingContent::Keys::drawingContentImage);
     }
     auto* content = context->insertNewObject<DrawingContent>(DrawingContent::kEntityName);
     auto* thumbnail = context->insertNewObject<DrawingThumbnail>(DrawingThumbnail::kEntityName);
     copy->setDrawingContent(content);
     copy->setDrawingThumbnail(thumbnail);
     // The stored PNG bytes are copied as they are, in the same commit as the page.
-    thumbnail->setStoredDataForKey(thumbnailData, "drawingThumbnailImage");
-    content->setStoredDataForKey(contentData, "drawingContentImage");
+    thumbnail->setStoredDataForKey(thumbnailData, DrawingThumbnail::Keys::drawingThumbnailImage);
+    content->setStoredDataForKey(contentData, DrawingContent::Keys::drawingContentImage);
 
     copy->setPaperTheme(source->paperTheme());
     copy->setCreationDate(source->creationDate());

@@ -7,6 +7,7 @@
 // thread in the order they were asked for.
 #include "core/store/PageSaveQueue.h"
 #include "core/store/PageSaveRequest.h"
+#include "core/store/ThemeGUIDs.h"
 
 #include <QHash>
 #include <QString>
@@ -71,8 +72,8 @@ public:
     void setSleepFunction(std::function<void(double seconds)> sleep);
 
     static const QList<int>& seededRecentStickers();
-    static constexpr const char* kSampleCoverTheme = "22b50020-4193-49b5-bad4-9613f8985677";
-    static constexpr const char* kSamplePaperTheme = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
+    static constexpr const char* kSampleCoverTheme = ThemeGUIDs::kCoverClassicRed;
+    static constexpr const char* kSamplePaperTheme = ThemeGUIDs::kPaperCollegeRuledWhite;
     static constexpr double kSavePause = 0.5;
 
 private:

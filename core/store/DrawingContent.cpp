@@ -4,20 +4,20 @@
 
 QImage DrawingContent::drawingContentImage()
 {
-    return imageForKey("drawingContentImage");
+    return imageForKey(Keys::drawingContentImage);
 }
 
 void DrawingContent::setDrawingContentImage(const QImage& value)
 {
-    setImageForKey(value, "drawingContentImage");
+    setImageForKey(value, Keys::drawingContentImage);
 }
 
 Page* DrawingContent::page()
 {
-    return toOne<Page>("page");
+    return toOne<Page>(Keys::page);
 }
 
 void DrawingContent::setPage(Page* value)
 {
-    setObjectForKey(value, "page");
+    setObjectForKey(value, Keys::page);
 }

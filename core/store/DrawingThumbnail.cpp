@@ -4,20 +4,20 @@
 
 QImage DrawingThumbnail::drawingThumbnailImage()
 {
-    return imageForKey("drawingThumbnailImage");
+    return imageForKey(Keys::drawingThumbnailImage);
 }
 
 void DrawingThumbnail::setDrawingThumbnailImage(const QImage& value)
 {
-    setImageForKey(value, "drawingThumbnailImage");
+    setImageForKey(value, Keys::drawingThumbnailImage);
 }
 
 Page* DrawingThumbnail::page()
 {
-    return toOne<Page>("page");
+    return toOne<Page>(Keys::page);
 }
 
 void DrawingThumbnail::setPage(Page* value)
 {
-    setObjectForKey(value, "page");
+    setObjectForKey(value, Keys::page);
 }

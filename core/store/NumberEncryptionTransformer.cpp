@@ -48,5 +48,6 @@ std::optional<QByteArray> NumberEncryptionTransformer::transformedValue(const QV
 QVariant NumberEncryptionTransformer::reverseTransformedValue(const QByteArray& data) const
 {
     const std::optional<QString> text = StringEncryptionTransformer::decryptText(data, m_source);
-    return text ? parseDecimalText(*text) : QVariant();
+    const QVariant number = text ? parseDecimalText(*text) : QVariant();
+    return number.isValid() ? number : unreadableValue();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stores a number attribute as the AES-256 cipher text of its decimal text ("42"). The text is
 // written and read in the C locale, so integers come back unchanged whatever the user's locale.
+// Bytes that do not decrypt to a number read as unreadable, never as not set.
 #include "core/store/StringEncryptionTransformer.h"
 
 class NumberEncryptionTransformer : public ValueTransformer {

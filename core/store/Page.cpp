@@ -8,174 +8,174 @@
 
 std::optional<int> Page::pageIndex()
 {
-    return intForKey("pageIndex");
+    return intForKey(Keys::pageIndex);
 }
 
 void Page::setPageIndex(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "pageIndex");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::pageIndex);
 }
 
 std::optional<double> Page::creationDate()
 {
-    return doubleForKey("creationDate");
+    return doubleForKey(Keys::creationDate);
 }
 
 void Page::setCreationDate(std::optional<double> value)
 {
-    setDoubleForKey(value, "creationDate");
+    setDoubleForKey(value, Keys::creationDate);
 }
 
 std::optional<double> Page::lastUpdated()
 {
-    return doubleForKey("lastUpdated");
+    return doubleForKey(Keys::lastUpdated);
 }
 
 void Page::setLastUpdated(std::optional<double> value)
 {
-    setDoubleForKey(value, "lastUpdated");
+    setDoubleForKey(value, Keys::lastUpdated);
 }
 
 QString Page::paperTheme()
 {
-    return stringForKey("paperTheme");
+    return stringForKey(Keys::paperTheme);
 }
 
 void Page::setPaperTheme(const QString& value)
 {
-    setStringForKey(value, "paperTheme");
+    setStringForKey(value, Keys::paperTheme);
 }
 
 std::optional<float> Page::writingPosition()
 {
-    return floatForKey("writingPosition");
+    return floatForKey(Keys::writingPosition);
 }
 
 void Page::setWritingPosition(std::optional<float> value)
 {
-    setFloatForKey(value, "writingPosition");
+    setFloatForKey(value, Keys::writingPosition);
 }
 
 std::optional<float> Page::writingPositionLand()
 {
-    return floatForKey("writingPositionLand");
+    return floatForKey(Keys::writingPositionLand);
 }
 
 void Page::setWritingPositionLand(std::optional<float> value)
 {
-    setFloatForKey(value, "writingPositionLand");
+    setFloatForKey(value, Keys::writingPositionLand);
 }
 
 std::optional<float> Page::writingPositionLandInverted()
 {
-    return floatForKey("writingPositionLandInverted");
+    return floatForKey(Keys::writingPositionLandInverted);
 }
 
 void Page::setWritingPositionLandInverted(std::optional<float> value)
 {
-    setFloatForKey(value, "writingPositionLandInverted");
+    setFloatForKey(value, Keys::writingPositionLandInverted);
 }
 
 std::optional<float> Page::zoomPositionX()
 {
-    return floatForKey("zoomPositionX");
+    return floatForKey(Keys::zoomPositionX);
 }
 
 void Page::setZoomPositionX(std::optional<float> value)
 {
-    setFloatForKey(value, "zoomPositionX");
+    setFloatForKey(value, Keys::zoomPositionX);
 }
 
 std::optional<float> Page::zoomPositionY()
 {
-    return floatForKey("zoomPositionY");
+    return floatForKey(Keys::zoomPositionY);
 }
 
 void Page::setZoomPositionY(std::optional<float> value)
 {
-    setFloatForKey(value, "zoomPositionY");
+    setFloatForKey(value, Keys::zoomPositionY);
 }
 
 ShelfItem* Page::shelfItem()
 {
-    return toOne<ShelfItem>("shelfItem");
+    return toOne<ShelfItem>(Keys::shelfItem);
 }
 
 void Page::setShelfItem(ShelfItem* value)
 {
-    setObjectForKey(value, "shelfItem");
+    setObjectForKey(value, Keys::shelfItem);
 }
 
 DrawingContent* Page::drawingContent()
 {
-    return toOne<DrawingContent>("drawingContent");
+    return toOne<DrawingContent>(Keys::drawingContent);
 }
 
 void Page::setDrawingContent(DrawingContent* value)
 {
-    setObjectForKey(value, "drawingContent");
+    setObjectForKey(value, Keys::drawingContent);
 }
 
 DrawingThumbnail* Page::drawingThumbnail()
 {
-    return toOne<DrawingThumbnail>("drawingThumbnail");
+    return toOne<DrawingThumbnail>(Keys::drawingThumbnail);
 }
 
 void Page::setDrawingThumbnail(DrawingThumbnail* value)
 {
-    setObjectForKey(value, "drawingThumbnail");
+    setObjectForKey(value, Keys::drawingThumbnail);
 }
 
 QList<TextEntry*> Page::textEntries()
 {
-    return toMany<TextEntry>("textEntries");
+    return toMany<TextEntry>(Keys::textEntries);
 }
 
 void Page::addTextEntriesObject(TextEntry* value)
 {
-    addObjectForKey(value, "textEntries");
+    addObjectForKey(value, Keys::textEntries);
 }
 
 void Page::removeTextEntriesObject(TextEntry* value)
 {
-    removeObjectForKey(value, "textEntries");
+    removeObjectForKey(value, Keys::textEntries);
 }
 
 void Page::addTextEntries(const QList<TextEntry*>& values)
 {
     for (TextEntry* value : values)
-        addObjectForKey(value, "textEntries");
+        addObjectForKey(value, Keys::textEntries);
 }
 
 void Page::removeTextEntries(const QList<TextEntry*>& values)
 {
     for (TextEntry* value : values)
-        removeObjectForKey(value, "textEntries");
+        removeObjectForKey(value, Keys::textEntries);
 }
 
 QList<Tag*> Page::tags()
 {
-    return toMany<Tag>("tags");
+    return toMany<Tag>(Keys::tags);
 }
 
 void Page::addTagsObject(Tag* value)
 {
-    addObjectForKey(value, "tags");
+    addObjectForKey(value, Keys::tags);
 }
 
 void Page::removeTagsObject(Tag* value)
 {
-    removeObjectForKey(value, "tags");
+    removeObjectForKey(value, Keys::tags);
 }
 
 void Page::addTags(const QList<Tag*>& values)
 {
     for (Tag* value : values)
-        addObjectForKey(value, "tags");
+        addObjectForKey(value, Keys::tags);
 }
 
 void Page::removeTags(const QList<Tag*>& values)
 {
     for (Tag* value : values)
-        removeObjectForKey(value, "tags");
+        removeObjectForKey(value, Keys::tags);
 }

@@ -12,6 +12,25 @@ class Page : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "Page";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* pageIndex = "pageIndex";
+        static constexpr const char* creationDate = "creationDate";
+        static constexpr const char* lastUpdated = "lastUpdated";
+        static constexpr const char* paperTheme = "paperTheme";
+        static constexpr const char* writingPosition = "writingPosition";
+        static constexpr const char* writingPositionLand = "writingPositionLand";
+        static constexpr const char* writingPositionLandInverted = "writingPositionLandInverted";
+        static constexpr const char* zoomPositionX = "zoomPositionX";
+        static constexpr const char* zoomPositionY = "zoomPositionY";
+        static constexpr const char* shelfItem = "shelfItem";
+        static constexpr const char* drawingContent = "drawingContent";
+        static constexpr const char* drawingThumbnail = "drawingThumbnail";
+        static constexpr const char* textEntries = "textEntries";
+        static constexpr const char* tags = "tags";
+    };
+
     std::optional<int> pageIndex();
     void setPageIndex(std::optional<int> value);
     std::optional<double> creationDate();

@@ -2,20 +2,20 @@
 
 QString PaperCategory::categoryGUID()
 {
-    return stringForKey("categoryGUID");
+    return stringForKey(Keys::categoryGUID);
 }
 
 void PaperCategory::setCategoryGUID(const QString& value)
 {
-    setStringForKey(value, "categoryGUID");
+    setStringForKey(value, Keys::categoryGUID);
 }
 
 QString PaperCategory::categoryName()
 {
-    return stringForKey("categoryName");
+    return stringForKey(Keys::categoryName);
 }
 
 void PaperCategory::setCategoryName(const QString& value)
 {
-    setStringForKey(value, "categoryName");
+    setStringForKey(value, Keys::categoryName);
 }

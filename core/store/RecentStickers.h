@@ -6,6 +6,13 @@ class RecentStickers : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "RecentStickers";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* stickerHexCode = "stickerHexCode";
+        static constexpr const char* usageOrder = "usageOrder";
+    };
+
     std::optional<int> stickerHexCode();
     void setStickerHexCode(std::optional<int> value);
     std::optional<int> usageOrder();

@@ -5,334 +5,341 @@
 
 QString ShelfItem::title()
 {
-    return stringForKey("title");
+    return stringForKey(Keys::title);
 }
 
 void ShelfItem::setTitle(const QString& value)
 {
-    setStringForKey(value, "title");
+    setStringForKey(value, Keys::title);
 }
 
 std::optional<int> ShelfItem::type()
 {
-    return intForKey("type");
+    return intForKey(Keys::type);
 }
 
 void ShelfItem::setType(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "type");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::type);
 }
 
 std::optional<double> ShelfItem::orderOnShelf()
 {
-    return doubleForKey("orderOnShelf");
+    return doubleForKey(Keys::orderOnShelf);
 }
 
 void ShelfItem::setOrderOnShelf(std::optional<double> value)
 {
-    setDoubleForKey(value, "orderOnShelf");
+    setDoubleForKey(value, Keys::orderOnShelf);
 }
 
 std::optional<double> ShelfItem::lastUpdated()
 {
-    return doubleForKey("lastUpdated");
+    return doubleForKey(Keys::lastUpdated);
 }
 
 void ShelfItem::setLastUpdated(std::optional<double> value)
 {
-    setDoubleForKey(value, "lastUpdated");
+    setDoubleForKey(value, Keys::lastUpdated);
 }
 
 std::optional<int> ShelfItem::currentPageIndex()
 {
-    return intForKey("currentPageIndex");
+    return intForKey(Keys::currentPageIndex);
 }
 
 void ShelfItem::setCurrentPageIndex(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "currentPageIndex");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::currentPageIndex);
 }
 
 std::optional<int> ShelfItem::theme()
 {
-    return intForKey("theme");
+    return intForKey(Keys::theme);
 }
 
 void ShelfItem::setTheme(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "theme");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::theme);
 }
 
 QString ShelfItem::paperTheme()
 {
-    return stringForKey("paperTheme");
+    return stringForKey(Keys::paperTheme);
 }
 
 void ShelfItem::setPaperTheme(const QString& value)
 {
-    setStringForKey(value, "paperTheme");
+    setStringForKey(value, Keys::paperTheme);
 }
 
 QString ShelfItem::coverTheme()
 {
-    return stringForKey("coverTheme");
+    return stringForKey(Keys::coverTheme);
 }
 
 void ShelfItem::setCoverTheme(const QString& value)
 {
-    setStringForKey(value, "coverTheme");
+    setStringForKey(value, Keys::coverTheme);
 }
 
 std::optional<int> ShelfItem::groupNapkinColor()
 {
-    return intForKey("groupNapkinColor");
+    return intForKey(Keys::groupNapkinColor);
 }
 
 void ShelfItem::setGroupNapkinColor(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "groupNapkinColor");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::groupNapkinColor);
 }
 
 std::optional<bool> ShelfItem::isInverted()
 {
-    return boolForKey("isInverted");
+    return boolForKey(Keys::isInverted);
 }
 
 void ShelfItem::setIsInverted(std::optional<bool> value)
 {
-    setBoolForKey(value, "isInverted");
+    setBoolForKey(value, Keys::isInverted);
 }
 
 std::optional<int> ShelfItem::passcode()
 {
-    return intForKey("passcode");
+    if (passcodeIsUnreadable())
+        return kUnreadablePasscode;
+    return intForKey(Keys::passcode);
+}
+
+bool ShelfItem::passcodeIsUnreadable()
+{
+    return isValueUnreadable(Keys::passcode);
 }
 
 void ShelfItem::setPasscode(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "passcode");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::passcode);
 }
 
 std::optional<int> ShelfItem::pinAttempts()
 {
-    return intForKey("pinAttempts");
+    return intForKey(Keys::pinAttempts);
 }
 
 void ShelfItem::setPinAttempts(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "pinAttempts");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::pinAttempts);
 }
 
 std::optional<double> ShelfItem::pinLastTrial()
 {
-    return doubleForKey("pinLastTrial");
+    return doubleForKey(Keys::pinLastTrial);
 }
 
 void ShelfItem::setPinLastTrial(std::optional<double> value)
 {
-    setDoubleForKey(value, "pinLastTrial");
+    setDoubleForKey(value, Keys::pinLastTrial);
 }
 
 std::optional<bool> ShelfItem::readOnly()
 {
-    return boolForKey("readOnly");
+    return boolForKey(Keys::readOnly);
 }
 
 void ShelfItem::setReadOnly(std::optional<bool> value)
 {
-    setBoolForKey(value, "readOnly");
+    setBoolForKey(value, Keys::readOnly);
 }
 
 std::optional<bool> ShelfItem::alwaysInPortrait()
 {
-    return boolForKey("alwaysInPortrait");
+    return boolForKey(Keys::alwaysInPortrait);
 }
 
 void ShelfItem::setAlwaysInPortrait(std::optional<bool> value)
 {
-    setBoolForKey(value, "alwaysInPortrait");
+    setBoolForKey(value, Keys::alwaysInPortrait);
 }
 
 std::optional<bool> ShelfItem::orientationLock()
 {
-    return boolForKey("orientationLock");
+    return boolForKey(Keys::orientationLock);
 }
 
 void ShelfItem::setOrientationLock(std::optional<bool> value)
 {
-    setBoolForKey(value, "orientationLock");
+    setBoolForKey(value, Keys::orientationLock);
 }
 
 std::optional<int> ShelfItem::lockedOrientation()
 {
-    return intForKey("lockedOrientation");
+    return intForKey(Keys::lockedOrientation);
 }
 
 void ShelfItem::setLockedOrientation(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "lockedOrientation");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::lockedOrientation);
 }
 
 std::optional<bool> ShelfItem::wristProtectionOn()
 {
-    return boolForKey("wristProtectionOn");
+    return boolForKey(Keys::wristProtectionOn);
 }
 
 void ShelfItem::setWristProtectionOn(std::optional<bool> value)
 {
-    setBoolForKey(value, "wristProtectionOn");
+    setBoolForKey(value, Keys::wristProtectionOn);
 }
 
 std::optional<bool> ShelfItem::zoomModeActive()
 {
-    return boolForKey("zoomModeActive");
+    return boolForKey(Keys::zoomModeActive);
 }
 
 void ShelfItem::setZoomModeActive(std::optional<bool> value)
 {
-    setBoolForKey(value, "zoomModeActive");
+    setBoolForKey(value, Keys::zoomModeActive);
 }
 
 std::optional<float> ShelfItem::zoomFactor()
 {
-    return floatForKey("zoomFactor");
+    return floatForKey(Keys::zoomFactor);
 }
 
 void ShelfItem::setZoomFactor(std::optional<float> value)
 {
-    setFloatForKey(value, "zoomFactor");
+    setFloatForKey(value, Keys::zoomFactor);
 }
 
 std::optional<double> ShelfItem::zoomLineHeight()
 {
-    return doubleForKey("zoomLineHeight");
+    return doubleForKey(Keys::zoomLineHeight);
 }
 
 void ShelfItem::setZoomLineHeight(std::optional<double> value)
 {
-    setDoubleForKey(value, "zoomLineHeight");
+    setDoubleForKey(value, Keys::zoomLineHeight);
 }
 
 std::optional<int> ShelfItem::zoomWindowHeight()
 {
-    return intForKey("zoomWindowHeight");
+    return intForKey(Keys::zoomWindowHeight);
 }
 
 void ShelfItem::setZoomWindowHeight(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "zoomWindowHeight");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::zoomWindowHeight);
 }
 
 std::optional<int> ShelfItem::zoomAutoscrollWidth()
 {
-    return intForKey("zoomAutoscrollWidth");
+    return intForKey(Keys::zoomAutoscrollWidth);
 }
 
 void ShelfItem::setZoomAutoscrollWidth(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "zoomAutoscrollWidth");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::zoomAutoscrollWidth);
 }
 
 std::optional<float> ShelfItem::zoomMargin()
 {
-    return floatForKey("zoomMargin");
+    return floatForKey(Keys::zoomMargin);
 }
 
 void ShelfItem::setZoomMargin(std::optional<float> value)
 {
-    setFloatForKey(value, "zoomMargin");
+    setFloatForKey(value, Keys::zoomMargin);
 }
 
 QString ShelfItem::defaultFontName()
 {
-    return stringForKey("defaultFontName");
+    return stringForKey(Keys::defaultFontName);
 }
 
 void ShelfItem::setDefaultFontName(const QString& value)
 {
-    setStringForKey(value, "defaultFontName");
+    setStringForKey(value, Keys::defaultFontName);
 }
 
 std::optional<double> ShelfItem::defaultFontSize()
 {
-    return doubleForKey("defaultFontSize");
+    return doubleForKey(Keys::defaultFontSize);
 }
 
 void ShelfItem::setDefaultFontSize(std::optional<double> value)
 {
-    setDoubleForKey(value, "defaultFontSize");
+    setDoubleForKey(value, Keys::defaultFontSize);
 }
 
 QList<Page*> ShelfItem::pages()
 {
-    return toMany<Page>("pages");
+    return toMany<Page>(Keys::pages);
 }
 
 void ShelfItem::addPagesObject(Page* value)
 {
-    addObjectForKey(value, "pages");
+    addObjectForKey(value, Keys::pages);
 }
 
 void ShelfItem::removePagesObject(Page* value)
 {
-    removeObjectForKey(value, "pages");
+    removeObjectForKey(value, Keys::pages);
 }
 
 void ShelfItem::addPages(const QList<Page*>& values)
 {
     for (Page* value : values)
-        addObjectForKey(value, "pages");
+        addObjectForKey(value, Keys::pages);
 }
 
 void ShelfItem::removePages(const QList<Page*>& values)
 {
     for (Page* value : values)
-        removeObjectForKey(value, "pages");
+        removeObjectForKey(value, Keys::pages);
 }
 
 QList<ShelfItem*> ShelfItem::childShelfItems()
 {
-    return toMany<ShelfItem>("childShelfItems");
+    return toMany<ShelfItem>(Keys::childShelfItems);
 }
 
 void ShelfItem::addChildShelfItemsObject(ShelfItem* value)
 {
-    addObjectForKey(value, "childShelfItems");
+    addObjectForKey(value, Keys::childShelfItems);
 }
 
 void ShelfItem::removeChildShelfItemsObject(ShelfItem* value)
 {
-    removeObjectForKey(value, "childShelfItems");
+    removeObjectForKey(value, Keys::childShelfItems);
 }
 
 void ShelfItem::addChildShelfItems(const QList<ShelfItem*>& values)
 {
     for (ShelfItem* value : values)
-        addObjectForKey(value, "childShelfItems");
+        addObjectForKey(value, Keys::childShelfItems);
 }
 
 void ShelfItem::removeChildShelfItems(const QList<ShelfItem*>& values)
 {
     for (ShelfItem* value : values)
-        removeObjectForKey(value, "childShelfItems");
+        removeObjectForKey(value, Keys::childShelfItems);
 }
 
 ShelfItem* ShelfItem::parentShelfItem()
 {
-    return toOne<ShelfItem>("parentShelfItem");
+    return toOne<ShelfItem>(Keys::parentShelfItem);
 }
 
 void ShelfItem::setParentShelfItem(ShelfItem* value)
 {
-    setObjectForKey(value, "parentShelfItem");
+    setObjectForKey(value, Keys::parentShelfItem);
 }
 
 ApplicationDefaults* ShelfItem::applicationDefaults()
 {
-    return toOne<ApplicationDefaults>("applicationDefaults");
+    return toOne<ApplicationDefaults>(Keys::applicationDefaults);
 }
 
 void ShelfItem::setApplicationDefaults(ApplicationDefaults* value)
 {
-    setObjectForKey(value, "applicationDefaults");
+    setObjectForKey(value, Keys::applicationDefaults);
 }

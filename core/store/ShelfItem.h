@@ -9,6 +9,41 @@ class ShelfItem : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "ShelfItem";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* title = "title";
+        static constexpr const char* type = "type";
+        static constexpr const char* orderOnShelf = "orderOnShelf";
+        static constexpr const char* lastUpdated = "lastUpdated";
+        static constexpr const char* currentPageIndex = "currentPageIndex";
+        static constexpr const char* theme = "theme";
+        static constexpr const char* paperTheme = "paperTheme";
+        static constexpr const char* coverTheme = "coverTheme";
+        static constexpr const char* groupNapkinColor = "groupNapkinColor";
+        static constexpr const char* isInverted = "isInverted";
+        static constexpr const char* passcode = "passcode";
+        static constexpr const char* pinAttempts = "pinAttempts";
+        static constexpr const char* pinLastTrial = "pinLastTrial";
+        static constexpr const char* readOnly = "readOnly";
+        static constexpr const char* alwaysInPortrait = "alwaysInPortrait";
+        static constexpr const char* orientationLock = "orientationLock";
+        static constexpr const char* lockedOrientation = "lockedOrientation";
+        static constexpr const char* wristProtectionOn = "wristProtectionOn";
+        static constexpr const char* zoomModeActive = "zoomModeActive";
+        static constexpr const char* zoomFactor = "zoomFactor";
+        static constexpr const char* zoomLineHeight = "zoomLineHeight";
+        static constexpr const char* zoomWindowHeight = "zoomWindowHeight";
+        static constexpr const char* zoomAutoscrollWidth = "zoomAutoscrollWidth";
+        static constexpr const char* zoomMargin = "zoomMargin";
+        static constexpr const char* defaultFontName = "defaultFontName";
+        static constexpr const char* defaultFontSize = "defaultFontSize";
+        static constexpr const char* pages = "pages";
+        static constexpr const char* childShelfItems = "childShelfItems";
+        static constexpr const char* parentShelfItem = "parentShelfItem";
+        static constexpr const char* applicationDefaults = "applicationDefaults";
+    };
+
     QString title();
     void setTitle(const QString& value);
     std::optional<int> type();
@@ -29,8 +64,14 @@ public:
     void setGroupNapkinColor(std::optional<int> value);
     std::optional<bool> isInverted();
     void setIsInverted(std::optional<bool> value);
+    // A passcode that is stored but cannot be read (its key file is missing or damaged) is never
+    // "no passcode": passcode() then gives kUnreadablePasscode, which no typed passcode matches,
+    // so the notebook stays locked; passcodeIsUnreadable() tells the shelf to say why
+    // (StorePassphrase::problemMessage()).
+    static constexpr int kUnreadablePasscode = -1;
     std::optional<int> passcode();
     void setPasscode(std::optional<int> value);
+    bool passcodeIsUnreadable();
     std::optional<int> pinAttempts();
     void setPinAttempts(std::optional<int> value);
     std::optional<double> pinLastTrial();

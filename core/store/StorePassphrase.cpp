@@ -1,7 +1,10 @@
 #include "core/store/StorePassphrase.h"
 
 #include "platform/services/Paths.h"
+#include "platform/services/StringFormat.h"
+#include "platform/services/StringTable.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -42,28 +45,80 @@ std::optional<QString> StorePassphrase::passphrase(QString* error)
     std::lock_guard lock(g_mutex);
     if (g_cache.contains(path))
         return g_cache.value(path);
-    std::optional<QString> value = QFile::exists(path) ? readFile(path, error) : create(path, error);
+    Status status;
+    std::optional<QString> value = readFile(path, &status, error);
     if (value)
         g_cache.insert(path, *value);
     return value;
 }
 
-std::optional<QString> StorePassphrase::readFile(const QString& path, QString* error)
+StorePassphrase::Status StorePassphrase::prepare(bool storeHoldsSecrets, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QString("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
+    const QString path = filePath();
+    std::lock_guard lock(g_mutex);
+    if (g_cache.contains(path))
+        return Status::Ready;
+    Status status;
+    std::optional<QString> value = readFile(path, &status, error);
+    if (!value && status == Status::Missing && !storeHoldsSecrets) {
+        value = create(path, error);
+        status = value ? Status::Ready : Status::Damaged;
     }
-    const QByteArray text = file.readAll().trimmed();
-    if (!isValid(text)) {
+    if (value)
+        g_cache.insert(path, *value);
+    else
+        qWarning().noquote() << QString("The store's key file %1 is %2: encrypted values stay unreadable")
+                                    .arg(path, status == Status::Missing ? "missing" : "damaged");
+    return status;
+}
+
+StorePassphrase::Status StorePassphrase::status()
+{
+    const QString path = filePath();
+    std::lock_guard lock(g_mutex);
+    if (g_cache.contains(path))
+        return Status::Ready;
+    Status status;
+    readFile(path, &status, nullptr);
+    return status;
+}
+
+QString StorePassphrase::problemMessage()
+{
+    return StringFormat::format(localized("StoreKeyFileMissing"), filePath());
+}
+
+std::optional<QString> StorePassphrase::readFile(const QString& path, Status* status, QString* error)
+{
+    auto fail = [&](Status failed, const QString& reason) -> std::optional<QString> {
+        *status = failed;
         if (error)
-            *error = QString("%1 does not hold a pass phrase").arg(path);
+            *error = reason;
         return std::nullopt;
+    };
+    // No links (a link could make us read or change the mode of a file elsewhere) and no waiting
+    // on a FIFO put in its place.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(code == ENOENT ? Status::Missing : Status::Damaged,
+            QString("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
     }
+    struct stat info;
+    QByteArray text(64, Qt::Uninitialized);
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < text.size();
+    const ssize_t got = regular ? ::read(fd, text.data(), size_t(text.size())) : -1;
     // Keep it readable by the user alone even if its mode was widened.
-    ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
+    if (regular && (info.st_mode & 077) != 0)
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+    if (!regular || got < 0)
+        return fail(Status::Damaged, QString("%1 is not a small regular file").arg(path));
+    text.truncate(qsizetype(got));
+    text = text.trimmed();
+    if (!isValid(text))
+        return fail(Status::Damaged, QString("%1 does not hold a pass phrase").arg(path));
+    *status = Status::Ready;
     return QString::fromLatin1(text);
 }
 
@@ -103,8 +158,10 @@ std::optional<QString> StorePassphrase::create(const QString& path, QString* err
     ::unlink(temporary.constData());
     if (linked)
         return QString::fromLatin1(text);
-    if (written && linkError == EEXIST)
-        return readFile(path, error);
+    if (written && linkError == EEXIST) {
+        Status status;
+        return readFile(path, &status, error);
+    }
     if (error)
         *error = QString("cannot create %1: %2").arg(path, QString::fromLocal8Bit(strerror(linkError)));
     return std::nullopt;

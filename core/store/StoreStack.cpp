@@ -4,13 +4,25 @@
 #include "core/store/InkwardenModel.h"
 #include "core/store/NumberEncryptionTransformer.h"
 #include "core/store/StoreFailure.h"
+#include "core/store/StorePassphrase.h"
 #include "core/store/StringEncryptionTransformer.h"
+#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StringFormat.h"
+#include "platform/services/StringTable.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <utility>
+
+namespace {
+std::atomic<quint64> g_nextIdentity { 1 };
+} // namespace
 
 StoreStack::StoreStack()
+    : m_identity(g_nextIdentity.fetch_add(1))
 {
     registerValueTransformers();
 }
@@ -66,8 +78,44 @@ PersistentStoreCoordinator* StoreStack::persistentStoreCoordinator()
         StoreFailure::report(StoreFailure(error, path, StoreFailure::Exit));
         return nullptr;
     }
+    if (coordinator->isReadOnly())
+        qWarning().noquote() << readOnlyMessage();
+    else
+        StorePassphrase::prepare(holdsEncryptedValues(*coordinator));
     m_coordinator = std::move(coordinator);
     return m_coordinator.get();
+}
+
+bool StoreStack::holdsEncryptedValues(PersistentStoreCoordinator& coordinator)
+{
+    ManagedObjectContext context(&coordinator);
+    for (const auto& entity : coordinator.managedObjectModel().entities()) {
+        for (const AttributeDescription& attribute : entity->attributes()) {
+            const QString transformer = attribute.valueTransformerName();
+            if (transformer != StringEncryptionTransformer::kName
+                && transformer != NumberEncryptionTransformer::kName)
+                continue;
+            FetchRequest request(entity->name());
+            request.setPredicate(Predicate::key(attribute.name()) != nullptr);
+            request.setResultType(FetchRequest::CountResultType);
+            const std::optional<FetchResult> result = context.executeFetchRequest(request);
+            // When in doubt, the store is taken to hold secrets: the file is then not made anew.
+            if (!result || result->count > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool StoreStack::isReadOnly()
+{
+    PersistentStoreCoordinator* coordinator = persistentStoreCoordinator();
+    return coordinator && coordinator->isReadOnly();
+}
+
+QString StoreStack::readOnlyMessage() const
+{
+    return StringFormat::format(localized("StoreIsReadOnly"), storePath());
 }
 
 ManagedObjectContext* StoreStack::managedObjectContext()
@@ -88,11 +136,15 @@ FetchResult StoreStack::fetchData(const FetchRequest& request)
         return {};
     StoreError error;
     std::optional<FetchResult> result = context->executeFetchRequest(request, &error);
-    if (!result) {
-        StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    if (result)
+        return *result;
+    if (error.code() == StoreError::InvalidRequest) {
+        // The request, not the store, is at fault (a search text too long to match): no result.
+        qWarning().noquote() << "Fetch not run:" << error.description();
         return {};
     }
-    return *result;
+    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    return {};
 }
 
 void StoreStack::commitDataChanges()
@@ -101,8 +153,15 @@ void StoreStack::commitDataChanges()
     if (!context)
         return;
     StoreError error;
-    if (!context->save(&error))
-        StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    if (context->save(&error))
+        return;
+    if (error.code() == StoreError::ReadOnlyStore) {
+        // The user was told when the store opened; the changes stay in memory only.
+        if (!std::exchange(m_readOnlyReported, true))
+            qWarning().noquote() << "Changes not saved:" << error.description();
+        return;
+    }
+    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
 }
 
 bool StoreStack::needsMigration() const

@@ -1,7 +1,11 @@
 #pragma once
 // The object store as the application delegate uses it: the data model, one coordinator with
 // the store file "Inkwarden.sqlite" in the Documents folder, and the main context, each made on
-// first use and kept. Fetches and saves of the main context that fail are fatal (StoreFailure).
+// first use and kept. Fetches and saves of the main context that fail are fatal (StoreFailure),
+// except a fetch whose request cannot run (text too long to match, a key the model lacks: logged,
+// no result) and a save to a store that can only be read (logged, the changes stay unsaved).
+// A read-only store is known when it opens (isReadOnly(), readOnlyMessage()). Opening also makes
+// the pass phrase file for a store that holds no secrets yet (StorePassphrase).
 // Work on other threads makes contexts of its own on persistentStoreCoordinator().
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/FetchResult.h"
@@ -22,6 +26,10 @@ public:
     StoreStack(const StoreStack&) = delete;
     StoreStack& operator=(const StoreStack&) = delete;
 
+    // A number no other store stack of this process has had: what a cached row checks its store
+    // by (an address can be reused by a later stack).
+    quint64 identity() const { return m_identity; }
+
     std::shared_ptr<const ManagedObjectModel> managedObjectModel() const;
     // Opens the store on first use (upgrading an older one); null once opening has failed.
     // May be called from any thread.
@@ -31,6 +39,11 @@ public:
 
     QString applicationDatastoreDirectory() const;
     QString storePath() const;
+
+    // The store opened but cannot be written: nothing the user changes is saved. Opens the store.
+    bool isReadOnly();
+    // For the user when isReadOnly(): says so and names the file.
+    QString readOnlyMessage() const;
 
     // The matching records (possibly none); a failure is fatal.
     FetchResult fetchData(const FetchRequest& request);
@@ -49,8 +62,13 @@ public:
     static void registerValueTransformers();
 
 private:
+    // True when any attribute stored through an encrypting transformer holds a value.
+    static bool holdsEncryptedValues(PersistentStoreCoordinator& coordinator);
+
+    const quint64 m_identity;
     std::mutex m_mutex;
     std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
     std::unique_ptr<ManagedObjectContext> m_context;
     bool m_openFailed = false;
+    bool m_readOnlyReported = false;
 };

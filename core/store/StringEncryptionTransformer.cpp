@@ -48,5 +48,5 @@ std::optional<QByteArray> StringEncryptionTransformer::transformedValue(const QV
 QVariant StringEncryptionTransformer::reverseTransformedValue(const QByteArray& data) const
 {
     const std::optional<QString> text = decryptText(data, m_source);
-    return text ? QVariant(*text) : QVariant();
+    return text ? QVariant(*text) : unreadableValue();
 }

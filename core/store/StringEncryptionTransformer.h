@@ -1,7 +1,8 @@
 #pragma once
 // Stores a string attribute as the AES-256 cipher text of its UTF-8 bytes under the
 // installation's pass phrase. Without a pass phrase nothing can be stored (the save fails) and
-// nothing read back; bytes that do not decrypt to UTF-8 read as not set.
+// nothing read back: stored bytes that do not decrypt to UTF-8 (no pass phrase, another one, damaged
+// bytes) read as unreadable, never as not set.
 #include "platform/objectstore/ValueTransformer.h"
 
 #include <functional>

@@ -4,37 +4,37 @@
 
 QString Tag::tagName()
 {
-    return stringForKey("tagName");
+    return stringForKey(Keys::tagName);
 }
 
 void Tag::setTagName(const QString& value)
 {
-    setStringForKey(value, "tagName");
+    setStringForKey(value, Keys::tagName);
 }
 
 QList<Page*> Tag::pages()
 {
-    return toMany<Page>("pages");
+    return toMany<Page>(Keys::pages);
 }
 
 void Tag::addPagesObject(Page* value)
 {
-    addObjectForKey(value, "pages");
+    addObjectForKey(value, Keys::pages);
 }
 
 void Tag::removePagesObject(Page* value)
 {
-    removeObjectForKey(value, "pages");
+    removeObjectForKey(value, Keys::pages);
 }
 
 void Tag::addPages(const QList<Page*>& values)
 {
     for (Page* value : values)
-        addObjectForKey(value, "pages");
+        addObjectForKey(value, Keys::pages);
 }
 
 void Tag::removePages(const QList<Page*>& values)
 {
     for (Page* value : values)
-        removeObjectForKey(value, "pages");
+        removeObjectForKey(value, Keys::pages);
 }

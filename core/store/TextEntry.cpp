@@ -4,120 +4,120 @@
 
 QString TextEntry::text()
 {
-    return stringForKey("text");
+    return stringForKey(Keys::text);
 }
 
 void TextEntry::setText(const QString& value)
 {
-    setStringForKey(value, "text");
+    setStringForKey(value, Keys::text);
 }
 
 QString TextEntry::font()
 {
-    return stringForKey("font");
+    return stringForKey(Keys::font);
 }
 
 void TextEntry::setFont(const QString& value)
 {
-    setStringForKey(value, "font");
+    setStringForKey(value, Keys::font);
 }
 
 std::optional<double> TextEntry::pointSize()
 {
-    return doubleForKey("pointSize");
+    return doubleForKey(Keys::pointSize);
 }
 
 void TextEntry::setPointSize(std::optional<double> value)
 {
-    setDoubleForKey(value, "pointSize");
+    setDoubleForKey(value, Keys::pointSize);
 }
 
 std::optional<float> TextEntry::x()
 {
-    return floatForKey("x");
+    return floatForKey(Keys::x);
 }
 
 void TextEntry::setX(std::optional<float> value)
 {
-    setFloatForKey(value, "x");
+    setFloatForKey(value, Keys::x);
 }
 
 std::optional<float> TextEntry::y()
 {
-    return floatForKey("y");
+    return floatForKey(Keys::y);
 }
 
 void TextEntry::setY(std::optional<float> value)
 {
-    setFloatForKey(value, "y");
+    setFloatForKey(value, Keys::y);
 }
 
 std::optional<float> TextEntry::width()
 {
-    return floatForKey("width");
+    return floatForKey(Keys::width);
 }
 
 void TextEntry::setWidth(std::optional<float> value)
 {
-    setFloatForKey(value, "width");
+    setFloatForKey(value, Keys::width);
 }
 
 std::optional<float> TextEntry::height()
 {
-    return floatForKey("height");
+    return floatForKey(Keys::height);
 }
 
 void TextEntry::setHeight(std::optional<float> value)
 {
-    setFloatForKey(value, "height");
+    setFloatForKey(value, Keys::height);
 }
 
 std::optional<bool> TextEntry::isLandscape()
 {
-    return boolForKey("isLandscape");
+    return boolForKey(Keys::isLandscape);
 }
 
 void TextEntry::setIsLandscape(std::optional<bool> value)
 {
-    setBoolForKey(value, "isLandscape");
+    setBoolForKey(value, Keys::isLandscape);
 }
 
 std::optional<bool> TextEntry::isInverted()
 {
-    return boolForKey("isInverted");
+    return boolForKey(Keys::isInverted);
 }
 
 void TextEntry::setIsInverted(std::optional<bool> value)
 {
-    setBoolForKey(value, "isInverted");
+    setBoolForKey(value, Keys::isInverted);
 }
 
 std::optional<int> TextEntry::textColor()
 {
-    return intForKey("textColor");
+    return intForKey(Keys::textColor);
 }
 
 void TextEntry::setTextColor(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "textColor");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::textColor);
 }
 
 std::optional<int> TextEntry::textAlignment()
 {
-    return intForKey("textAlignment");
+    return intForKey(Keys::textAlignment);
 }
 
 void TextEntry::setTextAlignment(std::optional<int> value)
 {
-    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, "textAlignment");
+    setIntegerForKey(value ? std::optional<qint64>(*value) : std::nullopt, Keys::textAlignment);
 }
 
 Page* TextEntry::page()
 {
-    return toOne<Page>("page");
+    return toOne<Page>(Keys::page);
 }
 
 void TextEntry::setPage(Page* value)
 {
-    setObjectForKey(value, "page");
+    setObjectForKey(value, Keys::page);
 }

@@ -8,6 +8,23 @@ class TextEntry : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "TextEntry";
 
+    // The stored names of its attributes and relationships: the data model and the accessors
+    // both use these.
+    struct Keys {
+        static constexpr const char* text = "text";
+        static constexpr const char* font = "font";
+        static constexpr const char* pointSize = "pointSize";
+        static constexpr const char* x = "x";
+        static constexpr const char* y = "y";
+        static constexpr const char* width = "width";
+        static constexpr const char* height = "height";
+        static constexpr const char* isLandscape = "isLandscape";
+        static constexpr const char* isInverted = "isInverted";
+        static constexpr const char* textColor = "textColor";
+        static constexpr const char* textAlignment = "textAlignment";
+        static constexpr const char* page = "page";
+    };
+
     QString text();
     void setText(const QString& value);
     QString font();

@@ -63,7 +63,7 @@ CustomCover* CoverThemes::customCover()
 void CoverThemes::setCurrentCoverTheme(const QString& coverGUID)
 {
     std::lock_guard lock(m_lock);
-    if (m_current.isSelected(coverGUID) || m_current.select(coverGUID, m_coverThemes, "coverGUID"))
+    if (m_current.isSelected(coverGUID) || m_current.select(coverGUID, m_coverThemes, CustomCover::Keys::coverGUID))
         return;
     // A bundle without its fallback cover would otherwise select it forever.
     if (coverGUID != kFallbackCover)
@@ -240,7 +240,7 @@ QString CoverThemes::saveAirshipCoverWithSettings(
     if (!context)
         return {};
     CustomCover* row = ThemeSupport::first<CustomCover>(
-        Predicate::key("coverGUID") == coverGUID && Predicate::key("creationType") == 0);
+        Predicate::key(CustomCover::Keys::coverGUID) == coverGUID && Predicate::key(CustomCover::Keys::creationType) == 0);
     if (!row)
         row = context->insertNewObject<CustomCover>(CustomCover::kEntityName);
     row->setCoverGUID(coverGUID);

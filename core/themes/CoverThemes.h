@@ -7,6 +7,7 @@
 // interleave, so read the pieces you need right after selecting. A GUID that names nothing, or a
 // stored cover whose picture file is missing, quietly makes the fallback cover current (the
 // notebook keeps its own GUID, so the next selection tries again). Main thread only.
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/SelectedTheme.h"
 
 #include <QColor>
@@ -25,7 +26,7 @@ class View;
 
 class CoverThemes {
 public:
-    static constexpr const char* kFallbackCover = "182227a8-c185-4b9c-9313-43d2f3603046";
+    static constexpr const char* kFallbackCover = ThemeGUIDs::kCoverClassicBlack;
     static constexpr const char* kCoverThemesList = "CoverThemes.plist";
     static constexpr const char* kCoverCategoriesList = "CoverCategories.plist";
     // Large frames are the tile's frames enlarged by this single-precision factor.

@@ -6,6 +6,7 @@
 #include "core/store/Page.h"
 #include "core/store/PaperCategory.h"
 #include "core/store/ShelfItem.h"
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/PackInstallation.h"
 #include "core/themes/ThemeCategories.h"
 #include "core/themes/ThemeFolders.h"
@@ -82,19 +83,19 @@ void drawPhotoOnBackground(
 const QStringList& PaperThemes::landscapePapers()
 {
     static const QStringList papers {
-        "141cf061-8d5b-4949-b190-efce3da76a96",
-        "d83126e4-85df-4993-a814-5e9a8a068e1a",
-        "0c0ace28-cacb-4d40-b3f9-0472c57bdf30",
-        "72a0a715-1fe2-46c6-bb70-d8da88010867",
-        "8a419946-ae9a-4bf8-b01e-cb29e40b0205",
-        "d3dfab8e-4342-4f1e-92f8-103a6fafc9d2",
-        "bf77baa3-e173-4ba2-bcd3-fc0745e04acc",
-        "63ba5647-70e9-4c2c-a20c-d74476206466",
-        "fff3d4af-eb85-40a9-8f51-d06e364510da",
-        "2ec643d0-9d6b-438a-b881-c254560a65ce",
-        "c6c41062-0265-4a10-bfa6-38d755d51d10",
-        "fc624687-0c42-498c-ae98-76ae81149b61",
-        "bc9e1464-01ad-4737-83a7-514517cebfa8",
+        ThemeGUIDs::kPaperLandscapeRuledWhite,
+        ThemeGUIDs::kPaperLandscapeRuledBeige,
+        ThemeGUIDs::kPaperLandscapeRuledYellow,
+        ThemeGUIDs::kPaperLandscapeRuledBlue,
+        ThemeGUIDs::kPaperLandscapeRuledGreen,
+        ThemeGUIDs::kPaperLandscapeGridWhite,
+        ThemeGUIDs::kPaperLandscapeDotGridBlue,
+        ThemeGUIDs::kPaperLandscapeMusicStaffWhite,
+        ThemeGUIDs::kPaperLandscapeStoryboardWhite,
+        ThemeGUIDs::kPaperLandscapeWeeklyPlannerBeige,
+        ThemeGUIDs::kPaperLandscapeCornellYellow,
+        ThemeGUIDs::kPaperLandscapePlainWhite,
+        ThemeGUIDs::kPaperLandscapeEngineeringGreen,
     };
     return papers;
 }
@@ -136,7 +137,7 @@ void PaperThemes::setCurrentPaperTheme(const QString& paperGUID)
     if (m_current.isSelected(paperGUID))
         return;
     m_fullPageImage = QImage();
-    if (m_current.select(paperGUID, m_paperThemes, "paperGUID"))
+    if (m_current.select(paperGUID, m_paperThemes, CustomPaper::Keys::paperGUID))
         return;
     if (paperGUID != kFallbackPaper)
         setCurrentPaperTheme(kFallbackPaper);
@@ -292,7 +293,7 @@ QImage PaperThemes::bunchCornerImageForTheme(const QString& paperGUID)
     const auto entry = m_paperThemes.constFind(paperGUID);
     if (entry != m_paperThemes.constEnd())
         theme = ThemeSupport::integerValue(entry->toMap().value("paper_bunch_theme"));
-    else if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key("paperGUID") == paperGUID))
+    else if (CustomPaper* row = ThemeSupport::first<CustomPaper>(Predicate::key(CustomPaper::Keys::paperGUID) == paperGUID))
         theme = row->paperBunchTheme().value_or(0);
     return cornerImageForBunchTheme(int(std::clamp<qint64>(theme, -1, 1000)));
 }
@@ -361,8 +362,8 @@ QStringList PaperThemes::getPaperThemesForCategory(const QString& categoryGUID)
         // The store's own order of names: "Banana" comes before "apple".
         QStringList guids;
         for (CustomPaper* row : ThemeSupport::fetchAs<CustomPaper>(
-                 Predicate::key("creationType") == 1 && Predicate::key("categoryGUID") == kCustomCategory,
-                 { SortDescriptor("paperName") }))
+                 Predicate::key(CustomPaper::Keys::creationType) == 1 && Predicate::key(CustomPaper::Keys::categoryGUID) == kCustomCategory,
+                 { SortDescriptor(CustomPaper::Keys::paperName) }))
             guids << row->paperGUID();
         return guids;
     }
@@ -507,8 +508,8 @@ void PaperThemes::deletePaperTheme(const QString& paperGUID)
     if (!row)
         return;
     const QString guid = row->paperGUID();
-    const qint64 users = ThemeSupport::count(ShelfItem::kEntityName, Predicate::key("paperTheme") == guid)
-        + ThemeSupport::count(Page::kEntityName, Predicate::key("paperTheme") == guid);
+    const qint64 users = ThemeSupport::count(ShelfItem::kEntityName, Predicate::key(ShelfItem::Keys::paperTheme) == guid)
+        + ThemeSupport::count(Page::kEntityName, Predicate::key(Page::Keys::paperTheme) == guid);
     if (users > 0) {
         // Still drawn by notebooks or pages: only hidden from the lists.
         row->setCategoryGUID(QString(""));
@@ -542,7 +543,7 @@ QString PaperThemes::saveAirshipPaperWithSettings(
     if (!context)
         return {};
     CustomPaper* row = ThemeSupport::first<CustomPaper>(
-        Predicate::key("paperGUID") == paperGUID && Predicate::key("creationType") == 0);
+        Predicate::key(CustomPaper::Keys::paperGUID) == paperGUID && Predicate::key(CustomPaper::Keys::creationType) == 0);
     if (!row)
         row = context->insertNewObject<CustomPaper>(CustomPaper::kEntityName);
     row->setPaperGUID(paperGUID);

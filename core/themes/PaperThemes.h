@@ -9,6 +9,7 @@
 // paper whose files are gone, quietly makes the fallback paper current; a photo paper writes its
 // missing files again from the store. Main thread only.
 #include "core/store/PaperCatalogue.h"
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/SelectedTheme.h"
 
 #include <QColor>
@@ -26,8 +27,8 @@ class PaperCategory;
 
 class PaperThemes : public PaperCatalogue {
 public:
-    static constexpr const char* kFallbackPaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
-    static constexpr const char* kDefaultPaper = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
+    static constexpr const char* kFallbackPaper = ThemeGUIDs::kPaperPlainWhite;
+    static constexpr const char* kDefaultPaper = ThemeGUIDs::kPaperCollegeRuledWhite;
     static constexpr const char* kCustomCategory = "CUSTOM";
     static constexpr const char* kPaperThemesList = "PaperThemes.plist";
     static constexpr const char* kPaperCategoriesList = "PaperCategories.plist";

@@ -1,14 +1,13 @@
 #pragma once
 // The theme a GUID-keyed catalogue has current: its GUID and either its bundle entry or its stored
-// row. A stored row is read only while the store it came from is still the open one.
+// row. A stored row is read only while the store it came from is still the open one, known by the
+// store's identity (a later store may live at the same address).
 #include "core/themes/ThemeSupport.h"
 #include "platform/objectstore/KeyPathExpression.h"
 
 #include <QString>
 #include <QVariantMap>
 #include <optional>
-
-class StoreStack;
 
 template <typename Row> class SelectedTheme {
 public:
@@ -30,7 +29,7 @@ public:
         m_attributes.reset();
         if (Row* row = ThemeSupport::first<Row>(Predicate::key(guidKey) == guid)) {
             m_row = row;
-            m_store = ThemeSupport::store();
+            m_storeIdentity = ThemeSupport::storeIdentity();
             return true;
         }
         return false;
@@ -40,7 +39,7 @@ public:
     Row* row()
     {
         // A row of a store that has since been replaced is not ours to read.
-        if (m_row && m_store != ThemeSupport::store())
+        if (m_row && m_storeIdentity != ThemeSupport::storeIdentity())
             m_row = nullptr;
         return m_row;
     }
@@ -54,12 +53,12 @@ public:
         m_guid.reset();
         m_attributes.reset();
         m_row = nullptr;
-        m_store = nullptr;
+        m_storeIdentity = 0;
     }
 
 private:
     std::optional<QString> m_guid;
     Row* m_row = nullptr;
-    StoreStack* m_store = nullptr; // the store m_row belongs to
+    quint64 m_storeIdentity = 0; // of the store m_row belongs to
     std::optional<QVariantMap> m_attributes;
 };

@@ -2,6 +2,7 @@
 
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/CustomShelf.h"
+#include "core/store/ThemeGUIDs.h"
 #include "core/themes/PackInstallation.h"
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
@@ -37,9 +38,9 @@ const PieceInfo kPieces[] = {
 };
 
 const ShelfThemes::BundleArt kBundleArt[] = {
-    { "02a19d73-1076-48ac-aa75-0192a094daf0", "shelftheme-woodlight.png", "knob-defwoodlight.png", 1 },
-    { "f67cb391-3f9a-4fd8-b511-225cc38f58d8", "shelftheme-bl.png", "knob-black.png", 1 },
-    { "df958c73-b7ff-4f90-bff5-6bd510c1a175", "shelftheme-oak.png", "knob-oak.png", -1 },
+    { ThemeGUIDs::kShelfLightWood, "shelftheme-woodlight.png", "knob-defwoodlight.png", 1 },
+    { ThemeGUIDs::kShelfBlack, "shelftheme-bl.png", "knob-black.png", 1 },
+    { ThemeGUIDs::kShelfOak, "shelftheme-oak.png", "knob-oak.png", -1 },
 };
 
 QImage storedFile(CustomShelf* row, const char* fileName)
@@ -90,7 +91,7 @@ const ShelfThemes::BundleArt* ShelfThemes::bundleArtFor(const QString& shelfGUID
 QList<CustomShelf*> ShelfThemes::storedThemes()
 {
     // Numbered afresh on every call: a newly installed theme can move the others up.
-    return ThemeSupport::fetchAs<CustomShelf>({}, { SortDescriptor("customShelfName") });
+    return ThemeSupport::fetchAs<CustomShelf>({}, { SortDescriptor(CustomShelf::Keys::customShelfName) });
 }
 
 CustomShelf* ShelfThemes::customShelf()
@@ -315,7 +316,7 @@ void ShelfThemes::saveAirshipShelfWithSettings(
         = PackInstallation::contextFor(ThemeFolders::Kind::Shelf, shelfGUID, problems);
     if (!context)
         return;
-    CustomShelf* row = ThemeSupport::first<CustomShelf>(Predicate::key("customShelfGUID") == shelfGUID);
+    CustomShelf* row = ThemeSupport::first<CustomShelf>(Predicate::key(CustomShelf::Keys::customShelfGUID) == shelfGUID);
     if (!row)
         row = context->insertNewObject<CustomShelf>(CustomShelf::kEntityName);
     row->setCustomShelfGUID(shelfGUID);

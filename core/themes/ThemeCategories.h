@@ -32,7 +32,7 @@ public:
     // The stored category's name; a null string when no row has the GUID.
     template <typename CategoryRow> static QString storedCategoryName(const QString& categoryGUID)
     {
-        CategoryRow* row = ThemeSupport::first<CategoryRow>(Predicate::key("categoryGUID") == categoryGUID);
+        CategoryRow* row = ThemeSupport::first<CategoryRow>(Predicate::key(CategoryRow::Keys::categoryGUID) == categoryGUID);
         return row ? row->categoryName() : QString();
     }
 
@@ -54,7 +54,7 @@ public:
         QString (ThemeRow::*nameOf)())
     {
         NamesByGUID names;
-        for (ThemeRow* row : ThemeSupport::fetchAs<ThemeRow>(Predicate::key("categoryGUID") == categoryGUID))
+        for (ThemeRow* row : ThemeSupport::fetchAs<ThemeRow>(Predicate::key(ThemeRow::Keys::categoryGUID) == categoryGUID))
             names[(row->*guidOf)()] = (row->*nameOf)();
         addBundleThemes(names, bundleThemes, categoryGUID, categoryKey, nameKey);
         return sortedByName(names);
@@ -68,7 +68,7 @@ public:
     {
         if (bundleCategories.contains(categoryGUID))
             return categoryGUID;
-        CategoryRow* row = ThemeSupport::first<CategoryRow>(Predicate::key("categoryGUID") == categoryGUID);
+        CategoryRow* row = ThemeSupport::first<CategoryRow>(Predicate::key(CategoryRow::Keys::categoryGUID) == categoryGUID);
         if (!row) {
             row = context->insertNewObject<CategoryRow>(CategoryRow::kEntityName);
             row->setCategoryGUID(categoryGUID);

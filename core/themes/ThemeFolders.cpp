@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool fail(QString* error, const QString& text)
@@ -149,27 +155,102 @@ bool ThemeFolders::copyPackFile(const QString& packFolder, const QString& source
     const auto target = themeFile(kind, guid, targetName);
     if (!target)
         return fail(error, QString("\"%1\" is not a theme GUID").arg(guid));
-    const QString source = QDir(packFolder).filePath(sourceName);
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
-        return fail(error, QString("%1 is missing from the pack").arg(sourceName));
-    const QString packReal = QFileInfo(packFolder).canonicalFilePath();
-    const QString sourceReal = sourceInfo.canonicalFilePath();
-    if (packReal.isEmpty() || sourceReal.isEmpty() || !Paths::isInside(sourceReal, packReal)
-        || !QFileInfo(sourceReal).isFile())
-        return fail(error, QString("%1 is not a file of the pack").arg(sourceName));
     if (!folderIsOurs(kind, QFileInfo(*target).absolutePath()))
         return fail(error, QString("the folder of %1 lies outside the theme folders").arg(guid));
-    const QFileInfo targetInfo(*target);
-    if (targetInfo.exists() || targetInfo.isSymLink()) {
-        if (targetInfo.isDir() && !targetInfo.isSymLink())
-            return fail(error, QString("%1 is a folder").arg(*target));
-        if (!QFile::remove(*target))
-            return fail(error, QString("cannot replace %1").arg(*target));
+    const int source = openPackFile(QDir(packFolder).filePath(sourceName), sourceName, error);
+    if (source < 0)
+        return false;
+    const bool copied = replaceTarget(*target, error) && copyInto(source, sourceName, *target, error);
+    ::close(source);
+    return copied;
+}
+
+int ThemeFolders::openPackFile(const QString& path, const QString& name, QString* error)
+{
+    // Opened as it is now, not as it was when looked at: no link is followed, and a FIFO or device
+    // put in its place cannot make the open or the reads wait.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            fail(error, QString("%1 is missing from the pack").arg(name));
+        else if (code == ELOOP)
+            fail(error, QString("%1 is a link, not a file of the pack").arg(name));
+        else
+            fail(error, QString("cannot open %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(code))));
+        return -1;
     }
-    QFile file(sourceReal);
-    if (!file.copy(*target))
-        return fail(error, QString("cannot copy %1: %2").arg(sourceName, file.errorString()));
+    struct stat info;
+    QString problem;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = QString("%1 is not a file of the pack").arg(name);
+    else if (info.st_size > kMaxPackFileBytes)
+        problem = QString("%1 is larger than a theme picture may be (%2 MiB)")
+                      .arg(name)
+                      .arg(kMaxPackFileBytes / (1024 * 1024));
+    if (problem.isEmpty())
+        return fd;
+    ::close(fd);
+    fail(error, problem);
+    return -1;
+}
+
+bool ThemeFolders::replaceTarget(const QString& target, QString* error)
+{
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir() && !info.isSymLink())
+        return fail(error, QString("%1 is a folder").arg(target));
+    if (!QFile::remove(target))
+        return fail(error, QString("cannot replace %1").arg(target));
+    return true;
+}
+
+bool ThemeFolders::copyInto(int source, const QString& name, const QString& target, QString* error)
+{
+    const QByteArray targetPath = QFile::encodeName(target);
+    const int fd = ::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return fail(error, QString("cannot create %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    // The size was checked when the file was opened; a file that grows since is cut off at the cap.
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    QString problem;
+    while (problem.isEmpty()) {
+        const ssize_t got = ::read(source, buffer.data(), size_t(buffer.size()));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            problem = QString("cannot read %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+        } else if ((total += got) > kMaxPackFileBytes) {
+            problem = QString("%1 grew larger than a theme picture may be").arg(name);
+        } else if (!writeAll(fd, buffer.constData(), size_t(got))) {
+            problem = QString("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    if (::close(fd) != 0 && problem.isEmpty())
+        problem = QString("cannot write %1").arg(target);
+    if (problem.isEmpty())
+        return true;
+    ::unlink(targetPath.constData());
+    return fail(error, problem);
+}
+
+bool ThemeFolders::writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 // (no separators, not "." or ".."). Nothing outside a theme's own folder is ever written or removed.
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
 
 class ThemeFolders {
@@ -32,9 +33,13 @@ public:
     // Creates the theme's folder if needed.
     static bool ensureThemeFolder(Kind kind, const QString& guid, QString* error = nullptr);
 
+    // The largest pack file that is copied: a theme picture, not a disk image.
+    static constexpr qint64 kMaxPackFileBytes = 32 * 1024 * 1024;
+
     // Copies `sourceName` from the pack folder to `targetName` in the theme's folder, replacing a
-    // file of that name. The source must be a plain file name that resolves to a regular file
-    // inside the pack folder (links leading out of it are refused). False with `error` otherwise.
+    // file of that name. The source must be a plain file name naming a regular file of at most
+    // kMaxPackFileBytes; it is opened without following a link and without blocking (a FIFO put in
+    // its place is refused at once), and checked as opened. False with `error` otherwise.
     static bool copyPackFile(const QString& packFolder, const QString& sourceName, Kind kind,
         const QString& guid, const QString& targetName, QString* error = nullptr);
 
@@ -44,4 +49,11 @@ public:
     // Each copy that fails is logged and added to `problems`; the others still happen.
     static void installPackImage(const QString& packFolder, const QString& sourceName, Kind kind,
         const QString& guid, const QString& targetName, bool preferJpeg, QStringList* problems);
+
+private:
+    // The pack file open for reading, or -1 with `error`.
+    static int openPackFile(const QString& path, const QString& name, QString* error);
+    static bool replaceTarget(const QString& target, QString* error);
+    static bool copyInto(int source, const QString& name, const QString& target, QString* error);
+    static bool writeAll(int fd, const char* data, size_t size);
 };

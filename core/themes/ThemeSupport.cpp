@@ -99,6 +99,12 @@ StoreStack* ThemeSupport::store()
     return DataServices::sharedDataServices().storeStack();
 }
 
+quint64 ThemeSupport::storeIdentity()
+{
+    StoreStack* stack = store();
+    return stack ? stack->identity() : 0;
+}
+
 ManagedObjectContext* ThemeSupport::context()
 {
     StoreStack* stack = store();

@@ -47,6 +47,8 @@ public:
     // The shared store as DataServices holds it (none before the application has opened it:
     // then there are no stored themes and nothing is written).
     static StoreStack* store();
+    // The open store's StoreStack::identity(); 0 without one.
+    static quint64 storeIdentity();
     static ManagedObjectContext* context();
     static ApplicationDefaults* settings();
     // A default-theme setting read through `get`: `fallback` is stored (and committed) when it is

@@ -177,6 +177,11 @@ QVariant ManagedObject::valueForKey(const QString& key)
     return slot.value;
 }
 
+bool ManagedObject::isValueUnreadable(const QString& key)
+{
+    return ValueTransformer::isUnreadable(valueForKey(key));
+}
+
 void ManagedObject::setValueForKey(const QVariant& value, const QString& key)
 {
     const AttributeDescription* attribute = attributeNamed(key);
@@ -403,7 +408,7 @@ void ManagedObject::removeToMany(const RelationshipDescription& relationship, Ma
 std::optional<qint64> ManagedObject::integerForKey(const QString& key)
 {
     const QVariant value = valueForKey(key);
-    if (!value.isValid())
+    if (!value.isValid() || ValueTransformer::isUnreadable(value))
         return std::nullopt;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return NumberClamp::toInt64(value.toDouble());
@@ -426,7 +431,7 @@ void ManagedObject::setIntegerForKey(std::optional<qint64> value, const QString&
 std::optional<bool> ManagedObject::boolForKey(const QString& key)
 {
     const QVariant value = valueForKey(key);
-    if (!value.isValid())
+    if (!value.isValid() || ValueTransformer::isUnreadable(value))
         return std::nullopt;
     return value.toBool();
 }
@@ -439,7 +444,7 @@ void ManagedObject::setBoolForKey(std::optional<bool> value, const QString& key)
 std::optional<float> ManagedObject::floatForKey(const QString& key)
 {
     const QVariant value = valueForKey(key);
-    if (!value.isValid())
+    if (!value.isValid() || ValueTransformer::isUnreadable(value))
         return std::nullopt;
     return value.typeId() == QMetaType::Float ? value.value<float>() : float(value.toDouble());
 }
@@ -452,7 +457,7 @@ void ManagedObject::setFloatForKey(std::optional<float> value, const QString& ke
 std::optional<double> ManagedObject::doubleForKey(const QString& key)
 {
     const QVariant value = valueForKey(key);
-    if (!value.isValid())
+    if (!value.isValid() || ValueTransformer::isUnreadable(value))
         return std::nullopt;
     return value.typeId() == QMetaType::Float ? double(value.value<float>()) : value.toDouble();
 }
@@ -465,7 +470,7 @@ void ManagedObject::setDoubleForKey(std::optional<double> value, const QString& 
 QString ManagedObject::stringForKey(const QString& key)
 {
     const QVariant value = valueForKey(key);
-    if (!value.isValid())
+    if (!value.isValid() || ValueTransformer::isUnreadable(value))
         return QString();
     const QString text = value.toString();
     return text.isNull() ? QString("") : text;

@@ -36,8 +36,11 @@ public:
     bool hasChanges() const { return m_inserted || m_deleted || isUpdated(); }
     QStringList changedKeys() const;
 
-    // Attributes; an invalid QVariant means "not set".
+    // Attributes; an invalid QVariant means "not set". A stored value that cannot be read back
+    // (ValueTransformer::unreadableValue()) is never "not set": isValueUnreadable() tells it, and
+    // the typed helpers below give no value for it, so accessors of such attributes check first.
     QVariant valueForKey(const QString& key);
+    bool isValueUnreadable(const QString& key);
     void setValueForKey(const QVariant& value, const QString& key);
     // The stored bytes of a binary or transformable attribute as they are, without the transformer:
     // lets a stored image be copied without decoding and encoding it again. No value: not set.

@@ -310,6 +310,10 @@ bool ManagedObjectContext::save(StoreError* error)
         m_discarded.clear();
         return true;
     }
+    if (m_coordinator->isReadOnly())
+        return StoreError::set(error,
+            StoreError(StoreError::ReadOnlyStore, "The store file cannot be written; nothing was saved.",
+                m_coordinator->storePath()));
     SqliteConnection* db = connection(error);
     if (!db)
         return false;

@@ -1,10 +1,15 @@
 #pragma once
 // Binds a model to one SQLite store file. Adding the store creates a new file's tables, or checks
 // an existing file against the model and, when allowed, upgrades it in place (lightweight
-// migration) in one transaction, so a failure leaves the file as it was. Contexts on any thread
-// open their own connections to the store through the coordinator.
+// migration) in one transaction, so a failure leaves the file as it was. An existing file is first
+// looked at through a read-only connection, so a database of another program is refused before
+// anything about it changes. A store that can be read but not written is added read-only
+// (isReadOnly()); saves to it fail with ReadOnlyStore. A store file the coordinator accepts is
+// made private to the user (mode 0600). Contexts on any thread open their own connections to the
+// store through the coordinator.
 #include "platform/objectstore/ManagedObjectID.h"
 #include "platform/objectstore/ManagedObjectModel.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreError.h"
 #include "platform/objectstore/StoreMetadata.h"
 
@@ -14,7 +19,6 @@
 #include <mutex>
 #include <optional>
 
-class SqliteConnection;
 
 class PersistentStoreCoordinator {
 public:
@@ -31,6 +35,7 @@ public:
 
     bool addSQLiteStore(const QString& path, const Options& options, StoreError* error);
     bool hasStore() const;
+    bool isReadOnly() const;
     QString storePath() const;
     QString storeUUID() const;
 
@@ -45,6 +50,12 @@ public:
         const QString& path, StoreError* error);
 
 private:
+    static bool inspectExistingFile(
+        const QString& path, SqliteConnection::Mode mode, const Options& options, StoreError* error);
+    static bool isStoreOrEmpty(SqliteConnection& connection, StoreError* error);
+    static bool createPrivateFile(const QString& path, StoreError* error);
+    bool addWritable(SqliteConnection& connection, const Options& options, QString* uuid, StoreError* error);
+    bool addReadOnly(SqliteConnection& connection, QString* uuid, StoreError* error);
     bool openOrCreate(SqliteConnection& connection, const Options& options, QString* uuid, StoreError* error);
 
     std::shared_ptr<const ManagedObjectModel> m_model;
@@ -52,4 +63,6 @@ private:
     QString m_path;
     QString m_uuid;
     int m_busyTimeoutMs = 10000;
+    bool m_readOnly = false;
+    SqliteConnection::Mode m_connectionMode = SqliteConnection::ReadWrite;
 };

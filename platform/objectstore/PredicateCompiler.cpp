@@ -177,6 +177,34 @@ QString PredicateCompiler::globPattern(const QString& pattern)
     return result;
 }
 
+bool PredicateCompiler::compileTextList(const Target& target, const QList<PredicateValue>& values, QString* sql)
+{
+    // Each text is its own parameter, bound with its length: a JSON list would cut a text at "\u0000".
+    if (values.size() > kMaxTextListValues)
+        return fail(QString("%1 texts to compare %2 with; at most %3 are allowed")
+                        .arg(values.size())
+                        .arg(target.attribute->name())
+                        .arg(kMaxTextListValues));
+    QStringList placeholders;
+    for (const PredicateValue& value : values) {
+        QVariant bound;
+        if (!bindValue(target, value, &bound))
+            return false;
+        placeholders << (bound.isValid() ? parameter(bound) : "NULL");
+    }
+    *sql = QString("COALESCE(%1 IN (%2), 0)").arg(target.expression, placeholders.join(", "));
+    return true;
+}
+
+bool PredicateCompiler::patternFits(const QString& pattern)
+{
+    if (pattern.toUtf8().size() <= SqliteConnection::kMaxPatternBytes)
+        return true;
+    return fail(QString("a search text of %1 characters is too long to match (at most %2 bytes)")
+                    .arg(pattern.size())
+                    .arg(SqliteConnection::kMaxPatternBytes));
+}
+
 bool PredicateCompiler::compileNode(const Predicate::Node& node, QString* sql)
 {
     using Node = Predicate::Node;
@@ -221,12 +249,16 @@ bool PredicateCompiler::compileNode(const Predicate::Node& node, QString* sql)
         const QString column = options == 0
             ? target.expression
             : QString("%1(%2, %3)").arg(SqliteConnection::kFoldFunction, target.expression).arg(options);
-        if (node.type == Node::Contains)
+        if (node.type == Node::Contains) {
             *sql = QString("COALESCE(instr(%1, %2) > 0, 0)").arg(column, parameter(folded));
-        else if (options & Predicate::CaseInsensitive)
-            *sql = QString("COALESCE(%1 LIKE %2 ESCAPE '\\', 0)").arg(column, parameter(likePattern(folded)));
-        else
-            *sql = QString("COALESCE(%1 GLOB %2, 0)").arg(column, parameter(globPattern(folded)));
+            return true;
+        }
+        const bool like = options & Predicate::CaseInsensitive;
+        const QString pattern = like ? likePattern(folded) : globPattern(folded);
+        if (!patternFits(pattern))
+            return false;
+        *sql = like ? QString("COALESCE(%1 LIKE %2 ESCAPE '\\', 0)").arg(column, parameter(pattern))
+                    : QString("COALESCE(%1 GLOB %2, 0)").arg(column, parameter(pattern));
         return true;
     }
     case Node::In: {
@@ -237,6 +269,8 @@ bool PredicateCompiler::compileNode(const Predicate::Node& node, QString* sql)
             *sql = "0";
             return true;
         }
+        if (target.attribute && target.attribute->attributeType() == AttributeDescription::String)
+            return compileTextList(target, node.values, sql);
         bool ok = false;
         const QString json = jsonList(target, node.values, &ok);
         if (!ok)

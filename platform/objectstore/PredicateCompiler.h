@@ -1,8 +1,10 @@
 #pragma once
 // Turns a fetch request into one parameterised SELECT: key paths through to-one relationships
-// become LEFT JOINs, every value is a bound parameter, sets are bound as one JSON array, and text
+// become LEFT JOINs, every value is a bound parameter (sets of numbers and objects as one JSON
+// array, sets of texts one parameter each so that every text keeps its full length), and text
 // matches fold case and diacritics through the connection's folding function. Conditions never
-// yield NULL, so NOT behaves as it does on objects in memory.
+// yield NULL, so NOT behaves as it does on objects in memory. A request that cannot run (a LIKE or
+// GLOB pattern longer than SQLite allows, too many texts in a set) fails with InvalidRequest.
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/StoreError.h"
@@ -22,6 +24,8 @@ public:
         QString sql;
         QVariantList parameters;
     };
+
+    static constexpr int kMaxTextListValues = 10000;
 
     PredicateCompiler(const EntityDescription& entity, KeyResolver resolver);
 
@@ -48,6 +52,8 @@ private:
     QString alias(
         const QString& pathPrefix, const RelationshipDescription& relationship, const QString& from);
     bool compileNode(const Predicate::Node& node, QString* sql);
+    bool compileTextList(const Target& target, const QList<PredicateValue>& values, QString* sql);
+    bool patternFits(const QString& pattern);
     bool bindValue(const Target& target, const PredicateValue& value, QVariant* bound);
     QString parameter(const QVariant& value);
     QString jsonList(const Target& target, const QList<PredicateValue>& values, bool* ok);

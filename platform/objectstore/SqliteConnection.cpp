@@ -2,6 +2,8 @@
 
 #include "platform/objectstore/TextFolding.h"
 
+#include <QUrl>
+
 #include <sqlite3.h>
 
 namespace {
@@ -39,9 +41,14 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
     const QString& path, Mode mode, int busyTimeoutMs, StoreError* error)
 {
     sqlite3* db = nullptr;
-    const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+    int flags = (mode == ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
         | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    QByteArray name = path.toUtf8();
+    if (mode == Immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         StoreError::set(error,
             StoreError(StoreError::OpenFailed, "The store file could not be opened.",
@@ -53,6 +60,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, path));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kMaxPatternBytes);
     sqlite3_create_function_v2(db, kFoldFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, foldFunction, nullptr, nullptr, nullptr);
     // Reading the schema first tells a file that is no database apart before anything is written.
@@ -63,7 +71,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
                 path + ": " + failure.message()));
         return nullptr;
     }
-    if (mode == ReadWrite) {
+    if (mode == ReadWrite && !connection->isReadOnly()) {
         if (!connection->execute("PRAGMA journal_mode=WAL", &failure)
             || !connection->execute("PRAGMA synchronous=FULL", &failure)
             || !connection->execute("PRAGMA foreign_keys=OFF", &failure)) {
@@ -105,6 +113,11 @@ bool SqliteConnection::execute(const QString& sql, StoreError* error)
     if (!statement.isValid())
         return false;
     return statement.execute(error);
+}
+
+bool SqliteConnection::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 qint64 SqliteConnection::lastInsertRowId() const

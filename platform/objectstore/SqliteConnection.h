@@ -1,7 +1,8 @@
 #pragma once
 // One SQLite connection: WAL journal, full sync on commit, a busy timeout for the other
 // connections' writes, the store's folding function, and a cache of prepared statements.
-// A connection belongs to one thread at a time.
+// A connection belongs to one thread at a time. A read-write connection to a file that cannot be
+// written opens read-only (isReadOnly()) and changes nothing about the file's journal.
 #include "platform/objectstore/SqliteStatement.h"
 #include "platform/objectstore/StoreError.h"
 
@@ -13,7 +14,9 @@ struct sqlite3;
 
 class SqliteConnection {
 public:
-    enum Mode { ReadWrite, ReadOnly };
+    // Immutable: read-only for a file whose folder cannot be written either (a WAL store could not
+    // even be read otherwise); the file must not change while it is open.
+    enum Mode { ReadWrite, ReadOnly, Immutable };
 
     static std::unique_ptr<SqliteConnection> open(
         const QString& path, Mode mode, int busyTimeoutMs, StoreError* error);
@@ -22,6 +25,8 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     QString path() const { return m_path; }
+    // True when SQLite could only open the file for reading (its mode, folder or file system).
+    bool isReadOnly() const;
 
     // A cached statement; when the cached one is still in use, a fresh one.
     SqliteStatement prepare(const QString& sql, StoreError* error);
@@ -39,6 +44,8 @@ public:
 
     // The SQL name of the folding function: inkwarden_fold(text, options) (TextFolding options).
     static constexpr const char* kFoldFunction = "inkwarden_fold";
+    // The longest LIKE or GLOB pattern, in bytes, that a statement may use.
+    static constexpr int kMaxPatternBytes = 50000;
 
 private:
     SqliteConnection(sqlite3* db, QString path);

@@ -15,6 +15,7 @@ public:
         InvalidRequest, // a fetch request or predicate that does not fit the model
         ObjectNotFound, // an object ID that names no stored row
         NoStore, // the coordinator has no store
+        ReadOnlyStore, // the store file can be read but not written
     };
 
     StoreError() = default;

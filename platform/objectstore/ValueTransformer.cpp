@@ -32,3 +32,13 @@ std::shared_ptr<const ValueTransformer> ValueTransformer::valueTransformerForNam
     std::lock_guard lock(registryMutex());
     return registry().value(name);
 }
+
+QVariant ValueTransformer::unreadableValue()
+{
+    return QVariant::fromValue(UnreadableValue {});
+}
+
+bool ValueTransformer::isUnreadable(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<UnreadableValue>();
+}

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 std::mutex g_mutex;
@@ -14,7 +17,16 @@ QString g_bundle;
 
 QString Paths::ensure(const QString& dir)
 {
+    // The data root and its folders hold the user's notes: private to the user whatever the
+    // umask is (folders made here get mode 0700).
+    const QString root = dataRoot();
+    const bool rootIsNew = !QFileInfo::exists(root);
+    const bool dirIsNew = !QFileInfo::exists(dir);
     QDir().mkpath(dir);
+    if (rootIsNew)
+        ::chmod(QFile::encodeName(root).constData(), S_IRWXU);
+    if (dirIsNew)
+        ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
     return dir;
 }
 

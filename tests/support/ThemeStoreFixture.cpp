@@ -8,6 +8,7 @@
 #include "support/ThemeBundleFixture.h"
 
 #include <QDir>
+#include <new>
 
 ThemeStoreFixture::ThemeStoreFixture(double now)
 {
@@ -40,6 +41,16 @@ void ThemeStoreFixture::reopen()
     DataServices::sharedDataServices().setStoreStack(nullptr);
     m_stack = std::make_unique<StoreStack>();
     DataServices::sharedDataServices().setStoreStack(m_stack.get());
+    DataServices::sharedDataServices().initializeDatabase();
+}
+
+void ThemeStoreFixture::replaceStoreInPlace()
+{
+    DataServices::sharedDataServices().setStoreStack(nullptr);
+    StoreStack* place = m_stack.get();
+    place->~StoreStack();
+    new (place) StoreStack();
+    DataServices::sharedDataServices().setStoreStack(place);
     DataServices::sharedDataServices().initializeDatabase();
 }
 

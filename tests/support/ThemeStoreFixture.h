@@ -24,6 +24,9 @@ public:
     ManualClock& clock() { return *m_clock; }
     // Closes the store and opens it again, as a restart would (rows are read afresh).
     void reopen();
+    // Closes the store and opens a new one in the very same memory, as a later store may come to
+    // live at the address of an earlier one; the catalogues keep what they had selected.
+    void replaceStoreInPlace();
     qint64 count(const QString& entity);
 
     // A folder of pack pictures: each name with its "@2x" twin (unless `twin` is false), solid

@@ -5,10 +5,12 @@
 #include "core/store/StringEncryptionTransformer.h"
 #include "platform/services/Paths.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The cipher against vectors made with the openssl command-line tool, the three value
 // transformers, and the per-installation pass phrase file.
@@ -77,10 +79,13 @@ private slots:
         const QVariant empty
             = transformer.reverseTransformedValue(*transformer.transformedValue(QString("")));
         QCOMPARE(empty, QVariant(QString("")));
-        QVERIFY(!StringEncryptionTransformer(fixedKey("other")).reverseTransformedValue(stored).isValid());
-        // Bytes that decrypt but are no UTF-8 read as not set.
+        // Bytes that do not decrypt (another key), or decrypt to no UTF-8, are unreadable, not unset.
+        QVERIFY(ValueTransformer::isUnreadable(
+            StringEncryptionTransformer(fixedKey("other")).reverseTransformedValue(stored)));
         const QByteArray latin = *DataAES256::AES256EncryptWithKey(QByteArray("\xff\xfe"), kKey);
-        QVERIFY(!transformer.reverseTransformedValue(latin).isValid());
+        QVERIFY(ValueTransformer::isUnreadable(transformer.reverseTransformedValue(latin)));
+        StringEncryptionTransformer keylessReader([] { return std::optional<QString>(); });
+        QVERIFY(ValueTransformer::isUnreadable(keylessReader.reverseTransformedValue(stored)));
         // Without a pass phrase nothing is stored in the clear: there is no value to store.
         StringEncryptionTransformer keyless([] { return std::optional<QString>(); });
         QVERIFY(!keyless.transformedValue(QString("secret")));
@@ -108,8 +113,8 @@ private slots:
             QVariant::fromValue(1.5));
         QCOMPARE(transformer.reverseTransformedValue(*transformer.transformedValue(-7.0)),
             QVariant::fromValue<qint64>(-7));
-        QVERIFY(
-            !transformer.reverseTransformedValue(*DataAES256::AES256EncryptWithKey("4x2", kKey)).isValid());
+        QVERIFY(ValueTransformer::isUnreadable(
+            transformer.reverseTransformedValue(*DataAES256::AES256EncryptWithKey("4x2", kKey))));
         QLocale::setDefault(QLocale::c());
     }
 
@@ -133,6 +138,8 @@ private slots:
         QTemporaryDir root;
         Paths::setDataRoot(root.path());
         QString error;
+        QVERIFY(!StorePassphrase::passphrase()); // never made by merely asking
+        QCOMPARE(StorePassphrase::prepare(false, &error), StorePassphrase::Status::Ready);
         const std::optional<QString> first = StorePassphrase::passphrase(&error);
         QVERIFY2(first, qPrintable(error));
         QCOMPARE(first->size(), StorePassphrase::kLength);
@@ -147,6 +154,7 @@ private slots:
         // The file is what counts: another root has its own; the same root reads it back.
         QTemporaryDir other;
         Paths::setDataRoot(other.path());
+        QCOMPARE(StorePassphrase::prepare(false), StorePassphrase::Status::Ready);
         QVERIFY(StorePassphrase::passphrase() != first);
         QFile file(StorePassphrase::filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -164,6 +172,78 @@ private slots:
         QString error;
         QVERIFY(!StorePassphrase::passphrase(&error));
         QVERIFY(error.contains("does not hold a pass phrase"));
+        // A damaged file is reported, never replaced, even for a store without secrets.
+        QCOMPARE(StorePassphrase::prepare(false), StorePassphrase::Status::Damaged);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(40, 'x'));
+    }
+
+    void missingPassphraseFileOfAStoreWithSecretsIsNotMadeAnew()
+    {
+        QTemporaryDir root;
+        Paths::setDataRoot(root.path());
+        QCOMPARE(StorePassphrase::prepare(true), StorePassphrase::Status::Missing);
+        QVERIFY(!QFileInfo::exists(StorePassphrase::filePath()));
+        QCOMPARE(StorePassphrase::status(), StorePassphrase::Status::Missing);
+        QVERIFY(StorePassphrase::problemMessage().contains(StorePassphrase::filePath()));
+        // Put back, it is read again.
+        QFile file(StorePassphrase::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kKey) + "\n");
+        file.close();
+        QCOMPARE(StorePassphrase::passphrase(), std::optional<QString>(kKey));
+        QCOMPARE(StorePassphrase::status(), StorePassphrase::Status::Ready);
+    }
+
+    void passphraseFileIsNeverReadThroughALinkOrAFifo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file elsewhere") << "link";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void passphraseFileIsNeverReadThroughALinkOrAFifo()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir root;
+        Paths::setDataRoot(root.path());
+        const QByteArray path = QFile::encodeName(StorePassphrase::filePath());
+        const QByteArray elsewhere = QFile::encodeName(root.filePath("elsewhere"));
+        QFile target(root.filePath("elsewhere"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(QByteArray(kKey) + "\n");
+        target.close();
+        QCOMPARE(::chmod(elsewhere.constData(), 0644), 0);
+        if (kind == "link")
+            QCOMPARE(::symlink(elsewhere.constData(), path.constData()), 0);
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(QFile::decodeName(path)));
+        QString error;
+        QVERIFY(!StorePassphrase::passphrase(&error)); // returns at once: no read blocks on the FIFO
+        QCOMPARE(StorePassphrase::prepare(false), StorePassphrase::Status::Damaged);
+        struct stat info;
+        QCOMPARE(::stat(elsewhere.constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0644); // the file the link named keeps its mode
+        QCOMPARE(::lstat(path.constData(), &info), 0); // and the odd entry is left in place
+    }
+
+    void widenedPassphraseFileIsMadePrivateAgain()
+    {
+        QTemporaryDir root;
+        Paths::setDataRoot(root.path());
+        QFile file(StorePassphrase::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kKey) + "\n");
+        file.close();
+        const QByteArray path = QFile::encodeName(StorePassphrase::filePath());
+        QCOMPARE(::chmod(path.constData(), 0666), 0);
+        QCOMPARE(StorePassphrase::passphrase(), std::optional<QString>(kKey));
+        struct stat info;
+        QCOMPARE(::stat(path.constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
     }
 };
 

@@ -18,8 +18,50 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The application's store: where it lives, how it opens (new, supplied, older, broken), the
-// fatal-failure hook, encrypted attributes on disk, and the delete rules the code relies on.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The application's store: where it lives, how it opens (new, supplied, older, broken, another
+// program's, read-only), the fatal-failure hook, encrypted attributes on disk and without their key
+// file, file modes, and the delete rules the code relies on.
+
+// Makes a file or folder read-only for the duration of a test, even for root (immutable flag).
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path)
+        : m_path(QFile::encodeName(path))
+        , m_isFolder(QFileInfo(path).isDir())
+    {
+        ::chmod(m_path.constData(), m_isFolder ? 0555 : 0444);
+        if (!isReadOnly())
+            setImmutable(true);
+    }
+    ~ReadOnlyFile()
+    {
+        setImmutable(false);
+        ::chmod(m_path.constData(), m_isFolder ? 0700 : 0600);
+    }
+    bool isReadOnly() const { return ::access(m_path.constData(), W_OK) != 0; }
+
+private:
+    void setImmutable(bool on)
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QByteArray m_path;
+    bool m_isFolder;
+};
+
 class TestStoreStack : public QObject {
     Q_OBJECT
 
@@ -183,6 +225,148 @@ private slots:
         stack.commitDataChanges();
         QCOMPARE(m_failures.size(), 1);
         QCOMPARE(fileHash(stack.storePath()), hash);
+    }
+
+    void databaseOfAnotherProgramIsRefusedUnchanged_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("rollback journal, as most programs use") << "DELETE";
+        QTest::newRow("write-ahead log") << "WAL";
+    }
+
+    void databaseOfAnotherProgramIsRefusedUnchanged()
+    {
+        QFETCH(QString, journal);
+        StoreStack stack;
+        QVERIFY(QDir().mkpath(stack.applicationDatastoreDirectory()));
+        {
+            StoreError error;
+            auto db = SqliteConnection::open(stack.storePath(), SqliteConnection::ReadWrite, 100, &error);
+            QVERIFY(db);
+            QVERIFY(db->execute("PRAGMA journal_mode=" + journal, &error));
+            QVERIFY(db->execute("CREATE TABLE recipes (name TEXT)", &error));
+            QVERIFY(db->execute("INSERT INTO recipes VALUES ('bread')", &error));
+        }
+        const QByteArray hash = fileHash(stack.storePath());
+        const QStringList before = QDir(stack.applicationDatastoreDirectory()).entryList(QDir::Files);
+
+        QCOMPARE(stack.managedObjectContext(), nullptr);
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures[0].error().code(), StoreError::OpenFailed);
+        QVERIFY(m_failures[0].error().message().contains("not a store of this application"));
+        QCOMPARE(fileHash(stack.storePath()), hash); // the journal mode (bytes 18 and 19) included
+        QCOMPARE(QDir(stack.applicationDatastoreDirectory()).entryList(QDir::Files), before);
+        QVERIFY(!QFile::exists(stack.storePath() + "-wal"));
+        QVERIFY(!QFile::exists(stack.storePath() + "-shm"));
+    }
+
+    void readOnlyStoreIsKnownWhenItOpens_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the file cannot be written") << false;
+        QTest::newRow("its folder cannot be written") << true;
+    }
+
+    void readOnlyStoreIsKnownWhenItOpens()
+    {
+        QFETCH(bool, folder);
+        const QString path = StoreStack().storePath();
+        {
+            StoreStack maker;
+            insert<ShelfItem>(maker)->setTitle("kept");
+            maker.commitDataChanges();
+        }
+        const QByteArray hash = fileHash(path);
+        ReadOnlyFile readOnly(folder ? QFileInfo(path).absolutePath() : path);
+        if (!readOnly.isReadOnly())
+            QSKIP("this file system cannot make a file read-only for this user");
+
+        StoreStack stack;
+        QVERIFY(stack.isReadOnly());
+        QVERIFY(m_failures.isEmpty());
+        Paths::setBundleDirectory({}); // the real string table
+        QVERIFY(stack.readOnlyMessage().contains(path));
+        ShelfItem* notebook = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0);
+        QCOMPARE(notebook->title(), QString("kept"));
+
+        // Saving is refused without ending the program; the change stays in memory only.
+        notebook->setTitle("changed");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Changes not saved:"));
+        stack.commitDataChanges();
+        stack.commitDataChanges(); // said once
+        QVERIFY(m_failures.isEmpty());
+        QCOMPARE(notebook->title(), QString("changed"));
+        QCOMPARE(fileHash(path), hash);
+    }
+
+    void lockedNotebookStaysLockedWithoutItsKeyFile()
+    {
+        {
+            StoreStack stack;
+            ShelfItem* notebook = insert<ShelfItem>(stack);
+            notebook->setTitle("diary");
+            notebook->setPasscode(1234);
+            stack.commitDataChanges();
+        }
+        // The same store in a data root whose key file is lost.
+        QTemporaryDir lost;
+        QVERIFY(QDir().mkpath(lost.filePath("Documents")));
+        QVERIFY(QFile::copy(m_root->filePath("Documents/Inkwarden.sqlite"),
+            lost.filePath("Documents/Inkwarden.sqlite")));
+        Paths::setDataRoot(lost.path());
+        {
+            StoreStack stack;
+            ShelfItem* notebook = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0);
+            QVERIFY(notebook->passcodeIsUnreadable());
+            QCOMPARE(notebook->passcode(), std::optional<int>(ShelfItem::kUnreadablePasscode));
+            QVERIFY(!QFile::exists(StorePassphrase::filePath())); // not made anew
+            QCOMPARE(StorePassphrase::status(), StorePassphrase::Status::Missing);
+            // Other changes are saved and leave the stored passcode as it was.
+            notebook->setTitle("diary 2");
+            stack.commitDataChanges();
+            QVERIFY(m_failures.isEmpty());
+        }
+        // Once the file is back, the passcode reads again.
+        QVERIFY(QFile::copy(m_root->filePath("Library/StorePassphrase"), StorePassphrase::filePath()));
+        StoreStack stack;
+        ShelfItem* notebook = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0);
+        QCOMPARE(notebook->title(), QString("diary 2"));
+        QVERIFY(!notebook->passcodeIsUnreadable());
+        QCOMPARE(notebook->passcode(), std::optional<int>(1234));
+    }
+
+    void storeFilesArePrivateWhateverTheUmask()
+    {
+        const mode_t previous = ::umask(0);
+        QTemporaryDir parent;
+        Paths::setDataRoot(parent.filePath("root"));
+        StoreStack stack;
+        insert<ShelfItem>(stack)->setPasscode(1);
+        stack.commitDataChanges();
+        ::umask(previous);
+        auto mode = [](const QString& path) {
+            struct stat info;
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(Paths::dataRoot()), 0700);
+        QCOMPARE(mode(Paths::documentsDirectory()), 0700);
+        QCOMPARE(mode(Paths::libraryDirectory()), 0700);
+        QCOMPARE(mode(stack.storePath()), 0600);
+        QCOMPARE(mode(stack.storePath() + "-wal"), 0600);
+        QCOMPARE(mode(StorePassphrase::filePath()), 0600);
+    }
+
+    void searchTextTooLongToMatchIsNoResultNotAnExit()
+    {
+        StoreStack stack;
+        insert<ShelfItem>(stack)->setTitle("x");
+        stack.commitDataChanges();
+        FetchRequest request("ShelfItem");
+        request.setPredicate(
+            Predicate::key("title").like(QString(100000, QChar('x')), Predicate::CaseDiacriticInsensitive));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Fetch not run:.*too long"));
+        QVERIFY(stack.fetchData(request).objects.isEmpty());
+        QVERIFY(m_failures.isEmpty());
     }
 
     void defaultHandlerLogsThePathAndEndsWithTheStatus()

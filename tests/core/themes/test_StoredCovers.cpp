@@ -91,6 +91,16 @@ private slots:
         QCOMPARE(covers().currentCoverTheme(), kPackCover);
     }
 
+    void aRowOfAClosedStoreIsNotReadEvenAtTheSameAddress()
+    {
+        QCOMPARE(install(kPackCover, packSettings("Meadow", kClassicCategory)), kClassicCategory);
+        covers().setCurrentCoverTheme(kPackCover);
+        QVERIFY(covers().customCover());
+        m_store->replaceStoreInPlace(); // the old rows are gone; the new store has the same address
+        QCOMPARE(covers().customCover(), nullptr);
+        QCOMPARE(covers().currentCoverTheme(), kPackCover);
+    }
+
     void aMissingFileFallsBackWhileTheNotebookKeepsItsCover_data()
     {
         QTest::addColumn<QString>("file");

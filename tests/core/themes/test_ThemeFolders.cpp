@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // Theme GUIDs and file names come from theme packs: they are checked before a path is made, and
 // nothing outside a theme's own folder is written or removed.
 namespace {
@@ -150,6 +152,55 @@ private slots:
         QVERIFY(QDir(m_pack->path()).mkdir("folder.png"));
         QVERIFY(!ThemeFolders::copyPackFile(
             m_pack->path(), "folder.png", ThemeFolders::Kind::Cover, kGuid, "x.png"));
+    }
+
+    void packFilesThatAreNoPictureAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo"
+                              << "not a file of the pack";
+        QTest::newRow("link inside the pack") << "link"
+                                              << "is a link";
+        QTest::newRow("sparse 2 GiB file") << "huge"
+                                           << "larger than a theme picture may be (32 MiB)";
+        QTest::newRow("one byte over the cap") << "over"
+                                               << "larger than a theme picture may be";
+    }
+
+    void packFilesThatAreNoPictureAreRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QVERIFY(ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Cover, kGuid));
+        const QString source = QDir(m_pack->path()).filePath("cover.png");
+        const QByteArray path = QFile::encodeName(source);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0); // no writer: a blocking open would hang
+        } else if (kind == "link") {
+            QVERIFY(writeFile(QDir(m_pack->path()).filePath("real.png"), "png"));
+            QVERIFY(QFile::link("real.png", source));
+        } else {
+            QVERIFY(writeFile(source, "png"));
+            const qint64 size = kind == "huge" ? qint64(2) << 30 : ThemeFolders::kMaxPackFileBytes + 1;
+            QVERIFY(QFile::resize(source, size));
+        }
+        QString error;
+        QVERIFY(!ThemeFolders::copyPackFile(
+            m_pack->path(), "cover.png", ThemeFolders::Kind::Cover, kGuid, "x.png", &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(*ThemeFolders::themeFile(ThemeFolders::Kind::Cover, kGuid, "x.png")));
+    }
+
+    void aPictureUpToTheCapIsCopiedWhole()
+    {
+        QVERIFY(ThemeFolders::recreateThemeFolder(ThemeFolders::Kind::Paper, kGuid));
+        QByteArray data(300 * 1024, 'p');
+        data[0] = 'P';
+        data[data.size() - 1] = 'E';
+        QVERIFY(writeFile(QDir(m_pack->path()).filePath("full.png"), data));
+        QVERIFY(ThemeFolders::copyPackFile(m_pack->path(), "full.png", ThemeFolders::Kind::Paper, kGuid, "full.png"));
+        QCOMPARE(readFile(*ThemeFolders::themeFile(ThemeFolders::Kind::Paper, kGuid, "full.png")), data);
     }
 
     void aThemeFolderThatIsALinkIsReplacedNotFollowed()

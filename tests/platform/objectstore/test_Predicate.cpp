@@ -1,5 +1,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/PredicateCompiler.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "support/ObjectStoreTestModel.h"
 
 #include <QtTest>
@@ -206,6 +208,49 @@ private slots:
         QTest::newRow("to-many without ANY") << (Predicate::key("labels") == nullptr);
         QTest::newRow("contains on a number") << Predicate::key("i32").contains("1");
         QTest::newRow("through an attribute") << (Predicate::key("s.name") == "x");
+        const int cd = Predicate::CaseDiacriticInsensitive;
+        const QString huge(SqliteConnection::kMaxPatternBytes + 1, QChar('x'));
+        QTest::newRow("LIKE text longer than a pattern may be") << Predicate::key("s").like(huge, cd);
+        QTest::newRow("GLOB text longer than a pattern may be") << Predicate::key("s").like(huge);
+        QTest::newRow("LIKE text that escaping makes too long")
+            << Predicate::key("s").like(QString(SqliteConnection::kMaxPatternBytes / 2 + 1, QChar('%')), cd);
+        QStringList many;
+        for (int i = 0; i <= PredicateCompiler::kMaxTextListValues; ++i)
+            many << QString::number(i);
+        QTest::newRow("more texts in a set than may be bound") << Predicate::key("s").in(many);
+    }
+
+    void longTextsWithinTheBoundStillMatch()
+    {
+        const QString longText(SqliteConnection::kMaxPatternBytes - 10, QChar('x'));
+        QCOMPARE(fetchNames(*m_context, Predicate::key("s").like(longText, Predicate::CaseDiacriticInsensitive)),
+            QStringList {});
+        QCOMPARE(fetchNames(*m_context, Predicate::key("s").contains(longText + longText)), QStringList {});
+    }
+
+    void textsWithNulCharactersKeepTheirLength()
+    {
+        ManagedObjectContext context(m_coordinator.get());
+        const QString withNul = QString("nul") + QChar(0) + "tail";
+        for (const QString& text : { withNul, QString("nul") }) {
+            ManagedObject* item = context.insertNewObjectForEntityForName("Item");
+            item->setValueForKey(text, "s");
+            item->setValueForKey(50, "i32");
+        }
+        QVERIFY(context.save());
+        const Predicate mine = Predicate::key("i32") == 50;
+        QCOMPARE(fetchNames(context, mine && Predicate::key("s").in(QStringList { withNul })),
+            QStringList { withNul });
+        QCOMPARE(fetchNames(context, mine && Predicate::key("s").in(QStringList { "nul" })), QStringList { "nul" });
+        QCOMPARE(fetchNames(context, mine && Predicate::key("s") == withNul), QStringList { withNul });
+        QCOMPARE(fetchNames(context, mine && Predicate::key("s").contains(QString(QChar(0)) + "t")),
+            QStringList { withNul });
+        const QList<ManagedObject*> all = context.executeFetchRequest(FetchRequest("Item"))->objects;
+        for (ManagedObject* object : all) {
+            if (object->valueForKey("i32") == 50)
+                context.deleteObject(object);
+        }
+        QVERIFY(context.save());
     }
 
     void requestsThatDoNotFitTheModelFail()
