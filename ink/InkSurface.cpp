@@ -6,6 +6,17 @@
 
 #include <cmath>
 
+namespace {
+// Memory of undo patches is kept for reuse up to three whole pages: two in the history, one
+// being written out.
+constexpr int kKeptPatchPages = 3;
+
+size_t pageBytes(const PageGeometry& page)
+{
+    return size_t(page.width()) * size_t(page.height()) * 4;
+}
+} // namespace
+
 std::unique_ptr<InkSurface> InkSurface::create(QString* error)
 {
     std::unique_ptr<InkSurface> surface(new InkSurface);
@@ -16,7 +27,8 @@ std::unique_ptr<InkSurface> InkSurface::create(QString* error)
 
 InkSurface::InkSurface()
     : m_page(float(Screen::mainScale()))
-    , m_layers(m_page)
+    , m_patchBuffers(PatchBufferPool::create(kKeptPatchPages * pageBytes(m_page)))
+    , m_layers(m_page, m_patchBuffers)
     , m_compositor(m_page, m_layers)
     , m_brush(m_page.scale())
     , m_stamps(m_page, m_layers, m_brush)
@@ -229,8 +241,7 @@ void InkSurface::commitStroke(const QRect& box)
     }
     if (m_brush.writingMode() == 1)
         m_layers.landMarkerStroke();
-    if (!m_layers.commitWorking(box))
-        return;
+    m_layers.commitWorking(box);
     publishCanvas();
     const QRectF viewBox = m_stroke.bounds().viewRect(m_page.scale(), kViewHeight);
     m_impactedRect = m_impactedRect.isNull() ? viewBox : m_impactedRect.united(viewBox);

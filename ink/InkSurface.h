@@ -16,6 +16,7 @@
 #include "ink/PageGeometry.h"
 #include "ink/PageImages.h"
 #include "ink/PageUndo.h"
+#include "ink/PatchBufferPool.h"
 #include "ink/StampBatch.h"
 #include "ink/StrokePipeline.h"
 #include "ink/WritingPositions.h"
@@ -187,6 +188,7 @@ private:
     // Declared first, destroyed last: everything below lives on it.
     std::unique_ptr<GLContext> m_context;
     PageGeometry m_page;
+    std::shared_ptr<PatchBufferPool> m_patchBuffers;
     InkLayers m_layers;
     InkCompositor m_compositor;
     InkBrush m_brush;
