@@ -114,7 +114,7 @@ std::unique_ptr<InkSurface> makeSurface(benchmark::State& state, int mode, uint3
     }
     if (mode == 2)
         surface->putUIImage(writtenPage(2));
-    surface->setWritingMode(mode);
+    surface->setWritingMode(WritingMode(mode));
     surface->setBrushWidth(width);
     surface->setColor(mode == 1 ? QColor(255, 220, 0) : QColor(20, 20, 120));
     drawStroke(*surface, 1000, kPointsPerStroke, 4); // GL's first-use set-up, untimed
