@@ -2,6 +2,8 @@
 
 #include <QtTest>
 #include <atomic>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <future>
 #include <thread>
 #include <vector>
@@ -107,6 +109,23 @@ private slots:
                 queue.enqueue([&] { ++count; });
         }
         QCOMPARE(count.load(), 50);
+    }
+
+    void aBackgroundQueueRunsBelowTheCallersPriority()
+    {
+        const auto niceOfJob = [](SerialQueue::Priority priority) {
+            SerialQueue queue(priority);
+            int nice = 0;
+            queue.enqueue([&] {
+                errno = 0;
+                nice = getpriority(PRIO_PROCESS, id_t(gettid()));
+            });
+            queue.waitUntilIdle();
+            return nice;
+        };
+        const int callers = getpriority(PRIO_PROCESS, id_t(gettid()));
+        QCOMPARE(niceOfJob(SerialQueue::Priority::Normal), callers);
+        QVERIFY(niceOfJob(SerialQueue::Priority::Background) > callers || callers == 19);
     }
 
     void anUnusedQueueWaitsAndStopsAtOnce()
