@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -46,9 +49,25 @@ private:
     {
         SmartPenEngine& engine = SmartPenEngine::sharedSmartPenEngine();
         const QString socket = AccessoryManager::sharedAccessoryManager().localSocketPath();
-        if (!socket.isEmpty())
+        if (!socket.isEmpty()) {
             std::fprintf(stderr, "inkwarden: pens connect at %s\n", qPrintable(socket));
+            publishOrientation(QFileInfo(socket).dir().filePath(QStringLiteral("interface-orientation")));
+        }
         m_screen->presentModalViewController(std::make_shared<CalibrationViewController>(engine), false);
+    }
+
+    // tools/pen-feed reads the interface orientation from a file beside the socket, so it feeds
+    // the targets of the orientation the window is in.
+    void publishOrientation(const QString& path)
+    {
+        auto write = [path](int orientation) {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(orientation) + '\n') < 0
+                || !file.commit())
+                std::fprintf(stderr, "inkwarden: cannot write %s\n", qPrintable(path));
+        };
+        write(window()->interfaceOrientation());
+        QObject::connect(window(), &Window::interfaceOrientationDidChange, window(), write);
     }
 
     bool m_calibratePen;

@@ -5,6 +5,7 @@
 // touches in it. It goes away when its owner removes it, or after dismissAfterInterval().
 //
 // A null text counts as given (not empty): only "" gives the empty-text geometry.
+#include "platform/ui/DelegatePointer.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "platform/ui/View.h"
 
@@ -48,5 +49,5 @@ private:
     std::shared_ptr<ActivityIndicatorView> m_activityIndicator;
     std::shared_ptr<ProgressView> m_progressIndicator;
     std::shared_ptr<Label> m_messageLabel;
-    SmartMessageDelegate* m_delegate = nullptr;
+    DelegatePointer<SmartMessageDelegate> m_delegate;
 };

@@ -17,10 +17,17 @@ struct CalibrationMatrix {
     bool isUsable() const { return N != 0; }
 };
 
+// No screen or pen gives a point this far out; the samples come from the settings file, which
+// anyone can edit, so larger ones are refused rather than trusted.
+constexpr int kCalibrationCoordinateLimit = 1 << 16;
+constexpr int kCalibrationSampleLimit = 1024;
+
 // Fits the matrix to n display/pen point pairs. 0 on success; -1 when the pairs give no matrix
-// (no pairs, pen x or y summing to 0, or the three averaged pen points collinear); N is then 0
-// and the other coefficients are left as they were.
+// (no pairs or more than kCalibrationSampleLimit, a coordinate beyond
+// +-kCalibrationCoordinateLimit, pen x or y summing to 0, the three averaged pen points collinear,
+// or a coefficient that does not fit 64 bits); N is then 0 and the other coefficients are left as
+// they were.
 int calibrationMatrixFromSamples(int n, const QPoint* display, const QPoint* pen, CalibrationMatrix& matrix);
 
-// false (out untouched) when the matrix is unusable.
+// false (out untouched) when the matrix is unusable. Results beyond 32 bits are clamped.
 bool mapPointThroughCalibrationMatrix(const CalibrationMatrix& matrix, QPoint in, QPoint& out);

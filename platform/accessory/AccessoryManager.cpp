@@ -3,6 +3,7 @@
 #include "platform/accessory/AccessoryChannel.h"
 #include "platform/accessory/LocalAccessoryListener.h"
 #include "platform/accessory/SerialAccessoryMonitor.h"
+#include "platform/services/UserDefaults.h"
 #include "platform/ui/NotificationCenter.h"
 #include "platform/ui/RunLoop.h"
 
@@ -18,7 +19,7 @@ AccessoryManager& AccessoryManager::sharedAccessoryManager()
         QString error;
         if (!m->startLocalSocket(defaultRuntimeDirectory(), &error))
             qWarning("Accessory socket not available: %s", qPrintable(error));
-        m->startSerialDevice();
+        m->startSerialDevice(UserDefaults::standardUserDefaults());
         return m;
     }();
     return *manager;
@@ -71,14 +72,15 @@ QString AccessoryManager::localSocketPath() const
     return m_listener ? m_listener->socketPath() : QString();
 }
 
-void AccessoryManager::startSerialDevice()
+void AccessoryManager::startSerialDevice(UserDefaults& settings)
 {
     if (m_serial)
         return;
     m_serial = std::make_unique<SerialAccessoryMonitor>(
         [this](std::shared_ptr<AccessoryChannel> channel, QStringList protocols, QString name) {
             attachFromWorker(std::move(channel), protocols, name);
-        });
+        },
+        settings);
     m_serial->start();
 }
 

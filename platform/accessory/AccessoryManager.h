@@ -14,6 +14,7 @@
 class AccessoryChannel;
 class LocalAccessoryListener;
 class SerialAccessoryMonitor;
+class UserDefaults;
 
 inline constexpr char AccessoryDidConnectNotification[] = "AccessoryDidConnectNotification";
 inline constexpr char AccessoryDidDisconnectNotification[] = "AccessoryDidDisconnectNotification";
@@ -22,7 +23,7 @@ inline constexpr char AccessoryKey[] = "AccessoryKey";
 class AccessoryManager {
 public:
     // The process-wide manager, listening on the standard local socket and watching the serial
-    // device of the settings from its first use.
+    // device of the application's settings from its first use.
     static AccessoryManager& sharedAccessoryManager();
 
     // Without sources; tests and the shared manager add them.
@@ -40,7 +41,8 @@ public:
     bool startLocalSocket(const QString& runtimeDirectory, QString* error = nullptr);
     QString localSocketPath() const;
     static QString defaultRuntimeDirectory();
-    void startSerialDevice();
+    // Watches the serial device that `settings` name (they must outlive the manager).
+    void startSerialDevice(UserDefaults& settings);
 
     // Adopts fd, a connected byte stream, as an accessory; `alreadyRead` is what was read from it
     // before. Main thread.

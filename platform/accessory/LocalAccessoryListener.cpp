@@ -58,11 +58,6 @@ bool isValidProtocolName(const QByteArray& name)
     return true;
 }
 
-struct Peer {
-    int fd;
-    QByteArray received;
-};
-
 } // namespace
 
 LocalAccessoryListener::LocalAccessoryListener(Found found)
@@ -141,7 +136,7 @@ bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* err
         ::unlink(encoded.constData());
     }
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::chmod(encoded.constData(), 0600) != 0 || ::listen(fd, kMaxPendingPeers) != 0) {
+        || ::chmod(encoded.constData(), 0600) != 0 || ::listen(fd, kMaxPeers) != 0) {
         const QString reason = errnoText();
         ::close(fd);
         return fail(error, QStringLiteral("cannot listen on %1: %2").arg(path, reason));
@@ -160,14 +155,7 @@ bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* err
 
 void LocalAccessoryListener::run()
 {
-    std::vector<Peer> peers;
-    auto drop = [&peers](size_t i, const QString& reason) {
-        if (!reason.isEmpty())
-            qWarning("Accessory socket: %s", qPrintable(reason));
-        ::close(peers[i].fd);
-        peers.erase(peers.begin() + std::ptrdiff_t(i));
-    };
-
+    std::vector<Peer> peers; // owing their handshake, oldest first
     while (!m_worker.isStopping()) {
         std::vector<pollfd> fds { { m_worker.wakeDescriptor(), POLLIN, 0 }, { m_listenFd, POLLIN, 0 } };
         for (const Peer& peer : peers)
@@ -183,52 +171,87 @@ void LocalAccessoryListener::run()
 
         // Peers first, by descending index, so erasing keeps the remaining indices valid.
         for (size_t i = peers.size(); i-- > 0;) {
-            if (!fds[i + 2].revents)
-                continue;
-            Peer& peer = peers[i];
-            char buffer[kMaxHandshakeBytes];
-            const ssize_t n = ::read(peer.fd, buffer, size_t(kMaxHandshakeBytes - peer.received.size()));
-            if (n < 0 && (errno == EAGAIN || errno == EINTR))
-                continue;
-            if (n <= 0) {
-                drop(i, QStringLiteral("peer left before its handshake"));
-                continue;
-            }
-            peer.received.append(buffer, n);
-            const qsizetype end = peer.received.indexOf('\n');
-            if (end < 0) {
-                if (peer.received.size() >= kMaxHandshakeBytes)
-                    drop(i, QStringLiteral("handshake longer than %1 bytes").arg(kMaxHandshakeBytes));
-                continue;
-            }
-            QStringList protocols;
-            QString error;
-            if (!parseHandshake(peer.received.left(end), &protocols, &error)) {
-                drop(i, error);
-                continue;
-            }
-            auto channel = std::make_shared<AccessoryChannel>(peer.fd, peer.received.mid(end + 1));
-            peers.erase(peers.begin() + std::ptrdiff_t(i));
-            m_found(std::move(channel), protocols);
+            if (fds[i + 2].revents && !readHandshake(peers[i]))
+                peers.erase(peers.begin() + std::ptrdiff_t(i));
         }
-
-        if (fds[1].revents & POLLIN) {
-            const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (fd < 0)
-                continue;
-            ucred credentials {};
-            socklen_t length = sizeof credentials;
-            if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
-                || credentials.uid != ::geteuid()) {
-                qWarning("Accessory socket: refused a peer of another user");
-                ::close(fd);
-                continue;
-            }
-            if (int(peers.size()) >= kMaxPendingPeers)
-                drop(0, QStringLiteral("too many peers without a handshake; dropped the oldest"));
-            peers.push_back({ fd, {} });
-        }
+        if (fds[1].revents & POLLIN)
+            acceptPeer(peers);
     }
     for (const Peer& peer : peers)
         ::close(peer.fd);
+}
+
+int LocalAccessoryListener::liveChannelCount()
+{
+    std::erase_if(m_channels, [](const std::weak_ptr<AccessoryChannel>& weak) {
+        const auto channel = weak.lock();
+        return !channel || channel->isGone();
+    });
+    return int(m_channels.size());
+}
+
+void LocalAccessoryListener::refuse(int fd, const QString& reason)
+{
+    ::close(fd);
+    if (!m_refusing)
+        qWarning("Accessory socket: refused %s (further refusals go unlogged until a place frees)",
+            qPrintable(reason));
+    m_refusing = true;
+}
+
+void LocalAccessoryListener::acceptPeer(std::vector<Peer>& peers)
+{
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || credentials.uid != ::geteuid()) {
+        qWarning("Accessory socket: refused a peer of another user");
+        ::close(fd);
+        return;
+    }
+    if (liveChannelCount() + int(peers.size()) >= kMaxPeers) {
+        if (peers.empty()) {
+            refuse(fd, QStringLiteral("a peer: %1 are connected").arg(kMaxPeers));
+            return;
+        }
+        // A pen sends its line at once; the peer that kept silent longest goes.
+        refuse(peers.front().fd, QStringLiteral("a peer that sent no handshake, to make room"));
+        peers.erase(peers.begin());
+    } else {
+        m_refusing = false;
+    }
+    peers.push_back({ fd, {} });
+}
+
+bool LocalAccessoryListener::readHandshake(Peer& peer)
+{
+    char buffer[kMaxHandshakeBytes];
+    const ssize_t n = ::read(peer.fd, buffer, size_t(kMaxHandshakeBytes - peer.received.size()));
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return true;
+    auto drop = [&peer](const QString& reason) {
+        qWarning("Accessory socket: %s", qPrintable(reason));
+        ::close(peer.fd);
+        return false;
+    };
+    if (n <= 0)
+        return drop(QStringLiteral("peer left before its handshake"));
+    peer.received.append(buffer, n);
+    const qsizetype end = peer.received.indexOf('\n');
+    if (end < 0) {
+        if (peer.received.size() >= kMaxHandshakeBytes)
+            return drop(QStringLiteral("handshake longer than %1 bytes").arg(kMaxHandshakeBytes));
+        return true;
+    }
+    QStringList protocols;
+    QString error;
+    if (!parseHandshake(peer.received.left(end), &protocols, &error))
+        return drop(error);
+    auto channel = std::make_shared<AccessoryChannel>(peer.fd, peer.received.mid(end + 1));
+    m_channels.push_back(channel);
+    m_found(std::move(channel), protocols);
+    return false;
 }

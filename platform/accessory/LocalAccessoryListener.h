@@ -6,6 +6,9 @@
 // ended by a line feed (CR LF accepted), at most 1024 bytes in all; each name 1 to 128 characters
 // of A-Z a-z 0-9 . _ -, at most 16 names. Every byte after the line feed is the accessory's raw
 // stream. A malformed line closes the connection. Nothing is ever sent back.
+// At most kMaxPeers peers are held at a time, counting those still owing their handshake and the
+// connected ones whose peer has not left: a pen needs one or two. When all places are taken the
+// oldest peer still owing its handshake makes way; without one, a new peer is closed at once.
 #include "platform/accessory/WorkerThread.h"
 
 #include <QByteArray>
@@ -13,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AccessoryChannel;
 
@@ -24,7 +28,7 @@ public:
     static constexpr int kMaxHandshakeBytes = 1024;
     static constexpr int kMaxProtocolLength = 128;
     static constexpr int kMaxProtocols = 16;
-    static constexpr int kMaxPendingPeers = 8;
+    static constexpr int kMaxPeers = 4;
 
     explicit LocalAccessoryListener(Found found);
     ~LocalAccessoryListener(); // stops listening and removes the socket file
@@ -38,10 +42,22 @@ public:
     static bool parseHandshake(const QByteArray& line, QStringList* protocols, QString* error);
 
 private:
+    struct Peer {
+        int fd;
+        QByteArray received;
+    };
     void run();
+    void acceptPeer(std::vector<Peer>& peers);
+    bool readHandshake(Peer& peer); // false when the peer is done with (dropped or handed on)
+    // Connected peers whose stream has not ended; forgets the others.
+    int liveChannelCount();
+    void refuse(int fd, const QString& reason);
 
     Found m_found;
     QString m_socketPath;
     int m_listenFd = -1;
+    // Listener thread only.
+    std::vector<std::weak_ptr<AccessoryChannel>> m_channels;
+    bool m_refusing = false; // a refusal was logged; the next is not until a place frees
     WorkerThread m_worker;
 };

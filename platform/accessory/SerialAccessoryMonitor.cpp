@@ -41,8 +41,9 @@ speed_t speedFor(int baud)
 
 } // namespace
 
-SerialAccessoryMonitor::SerialAccessoryMonitor(Found found)
+SerialAccessoryMonitor::SerialAccessoryMonitor(Found found, UserDefaults& settings)
     : m_found(std::move(found))
+    , m_settings(settings)
 {
 }
 
@@ -77,7 +78,7 @@ void SerialAccessoryMonitor::report(const QString& problem)
 
 void SerialAccessoryMonitor::tryOpen()
 {
-    auto& defaults = UserDefaults::standardUserDefaults();
+    UserDefaults& defaults = m_settings;
     const QString device = defaults.stringForKey(QLatin1String(kDeviceKey));
     if (device.isEmpty()) {
         m_lastProblem.clear();

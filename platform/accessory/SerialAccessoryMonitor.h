@@ -14,6 +14,7 @@
 #include <memory>
 
 class AccessoryChannel;
+class UserDefaults;
 
 class SerialAccessoryMonitor {
 public:
@@ -26,7 +27,8 @@ public:
     static constexpr char kBaudRateKey[] = "AccessorySerialBaudRate";
     static constexpr int kRetryMilliseconds = 2000;
 
-    explicit SerialAccessoryMonitor(Found found);
+    // Reads its settings from `settings`, which must outlive it.
+    SerialAccessoryMonitor(Found found, UserDefaults& settings);
     ~SerialAccessoryMonitor();
     SerialAccessoryMonitor(const SerialAccessoryMonitor&) = delete;
     SerialAccessoryMonitor& operator=(const SerialAccessoryMonitor&) = delete;
@@ -39,6 +41,7 @@ private:
     void report(const QString& problem);
 
     Found m_found;
+    UserDefaults& m_settings;
     std::weak_ptr<AccessoryChannel> m_current;
     QString m_lastProblem;
     WorkerThread m_worker;

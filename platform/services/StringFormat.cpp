@@ -50,20 +50,24 @@ bool isFloating(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-// The argument as a 64-bit integer; doubles are truncated towards zero as C's conversion does.
+// Truncated towards zero as C's conversion does; out of range clamps, NaN is 0.
+qint64 clampToInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(d));
+}
+
+// The argument as a 64-bit integer.
 qint64 toInteger(const QVariant& v, bool* ok)
 {
     *ok = true;
-    if (isFloating(v)) {
-        const double d = v.toDouble();
-        if (std::isnan(d))
-            return 0;
-        if (d >= 9.2233720368547758e18)
-            return std::numeric_limits<qint64>::max();
-        if (d <= -9.2233720368547758e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(std::trunc(d));
-    }
+    if (isFloating(v))
+        return clampToInteger(v.toDouble());
     if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong)
         return qint64(v.toULongLong());
     if (v.typeId() == QMetaType::QChar)
@@ -77,7 +81,7 @@ qint64 toInteger(const QVariant& v, bool* ok)
         const double d = s.toDouble(&dok);
         if (dok) {
             *ok = true;
-            n = qint64(std::trunc(d));
+            n = clampToInteger(d);
         }
     }
     return *ok ? n : 0;
@@ -361,8 +365,9 @@ QString StringFormat::format(const QString& format, const QVariantList& argument
             QVariant w;
             bool ok = false;
             if (take(next++, placeholder, &w)) {
-                const qint64 width = toInteger(w, &ok);
-                spec.width = int(std::clamp<qint64>(width < 0 ? -width : width, 0, 100000));
+                // Clamped before the sign is dropped: the most negative width has no positive twin.
+                const qint64 width = std::clamp<qint64>(toInteger(w, &ok), -100000, 100000);
+                spec.width = int(width < 0 ? -width : width);
                 if (width < 0)
                     spec.left = true;
             }

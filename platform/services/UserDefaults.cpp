@@ -17,10 +17,18 @@ UserDefaults::UserDefaults()
     reload();
 }
 
+UserDefaults::UserDefaults(const QString& filePath)
+    : m_filePath(filePath)
+{
+    reload();
+}
+
 UserDefaults::~UserDefaults() = default;
 
 QString UserDefaults::filePath() const
 {
+    if (!m_filePath.isEmpty())
+        return m_filePath;
     return QDir(Paths::libraryDirectory()).filePath("Preferences/Inkwarden.ini");
 }
 

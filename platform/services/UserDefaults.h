@@ -10,8 +10,13 @@ class QSettings;
 
 class UserDefaults {
 public:
+    // The application's settings: the file below the current data root.
     static UserDefaults& standardUserDefaults();
+    // Settings kept in a file of their own (handed to what reads them, as tests do).
+    explicit UserDefaults(const QString& filePath);
     ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     bool hasKey(const QString& key) const;
     int integerForKey(const QString& key) const; // 0 when absent or not a number
@@ -23,12 +28,14 @@ public:
     void removeObjectForKey(const QString& key);
     bool synchronize();
 
-    // Tests and a changed data root: forget cached values and reopen the file.
+    // A changed data root: forget cached values and reopen the file (the standard settings follow
+    // the data root; others keep their file).
     void reload();
     QString filePath() const;
 
 private:
     UserDefaults();
+    QString m_filePath; // empty: the data root's
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
 };

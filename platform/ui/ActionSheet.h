@@ -20,6 +20,7 @@
 //
 // Ownership: a shown sheet is held by what shows it until it has gone; QPointer<ActionSheet>
 // (the application's visibleActionSheet) turns null when it is destroyed.
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/View.h"
@@ -101,7 +102,7 @@ private:
     void finishDismissal(int buttonIndex);
 
     QString m_title;
-    ActionSheetDelegate* m_delegate = nullptr;
+    DelegatePointer<ActionSheetDelegate> m_delegate;
     QStringList m_titles;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;

@@ -2,7 +2,9 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NotificationCenter.h"
 #include "platform/ui/OverlayButtons.h"
 #include "platform/ui/OverlayLayer.h"
 #include "platform/ui/StringDrawing.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr double kMessageTop = 45; // where the message starts below a one-line title
 constexpr double kTitleGap = 8;
 constexpr double kRadius = 10;
+constexpr double kKeyboardGap = 10; // between an alert and the keyboard or the status strip
 
 template <class F> void withoutAnimation(F&& changes)
 {
@@ -36,10 +39,13 @@ QList<QPointer<AlertView>>& shownAlerts()
     return alerts;
 }
 
-// The layer holding a window's alerts, and in it a stage turned with the interface.
+// The layer holding a window's alerts, and in it a stage turned with the interface; the keyboard's
+// frame (window coordinates, null while hidden), which the alerts keep clear of.
 struct Host {
     std::weak_ptr<OverlayLayer> layer;
     std::weak_ptr<View> stage;
+    QRectF keyboard;
+    NotificationCenter::Registration keyboardShows, keyboardHides;
 };
 
 std::map<const Window*, Host>& hosts()
@@ -48,13 +54,60 @@ std::map<const Window*, Host>& hosts()
     return all;
 }
 
-void placeStage(View* stage, int orientation)
+// Centred in the interface (the alert's own transform applied on top), but moved up as far as
+// needed for the keyboard to leave it whole, never under the status strip.
+void placeAlert(View* alert, const View* stage, const QRectF& keyboard)
+{
+    QPointF center = stage->bounds().center();
+    if (!keyboard.isNull()) {
+        const double keyboardTop = stage->convertRectFromView(keyboard, nullptr).top();
+        const QSizeF size = alert->bounds().size();
+        const QRectF shown = alert->transform()
+                                 .mapRect(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()))
+                                 .translated(center);
+        const double rise = shown.bottom() - (keyboardTop - kKeyboardGap);
+        const double room = shown.top() - (Window::kStatusBarHeight + kKeyboardGap);
+        if (rise > 0)
+            center.ry() -= std::max(0.0, std::min(rise, room));
+    }
+    alert->setCenter(center);
+}
+
+void placeAlerts(View* stage, const QRectF& keyboard)
+{
+    for (const auto& alert : stage->subviews())
+        placeAlert(alert.get(), stage, keyboard);
+}
+
+void placeStage(View* stage, int orientation, const QRectF& keyboard)
 {
     stage->setTransform(Window::rootTransformForOrientation(orientation));
     stage->setBounds(QRectF(QPointF(0, 0), Window::interfaceSize(orientation)));
     stage->setCenter(QRectF(QPointF(0, 0), Window::interfaceSize(1)).center());
-    for (const auto& alert : stage->subviews())
-        alert->setCenter(stage->bounds().center());
+    placeAlerts(stage, keyboard);
+}
+
+QRectF shownKeyboard(const Window* window)
+{
+    const Keyboard* keyboard = Keyboard::forWindow(window);
+    return keyboard && keyboard->isShown() ? keyboard->frame() : QRectF();
+}
+
+// The alerts move with the keyboard as it slides.
+void followKeyboard(Window* window, Host& host, OverlayLayer* layer)
+{
+    auto follow = [window](const Notification& note, bool shows) {
+        Host& current = hosts()[window];
+        current.keyboard = shows ? note.userInfo.value(KeyboardFrameEndUserInfoKey).toRectF() : QRectF();
+        if (auto stage = current.stage.lock())
+            ViewAnimation::animate(note.userInfo.value(KeyboardAnimationDurationUserInfoKey).toDouble(),
+                [&] { placeAlerts(stage.get(), current.keyboard); });
+    };
+    auto& center = NotificationCenter::defaultCenter();
+    host.keyboardShows = center.addObserver(Guard(layer), KeyboardWillShowNotification, window,
+        [follow](const Notification& note) { follow(note, true); });
+    host.keyboardHides = center.addObserver(Guard(layer), KeyboardWillHideNotification, window,
+        [follow](const Notification& note) { follow(note, false); });
 }
 
 std::shared_ptr<View> stageFor(Window* window)
@@ -70,21 +123,22 @@ std::shared_ptr<View> stageFor(Window* window)
     layer = std::make_shared<OverlayLayer>(OverlayLayer::AlertLevel);
     layer->setBackgroundColor(QColor(0, 0, 0, 90));
     stage = std::make_shared<View>();
+    host = Host { layer, stage, shownKeyboard(window), {}, {} };
     withoutAnimation([&] {
-        placeStage(stage.get(), window->interfaceOrientation());
+        placeStage(stage.get(), window->interfaceOrientation(), host.keyboard);
         layer->addSubview(stage);
         layer->setAlpha(0);
     });
     layer->showInWindow(window);
     ViewAnimation::animate(AlertView::kShowDuration, [&] { layer->setAlpha(1); });
     // The alerts turn with the interface, inside its rotation animation.
-    std::weak_ptr<View> weakStage = stage;
     QObject::connect(
-        window, &Window::interfaceWillRotate, layer.get(), [weakStage](int, int to, double duration) {
-            if (auto shown = weakStage.lock())
-                ViewAnimation::animate(duration, [&] { placeStage(shown.get(), to); });
+        window, &Window::interfaceWillRotate, layer.get(), [window](int, int to, double duration) {
+            const Host& current = hosts()[window];
+            if (auto shown = current.stage.lock())
+                ViewAnimation::animate(duration, [&] { placeStage(shown.get(), to, current.keyboard); });
         });
-    host = Host { layer, stage };
+    followKeyboard(window, host, layer.get());
     return stage;
 }
 
@@ -321,7 +375,7 @@ void AlertView::show()
         setUserInteractionEnabled(true);
         setBounds(QRectF(QPointF(0, 0), QSizeF(kWidth, computeLayout().height)));
         stage->addSubview(self);
-        setCenter(stage->bounds().center());
+        placeAlert(this, stage.get(), hosts()[window].keyboard);
         layoutIfNeeded();
         setAlpha(0);
     });

@@ -14,7 +14,8 @@
 // title (bold, 18) from y 16, the message (16) from y 45 when there is a one-line title, the
 // buttons 16 points below the message. Callers may add views of their own (a text field at
 // (14, 45, 255, 25) over a one-blank message) and set the alert's transform before show(); the
-// alert keeps both. It is centred in the current interface orientation and turns with it.
+// alert keeps both. It is centred in the current interface orientation and turns with it; while the
+// keyboard is up it rises (with the keyboard's slide) until the keyboard leaves it whole.
 //
 // Calls: willPresentAlertView, then didPresentAlertView when the show animation
 // (kShowDuration) has run; a tap on a button sends alertViewClickedButtonAtIndex, then dismisses
@@ -23,6 +24,7 @@
 // animation). Without a delegate nothing is sent.
 //
 // Ownership: the window holds a shown alert until it has gone. Make alerts with make_shared.
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/View.h"
 
@@ -104,7 +106,7 @@ private:
 
     QString m_title;
     QString m_message;
-    AlertViewDelegate* m_delegate = nullptr;
+    DelegatePointer<AlertViewDelegate> m_delegate;
     QStringList m_titles;
     int m_cancelIndex = -1;
     bool m_visible = false;

@@ -24,6 +24,7 @@
 //
 // Presenting a shown popover again only moves it (no appearance or delegate calls); presenting
 // one that is still fading out ends that fade first.
+#include "platform/ui/DelegatePointer.h"
 #include "platform/ui/PopoverArrowDirection.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 
@@ -83,7 +84,7 @@ private:
     void outsideTouch();
 
     std::shared_ptr<ViewController> m_content;
-    PopoverControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<PopoverControllerDelegate> m_delegate;
     QSizeF m_contentSize;
     QList<QPointer<View>> m_passthrough;
     std::unique_ptr<PopoverPresentation> m_presentation;

@@ -21,6 +21,8 @@
 //
 // On the desktop the mouse wheel scrolls (Responder::scrollWheel), and a shown scroll indicator
 // can be dragged like a scroll bar. Indicators show while the content moves and fade shortly after.
+#include "platform/ui/DelegatePointer.h"
+#include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/TouchInterceptor.h"
 #include "platform/ui/View.h"
@@ -31,7 +33,6 @@
 #include <memory>
 #include <optional>
 
-class ScrollViewDelegate;
 class Timer;
 
 class ScrollView : public View, public TouchInterceptor {
@@ -166,7 +167,7 @@ private:
     void hideIndicatorsLater();
     void updateIndicators();
 
-    ScrollViewDelegate* m_delegate = nullptr;
+    DelegatePointer<ScrollViewDelegate> m_delegate;
     QSizeF m_contentSize;
     QMarginsF m_contentInset;
     bool m_scrollEnabled = true;

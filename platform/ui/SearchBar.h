@@ -1,10 +1,11 @@
 #pragma once
 // A search bar: a rounded text field on a grey bar, with a placeholder and a clear button. Its
 // text is never absent: an empty bar reads "".
+#include "platform/ui/DelegatePointer.h"
+#include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
-class SearchBarDelegate;
 
 class SearchBar : public View {
     Q_OBJECT
@@ -29,5 +30,5 @@ public:
 
 private:
     std::shared_ptr<TextField> m_field;
-    SearchBarDelegate* m_delegate = nullptr;
+    DelegatePointer<SearchBarDelegate> m_delegate;
 };

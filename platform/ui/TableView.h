@@ -19,6 +19,9 @@
 // delegate may redirect or refuse it in willSelect) and the delegate hears didSelect; the row
 // stays selected until deselected. Cells whose interaction is off take no touches and so are not
 // selectable. selectRow and deselectRow from code tell the delegate nothing.
+#include "platform/ui/DelegatePointer.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 
@@ -30,8 +33,6 @@
 #include <vector>
 
 class TableViewCell;
-class TableViewDataSource;
-class TableViewDelegate;
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };
 enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
@@ -160,8 +161,8 @@ private:
     void accessoryButtonTapped(TableViewCell* cell);
 
     TableViewStyle m_style;
-    TableViewDataSource* m_dataSource = nullptr;
-    TableViewDelegate* m_tableDelegate = nullptr;
+    DelegatePointer<TableViewDataSource> m_dataSource;
+    DelegatePointer<TableViewDelegate> m_tableDelegate;
     double m_rowHeight = kDefaultRowHeight;
     TableViewCellSeparatorStyle m_separatorStyle = TableViewCellSeparatorStyle::SingleLine;
     QColor m_separatorColor;

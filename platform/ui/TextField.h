@@ -11,6 +11,8 @@
 // nothing else. Setting the text in code sends nothing and puts the caret at the end. Disabling
 // the field ends its editing. The text is placed at the top unless the vertical alignment says
 // otherwise.
+#include "platform/ui/DelegatePointer.h"
+#include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/TextEditor.h"
@@ -19,7 +21,6 @@
 #include <QMarginsF>
 
 class QGraphicsRectItem;
-class TextFieldDelegate;
 
 class TextField : public Control, public KeyInput {
     Q_OBJECT
@@ -129,7 +130,7 @@ private:
     QImage m_background;
     ViewMode m_clearButtonMode = ViewMode::Never;
     TextInputTraits m_traits;
-    TextFieldDelegate* m_delegate = nullptr;
+    DelegatePointer<TextFieldDelegate> m_delegate;
     std::shared_ptr<View> m_accessory;
 
     QPointF m_touchStart;

@@ -16,6 +16,8 @@
 // view to contentSize()).
 //
 // On screen the caret and the selection show while editing; renderInContext draws the text only.
+#include "platform/ui/DelegatePointer.h"
+#include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextRange.h"
@@ -23,7 +25,6 @@
 
 #include <QMarginsF>
 
-class TextViewDelegate;
 
 class TextView : public View, public KeyInput {
     Q_OBJECT
@@ -130,7 +131,7 @@ private:
     bool m_scrollEnabled = true;
     QMarginsF m_contentInset;
     TextInputTraits m_traits;
-    TextViewDelegate* m_delegate = nullptr;
+    DelegatePointer<TextViewDelegate> m_delegate;
     std::shared_ptr<View> m_accessory;
 
     // The current touch.

@@ -30,7 +30,6 @@ WindowGraphicsView::WindowGraphicsView(Window* window, QGraphicsScene* scene)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::black);
-    setAlignment(Qt::AlignCenter);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
@@ -56,7 +55,7 @@ QSize WindowGraphicsView::preferredSize() const
 {
     QTransform rotation;
     rotation.rotate(m_rotation);
-    const QSizeF shown = rotation.mapRect(sceneRect()).size();
+    const QSizeF shown = rotation.mapRect(scene()->sceneRect()).size();
     QSizeF available(shown);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         available = QSizeF(screen->availableGeometry().size()) * 0.9;
@@ -67,16 +66,29 @@ QSize WindowGraphicsView::preferredSize() const
 
 void WindowGraphicsView::fit()
 {
-    const QRectF scene = sceneRect();
+    const QRectF scene = this->scene()->sceneRect();
     QTransform rotation;
     rotation.rotate(m_rotation);
     const QRectF shown = rotation.mapRect(scene);
-    const QSize area = viewport()->size();
+    const QSizeF area = viewport()->size();
     if (shown.isEmpty() || area.isEmpty())
         return;
+    // The aspect is kept, except that a picture within a pixel of the widget's sides fills them:
+    // a fraction of a pixel left over would show as a thin dark line of the background.
     const double s = std::min(area.width() / shown.width(), area.height() / shown.height());
-    setTransform(rotation * QTransform::fromScale(s, s));
-    centerOn(scene.center());
+    const double sx = std::abs(area.width() - shown.width() * s) < 1 ? area.width() / shown.width() : s;
+    const double sy = std::abs(area.height() - shown.height() * s) < 1 ? area.height() / shown.height() : s;
+    const QTransform turned = rotation * QTransform::fromScale(sx, sy);
+    // QGraphicsView centres with whole-pixel halves of the widget and truncates its offsets, which
+    // moves the picture a pixel off (up or left when turned). So the view is handed a scene area
+    // exactly the widget's size whose corner the transform puts at (0, 0), placed at the top left.
+    const QPointF middle = turned.map(scene.center());
+    const QRectF visible = turned.inverted().mapRect(
+        QRectF(middle - QPointF(area.width() / 2, area.height() / 2), area));
+    const QRectF placed = turned.mapRect(visible);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSceneRect(visible);
+    setTransform(turned * QTransform::fromTranslate(-placed.left(), -placed.top()));
 }
 
 void WindowGraphicsView::resizeEvent(QResizeEvent* event)

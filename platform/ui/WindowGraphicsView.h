@@ -1,8 +1,9 @@
 #pragma once
-// The widget that shows a Window's scene: scaled to fit with the aspect kept, turned for the
-// interface orientation, black around it. It turns the mouse, a tablet pen and touch screens into
-// touches for the window, one run-loop turn per event. Ctrl+Left and Ctrl+Right turn the simulated
-// device a quarter counter-clockwise and clockwise.
+// The widget that shows a Window's scene: scaled to fit with the aspect kept (a picture within a
+// pixel of the widget's sides fills them), turned for the interface orientation, black around it.
+// It turns the mouse, a tablet pen and touch screens into touches for the window, one run-loop
+// turn per event. Ctrl+Left and Ctrl+Right turn the simulated device a quarter counter-clockwise
+// and clockwise.
 #include <QGraphicsView>
 #include <QPointer>
 

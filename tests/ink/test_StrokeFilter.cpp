@@ -10,6 +10,8 @@ struct Golden {
 };
 } // namespace
 
+Q_DECLARE_METATYPE(Golden)
+
 class TestStrokeFilter : public QObject {
     Q_OBJECT
 private slots:
@@ -118,6 +120,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(Golden)
 QTEST_MAIN(TestStrokeFilter)
 #include "test_StrokeFilter.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 
@@ -21,6 +22,10 @@ public:
     }
     QList<SmartMessageView*> calls;
     QList<bool> stillInSuperview;
+};
+
+// A screen's controller as the delegate: it may close before the message goes.
+class RecordingController : public ViewController, public Recorder {
 };
 
 } // namespace
@@ -172,6 +177,19 @@ private slots:
         QVERIFY(!box); // removed and released
         RunLoop::main().advance(5);
         QCOMPARE(delegate.calls.size(), 1);
+    }
+
+    void aDelegateThatDiedHearsNothing()
+    {
+        auto screen = std::make_shared<View>(QRectF(0, 0, 768, 1004));
+        auto box = std::make_shared<SmartMessageView>(screen->bounds(), "Saving", 0);
+        screen->addSubview(box);
+        auto controller = std::make_unique<RecordingController>();
+        box->dismissAfterInterval(1.0f, controller.get());
+        controller.reset();
+        QCOMPARE(box->delegate(), nullptr);
+        RunLoop::main().advance(1);
+        QVERIFY(!box->superview()); // it still goes
     }
 
     void aBoxRemovedByItsOwnerReportsNothing()

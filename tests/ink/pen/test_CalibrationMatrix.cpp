@@ -119,6 +119,66 @@ private slots:
         for (size_t i = 0; i < 9; ++i)
             QCOMPARE(map(m, pen[i]), display[i]);
     }
+
+    // Values from an edited settings file: nothing a screen can give, so no matrix (and, under
+    // the sanitizers, no overflow on the way).
+    void valuesNoScreenGivesAreRefused_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("display");
+        QTest::addColumn<QPoint>("pen");
+        const int big = 2000000000;
+        QTest::newRow("pen x near 2e9") << 4 << QPoint(384, 502) << QPoint(big, 502);
+        QTest::newRow("pen y near -2e9") << 0 << QPoint(30, 30) << QPoint(30, -big);
+        QTest::newRow("display x near 2e9") << 8 << QPoint(big, 974) << QPoint(738, 974);
+        QTest::newRow("display y int min") << 3 << QPoint(30, std::numeric_limits<int>::min()) << QPoint(30, 502);
+        QTest::newRow("just past the limit")
+            << 2 << QPoint(738, 30) << QPoint(kCalibrationCoordinateLimit + 1, 30);
+    }
+
+    void valuesNoScreenGivesAreRefused()
+    {
+        QFETCH(int, index);
+        QFETCH(QPoint, display);
+        QFETCH(QPoint, pen);
+        Nine d = kPortraitTargets, p = kPortraitTargets;
+        d[size_t(index)] = display;
+        p[size_t(index)] = pen;
+        CalibrationMatrix m { 1, 2, 3, 4, 5, 6, 7 };
+        QCOMPARE(calibrationMatrixFromSamples(9, d.data(), p.data(), m), -1);
+        QCOMPARE(m.N, 0);
+    }
+
+    // Every value at the limit of its sign, pen x summing to 1 so the weighted means blow up:
+    // the fit either gives no matrix or an exact one, never a wrapped one.
+    void extremeValuesWithinTheLimitDoNotOverflow()
+    {
+        const int L = kCalibrationCoordinateLimit;
+        const Nine pen { { { L, L }, { -L, L }, { L, -L }, { -L, -L }, { 1, L }, { L, 1 }, { -L, 1 }, { 0, -L },
+            { 0, L } } };
+        const Nine display { { { -L, L }, { L, -L }, { -L, -L }, { L, L }, { L, -L }, { -L, L }, { L, L }, { -L, -L },
+            { L, L } } };
+        CalibrationMatrix m;
+        const int result = calibrationMatrixFromSamples(9, display.data(), pen.data(), m);
+        QVERIFY(result == 0 || result == -1);
+        QCOMPARE(m.isUsable(), result == 0);
+        QPoint out;
+        if (m.isUsable())
+            QVERIFY(mapPointThroughCalibrationMatrix(m, QPoint(L, -L), out));
+    }
+
+    // Coefficients at the ends of 64 bits map without wrapping and clamp to 32-bit points.
+    void mappingWithHugeCoefficientsClamps()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
+        const CalibrationMatrix m { most, most, most, least, least, least, 1 };
+        QPoint out;
+        QVERIFY(mapPointThroughCalibrationMatrix(m, QPoint(std::numeric_limits<int>::max(), 5), out));
+        QCOMPARE(out, QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::min()));
+        const CalibrationMatrix exact { 3, 0, most - 2, 0, 1, 0, most };
+        QVERIFY(mapPointThroughCalibrationMatrix(exact, QPoint(1, 7), out));
+        QCOMPARE(out, QPoint(1, 0));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCalibrationMatrix)

@@ -3,7 +3,6 @@
 #include "platform/accessory/LocalAccessoryListener.h"
 #include "platform/accessory/SerialAccessoryMonitor.h"
 #include "platform/accessory/StreamDelegate.h"
-#include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
 #include "platform/ui/NotificationCenter.h"
 #include "platform/ui/RunLoop.h"
@@ -11,7 +10,9 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -100,6 +101,54 @@ int connectTo(const QString& path)
     return fd;
 }
 
+int countEntries(const char* folder)
+{
+    return int(QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+int openDescriptors()
+{
+    return countEntries("/proc/self/fd");
+}
+
+int threadCount()
+{
+    return countEntries("/proc/self/task");
+}
+
+// A peer that sends its handshake and keeps the connection; -1 when the connection failed.
+int connectPeer(const QString& path, const QByteArray& handshake)
+{
+    const int fd = connectTo(path);
+    if (fd >= 0)
+        [[maybe_unused]] auto n = ::send(fd, handshake.constData(), size_t(handshake.size()), MSG_NOSIGNAL);
+    return fd;
+}
+
+// Whether the listener closed its end (the peer reads the end of the stream).
+bool closedByListener(int fd)
+{
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+}
+
+// Waits on the sockets themselves (not a timer) until `count` of them were closed by the
+// listener; false after five seconds without that.
+bool waitForClosed(const std::vector<int>& fds, int count)
+{
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        std::vector<pollfd> polled;
+        for (int fd : fds)
+            polled.push_back({ fd, POLLRDHUP, 0 });
+        ::poll(polled.data(), nfds_t(polled.size()), 50);
+        if (std::count_if(fds.begin(), fds.end(), closedByListener) >= count)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
 } // namespace
 
 class TestAccessoryManager : public QObject {
@@ -108,9 +157,6 @@ private slots:
     void init()
     {
         RunLoop::main().useManualClock(1000);
-        QVERIFY(m_home.isValid());
-        Paths::setDataRoot(m_home.path());
-        UserDefaults::standardUserDefaults().reload();
     }
 
     void handshakeLines_data()
@@ -341,6 +387,65 @@ private slots:
         ::close(client);
     }
 
+    // A flood of local peers keeps neither a thread nor descriptors beyond the few a pen needs,
+    // and a pen connects once the flood has ended.
+    void floodOfPeersStaysBounded()
+    {
+        QTemporaryDir runtime;
+        AccessoryManager manager;
+        QVERIFY(manager.startLocalSocket(runtime.path()));
+        const QString path = manager.localSocketPath();
+        const int fdsBefore = openDescriptors();
+        const int threadsBefore = threadCount();
+        constexpr int kFlood = 300;
+        constexpr int kCap = LocalAccessoryListener::kMaxPeers;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Accessory socket: refused .*"));
+
+        std::vector<int> flood;
+        for (int i = 0; i < kFlood; ++i) {
+            const int fd = connectPeer(path, "x.flood\n");
+            QVERIFY(fd >= 0);
+            flood.push_back(fd);
+        }
+        QVERIFY(waitForClosed(flood, kFlood - kCap));
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().size() == kCap; }));
+        // Our own ends of the flood aside: one socket and one wake-up descriptor per kept peer.
+        QVERIFY2(openDescriptors() - kFlood <= fdsBefore + 2 * kCap,
+            qPrintable(QStringLiteral("%1 descriptors open").arg(openDescriptors())));
+        QVERIFY(threadCount() <= threadsBefore + kCap);
+
+        for (int fd : flood)
+            ::close(fd);
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().isEmpty(); }));
+        QVERIFY(waitUntil([&] { return openDescriptors() == fdsBefore && threadCount() == threadsBefore; }));
+
+        const int pen = connectPeer(path, "x.pen\n");
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().size() == 1; }));
+        QCOMPARE(manager.connectedAccessories().first()->protocolStrings(), QStringList { "x.pen" });
+        QVERIFY(!closedByListener(pen));
+        ::close(pen);
+    }
+
+    // Peers that connect and never finish their handshake do not lock a pen out: the oldest of
+    // them make way.
+    void silentPeersMakeWayForAPen()
+    {
+        QTemporaryDir runtime;
+        AccessoryManager manager;
+        QVERIFY(manager.startLocalSocket(runtime.path()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Accessory socket: .*"));
+        std::vector<int> silent;
+        for (int i = 0; i < 3 * LocalAccessoryListener::kMaxPeers; ++i)
+            silent.push_back(connectTo(manager.localSocketPath()));
+        QVERIFY(waitForClosed(silent, 2 * LocalAccessoryListener::kMaxPeers));
+        const int pen = connectPeer(manager.localSocketPath(), "x.pen\n");
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().size() == 1; }));
+        QVERIFY(!closedByListener(pen));
+        for (int fd : silent)
+            ::close(fd);
+        ::close(pen);
+    }
+
     void serialDeviceFromTheSettings()
     {
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -348,14 +453,15 @@ private slots:
             QSKIP("no pseudo-terminals here to stand in for a serial device");
         QCOMPARE(::grantpt(master), 0);
         QCOMPARE(::unlockpt(master), 0);
-        auto& defaults = UserDefaults::standardUserDefaults();
+        QTemporaryDir home;
+        UserDefaults defaults(home.filePath("Inkwarden.ini"));
         defaults.setString(QString::fromLocal8Bit(::ptsname(master)), SerialAccessoryMonitor::kDeviceKey);
         defaults.setString("com.serial.pen", SerialAccessoryMonitor::kProtocolsKey);
 
         AccessoryManager manager;
         manager.registerForLocalNotifications();
         NotificationLog log(manager);
-        manager.startSerialDevice();
+        manager.startSerialDevice(defaults);
         QVERIFY(waitUntil([&] { return log.entries.size() == 1; }));
         QCOMPARE(log.entries.first(), "connect com.serial.pen");
         auto accessory = manager.connectedAccessories().first();
@@ -373,9 +479,6 @@ private slots:
         QVERIFY(waitUntil([&] { return log.entries.size() == 2; }));
         QCOMPARE(log.entries.last(), "disconnect com.serial.pen");
     }
-
-private:
-    QTemporaryDir m_home;
 };
 
 QTEST_GUILESS_MAIN(TestAccessoryManager)

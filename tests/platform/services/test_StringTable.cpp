@@ -141,6 +141,20 @@ private slots:
         QTest::newRow("%5s %-3@|") << "%5s %-3@|" << QVariantList { "ab", "c" } << "   ab c  |";
         QTest::newRow("%.3s") << "%.3s" << QVariantList { "abcdef" } << "abc";
         QTest::newRow("%*d") << "%*d|" << QVariantList { 4, 7 } << "   7|";
+        // Out-of-range numbers, whether given as numbers or as text, clamp to 64 bits first.
+        const qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
+        QTest::newRow("%lld of text 1e30") << "%lld" << QVariantList { "1e30" } << QString::number(most);
+        QTest::newRow("%lld of text -1e30") << "%lld" << QVariantList { "-1e30" } << QString::number(least);
+        QTest::newRow("%lld of text inf, -inf")
+            << "%lld %lld" << QVariantList { "inf", "-inf" } << QString::number(most) + " " + QString::number(least);
+        QTest::newRow("%d of text nan") << "%d" << QVariantList { "nan" } << "0";
+        QTest::newRow("%d of text 1e30 as of 1e30") << "%d|%d" << QVariantList { "1e30", 1e30 } << "-1|-1";
+        QTest::newRow("%*d most negative width")
+            << "%*d|" << QVariantList { least, 7 } << "7" + QString(99999, ' ') + "|";
+        QTest::newRow("%*d width of text -inf")
+            << "%*d|" << QVariantList { "-inf", 7 } << "7" + QString(99999, ' ') + "|";
+        QTest::newRow("%*d width of text nan") << "%*d|" << QVariantList { "nan", 7 } << "7|";
+        QTest::newRow("%.*d most negative precision") << "%.*d|" << QVariantList { least, 7 } << "7|";
         QTest::newRow("positional") << "%2$@ then %1$@ %2$@" << QVariantList { "a", "b" } << "b then a b";
         QTest::newRow("positional numbers") << "%2$d/%1$02d" << QVariantList { 5, 17 } << "17/05";
         QTest::newRow("%@ of numbers") << "%@ %@ %@" << QVariantList { 42, 1.5, true } << "42 1.5 1";

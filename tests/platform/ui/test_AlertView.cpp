@@ -263,7 +263,7 @@ private slots:
         // The keyboard rises over the alert and its modal layer: its keys type into the field.
         s.driver.advance(Keyboard::kSlideDuration);
         auto* keys = static_cast<KeyboardView*>(Keyboard::forWindow(&s.window)->view());
-        for (const QString& key : { "g", "o" })
+        for (const char* key : { "g", "o" })
             s.driver.tap(keys->convertPointToView(keys->rectOfKey(key).center(), nullptr));
         QCOMPARE(field->text(), QString("go"));
         QVERIFY(s.log.last().startsWith("becomes first responder"));
@@ -275,6 +275,64 @@ private slots:
         QVERIFY(!alert->window());
         QVERIFY(!field->isFirstResponder());
         QVERIFY(!Keyboard::forWindow(&s.window)->isShown());
+    }
+
+    // The text field alert sits 100 points low; in landscape the keyboard would cover it there.
+    void keyboardNeverCoversTheAlert_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("portrait") << 1;
+        QTest::newRow("upside down") << 2;
+        QTest::newRow("landscape right") << 3;
+        QTest::newRow("landscape left") << 4;
+    }
+    void keyboardNeverCoversTheAlert()
+    {
+        QFETCH(int, orientation);
+        Scene s;
+        struct Any : ViewController {
+            bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
+        };
+        auto turning = std::make_shared<Any>();
+        s.window.addSubview(turning->view());
+        s.window.setDeviceOrientation(orientation);
+        s.driver.advance(1);
+        AlertLog delegate(&s.log);
+        auto alert = std::make_shared<AlertView>(
+            QString("GroupName"), QString(" "), &delegate, QString("Cancel"), QStringList { "OK" });
+        auto field = std::make_shared<TextField>(QRectF(14, 45, 255, 25));
+        alert->addSubview(field);
+        alert->setTransform(QTransform::fromTranslate(0, 100));
+        delegate.onDidPresent = [&] { field->becomeFirstResponder(); };
+        alert->show();
+        const QRectF alone = alert->convertRectToView(alert->bounds(), nullptr);
+        s.driver.advance(AlertView::kShowDuration + Keyboard::kSlideDuration);
+        const Keyboard* keyboard = Keyboard::forWindow(&s.window);
+        QVERIFY(keyboard->isShown());
+        auto shown = [&] { return alert->convertRectToView(alert->bounds(), nullptr); };
+        QVERIFY2(!shown().intersects(keyboard->frame()),
+            qPrintable(QStringLiteral("alert %1 %2, keyboard top or side %3 %4")
+                           .arg(shown().x())
+                           .arg(shown().y())
+                           .arg(keyboard->frame().x())
+                           .arg(keyboard->frame().y())));
+        QVERIFY(s.window.bounds().contains(shown()));
+        QVERIFY(!shown().intersects(Window::interfaceTransform(orientation)
+                                        .mapRect(QRectF(QPointF(0, 0), QSizeF(Window::interfaceSize(orientation).width(),
+                                                                           Window::kStatusBarHeight)))));
+        // Turning with the keyboard up: still clear of it.
+        s.window.setDeviceOrientation(orientation <= 2 ? 3 : 1);
+        s.driver.advance(1);
+        QVERIFY(keyboard->isShown());
+        QVERIFY(!shown().intersects(keyboard->frame()));
+        // The keyboard gone, the alert goes back where it was asked to be.
+        s.window.setDeviceOrientation(orientation);
+        s.driver.advance(1);
+        field->resignFirstResponder();
+        s.driver.advance(1);
+        QVERIFY(!keyboard->isShown());
+        QCOMPARE(shown(), alone);
+        alert->dismissWithClickedButtonIndex(0, false);
     }
 
     void alertsTurnWithTheInterface()

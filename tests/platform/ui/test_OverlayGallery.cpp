@@ -4,6 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -11,10 +12,12 @@
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverPresentation.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/services/StringTable.h"
 #include "support/ImageFixtures.h"
 
 #include <QDir>
@@ -105,7 +108,7 @@ private slots:
         auto families
             = listController("Fonts", { "Arial", "Courier", "Helvetica", "Times" }, QSizeF(300, 400));
         families->navigationItem()->setBackBarButtonItem(
-            BarButtonItem::withTitle("Back", BarButtonItem::Style::Bordered));
+            BarButtonItem::withTitle(localized("Back"), BarButtonItem::Style::Bordered));
         auto nav = std::make_shared<NavigationController>(families);
         auto styles = listController("Styles", { "Regular", "Bold", "Italic" }, QSizeF(300, 400));
         styles->navigationItem()->setRightBarButtonItem(
@@ -114,8 +117,8 @@ private slots:
         PopoverController popover(nav);
         popover.presentPopoverFromBarButtonItem(s.fonts.get(), PopoverArrowDirectionUp, false);
 
-        auto sheet = std::make_shared<ActionSheet>(QString("DeleteNotebookConfirmation"), nullptr,
-            QString("Cancel"), QString("YesDeleteNotebook"), QStringList { "MoveToMainShelf" });
+        auto sheet = std::make_shared<ActionSheet>(localized("DeleteNotebookConfirmation"), nullptr,
+            localized("Cancel"), localized("YesDeleteNotebook"), QStringList { localized("MoveToMainShelf") });
         auto anchor = std::make_shared<View>(QRectF(560, 900, 60, 60));
         anchor->setBackgroundColor(QColor(120, 110, 100));
         s.root->addSubview(anchor);
@@ -146,12 +149,13 @@ private slots:
     void sheetCoveringAPopover()
     {
         Screen s;
-        auto settings = listController("GroupSettings", { "GroupName", "ColorCode" }, QSizeF(320, 300));
+        auto settings = listController(
+            localized("GroupSettings"), { localized("GroupName"), localized("ColorCode") }, QSizeF(320, 300));
         auto nav = std::make_shared<NavigationController>(settings);
         PopoverController popover(nav);
         popover.presentPopoverFromBarButtonItem(s.share.get(), PopoverArrowDirectionAny, false);
-        auto sheet = std::make_shared<ActionSheet>(QString("UngroupConfirmation"), nullptr, QString("Cancel"),
-            QString("YesUngroup"), QStringList {});
+        auto sheet = std::make_shared<ActionSheet>(localized("UngroupConfirmation"), nullptr, localized("Cancel"),
+            localized("YesUngroup"), QStringList {});
         sheet->showInView(settings->view().get());
         s.driver.advance(1);
         const QImage image = s.driver.renderScene(2);
@@ -161,26 +165,72 @@ private slots:
         QVERIFY(isDark(s.at(image, cancel->convertPointToView(QPointF(20, 22), nullptr))));
     }
 
-    void alertOverTheScreen()
+    // The overlays show texts, not their keys.
+    void theirKeysAreInTheStringTable()
     {
+        const QString built = qEnvironmentVariable("INKWARDEN_BUNDLE");
+        if (built.isEmpty())
+            QSKIP("INKWARDEN_BUNDLE is not set");
+        const auto table = StringTable::parseFile(QDir(built).filePath(StringTable::kFileName)).entries;
+        for (const char* key : { "OK", "Cancel", "Back", "DeleteNotebookConfirmation", "YesDeleteNotebook",
+                 "MoveToMainShelf", "GroupSettings", "GroupName", "EnterGroupName", "ColorCode",
+                 "UngroupConfirmation", "YesUngroup" })
+            QVERIFY2(table.contains(QLatin1String(key)), key);
+    }
+
+    // The group name alert as the shelf builds it: a bordered field over a one-blank message, the
+    // alert moved 100 points down, the field editing once the alert is up.
+    void alertWithATextField_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("portrait") << 1;
+        QTest::newRow("landscape") << 3;
+    }
+    void alertWithATextField()
+    {
+        QFETCH(int, orientation);
+        Keyboard::setOnScreenKeyboardEnabled(true);
         Screen s;
+        s.window.setInterfaceOrientation(orientation);
+        const QSizeF interface = Window::rootSizeForOrientation(orientation);
+        s.root->setFrame(Window::rootFrameForOrientation(orientation));
+        s.root->setTransform(Window::rootTransformForOrientation(orientation));
+        s.root->setBounds(QRectF(QPointF(0, 0), interface));
+        s.toolbar->setFrame(QRectF(0, 0, interface.width(), 44));
         auto alert = std::make_shared<AlertView>(
-            QString("GroupName"), QString(" "), nullptr, QString("Cancel"), QStringList { "OK" });
-        auto field = std::make_shared<View>(QRectF(14, 45, 255, 25));
+            localized("GroupName"), QString(" "), nullptr, localized("Cancel"), QStringList { localized("OK") });
+        auto field = std::make_shared<TextField>(QRectF(14, 45, 255, 25));
+        field->setBorderStyle(TextField::BorderStyle::Line);
+        field->setTextColor(Qt::black);
+        field->setTextAlignment(1);
+        field->setFont(Font::systemFontOfSize(14));
+        field->setPlaceholder(localized("EnterGroupName"));
         field->setBackgroundColor(Qt::white);
+        field->setText("Physics");
         alert->addSubview(field);
         alert->setTransform(QTransform::fromTranslate(0, 100));
         alert->show();
+        s.driver.advance(AlertView::kShowDuration);
+        QVERIFY(field->becomeFirstResponder());
         s.driver.advance(1);
         const QImage image = s.driver.renderScene(2);
-        QVERIFY(!savePicture(image, "overlay-alert.png").isEmpty());
+        QVERIFY(!savePicture(image, QStringLiteral("overlay-alert-%1.png").arg(orientation == 1 ? "portrait" : "landscape"))
+                     .isEmpty());
+        Keyboard::resetOnScreenKeyboardSetting();
+
         const QColor panel = s.at(image, alert->convertPointToView(QPointF(20, 30), nullptr));
         QVERIFY(panel.blue() > panel.red() + 30);
         // Dimmed screen behind it.
-        const QColor dimmed = s.at(image, QPointF(700, 600));
-        QVERIFY(dimmed.red() < 200);
-        QVERIFY(ImageFixtures::near(
-            s.at(image, field->convertPointToView(QPointF(100, 12), nullptr)), Qt::white, 8));
+        QVERIFY(s.at(image, QPointF(700, 600)).red() < 200);
+        // The field: a dark border line, white inside, the text inset from the border.
+        QVERIFY(isDark(s.at(image, field->convertPointToView(QPointF(0.5, 12), nullptr))));
+        QVERIFY(ImageFixtures::near(s.at(image, field->convertPointToView(QPointF(2, 12), nullptr)), Qt::white, 8));
+        QVERIFY(field->textRect().left() >= 3);
+        // The whole alert clear of the keyboard.
+        const QRectF keyboard = Keyboard::forWindow(&s.window)->frame();
+        QVERIFY(!keyboard.isNull());
+        QVERIFY(!alert->convertRectToView(alert->bounds(), nullptr).intersects(keyboard));
+        alert->dismissWithClickedButtonIndex(0, false);
     }
 };
 

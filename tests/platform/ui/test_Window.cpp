@@ -115,6 +115,67 @@ private slots:
         QVERIFY(window.isKeyWindow());
     }
 
+    // The picture fills the widget whose sides match its aspect to a pixel: no dark row or column
+    // of the background at an edge.
+    void fittedPictureReachesEveryEdge_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size"); // portrait sides; turned for landscape
+        for (int orientation : { 1, 3 }) {
+            const char* name = orientation == 1 ? "portrait" : "landscape";
+            QTest::addRow("%s 600 x 800", name) << orientation << QSize(600, 800);
+            QTest::addRow("%s 691 x 921", name) << orientation << QSize(691, 921);
+            QTest::addRow("%s 729 x 972", name) << orientation << QSize(729, 972);
+            QTest::addRow("%s 973 x 1297", name) << orientation << QSize(973, 1297);
+            QTest::addRow("%s 768 x 1024", name) << orientation << QSize(768, 1024);
+        }
+    }
+    void fittedPictureReachesEveryEdge()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        auto page = std::make_shared<View>(window.bounds());
+        page->setBackgroundColor(Qt::white);
+        window.addSubview(page);
+        window.setInterfaceOrientation(orientation);
+        window.graphicsView()->resize(orientation == 1 ? size : size.transposed());
+        window.makeKeyAndVisible();
+        RunLoop::main().flush();
+        const QImage image = window.graphicsView()->grab().toImage();
+        keep(image, QStringLiteral("widget-fit-%1-%2x%3").arg(orientation).arg(size.width()).arg(size.height()));
+        const int w = image.width(), h = image.height();
+        // Away from the status strip (the top row of the turned picture): every other edge.
+        auto light = [&](int x, int y) { return image.pixelColor(x, y).lightness() > 200; };
+        for (int x = w / 4; x < w * 3 / 4; x += 7)
+            QVERIFY2(light(x, h - 1), qPrintable(QStringLiteral("bottom row dark at x %1").arg(x)));
+        for (int y = h / 4; y < h * 3 / 4; y += 7) {
+            QVERIFY2(light(w - 1, y), qPrintable(QStringLiteral("right column dark at y %1").arg(y)));
+            QVERIFY2(light(0, y), qPrintable(QStringLiteral("left column dark at y %1").arg(y)));
+        }
+    }
+
+    // A widget of another shape: the picture in the middle, black bars of equal width beside it.
+    void letterboxedPictureIsCentred()
+    {
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        window.graphicsView()->resize(900, 800);
+        window.makeKeyAndVisible();
+        RunLoop::main().flush();
+        const QImage image = window.graphicsView()->grab().toImage();
+        auto firstLight = [&](int from, int step) {
+            for (int x = from; x >= 0 && x < image.width(); x += step)
+                if (image.pixelColor(x, 400).lightness() > 200)
+                    return x;
+            return -1;
+        };
+        const int left = firstLight(0, 1), right = image.width() - 1 - firstLight(image.width() - 1, -1);
+        QCOMPARE(left, 150);
+        QCOMPARE(right, 150);
+    }
+
     void mouseAndPenActAsOneTouch_data()
     {
         QTest::addColumn<int>("orientation");
