@@ -1,7 +1,11 @@
 // The ink engine at scale 2 on this machine's GL: the cost of one input point (filter, spline,
-// stamps, composite and read-back of the changed rectangle) for pen, highlighter and eraser, a
-// page image in and out, and undo and redo. Each benchmark reports the median and the 99th
-// percentile of its iterations (median_us, p99_us).
+// stamps, composite and read-back of the changed rectangle) for pen, highlighter and eraser, the
+// completion of a stroke (undo patch, commit, composite) for a line of handwriting and for a stroke
+// across the whole page, a page image in and out, and undo and redo. Each benchmark reports the
+// median and the 99th percentile of its iterations in wall time (median_us, p99_us) and in CPU time
+// of the whole process (p99_cpu_us: what the engine itself spent, without other programs that
+// shared the core). Run it on one core (taskset -c 0) to see what the input path costs there.
+// Each benchmark first draws one untimed stroke, so that GL's first-use set-up is not counted.
 #include "ink/InkSurface.h"
 #include "ink/VertexType.h"
 #include "platform/services/Paths.h"
@@ -16,28 +20,49 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void report(benchmark::State& state, std::vector<double>& seconds)
+double processSeconds()
 {
-    if (seconds.empty())
-        return;
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
-    state.counters["p99_us"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1e6;
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-template <class F> void timed(benchmark::State& state, std::vector<double>& seconds, F&& work)
+struct Samples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+double percentile(std::vector<double>& v, int percent)
 {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * size_t(percent) / 100)];
+}
+
+void report(benchmark::State& state, Samples& samples)
+{
+    if (samples.wall.empty())
+        return;
+    state.counters["median_us"] = percentile(samples.wall, 50) * 1e6;
+    state.counters["p99_us"] = percentile(samples.wall, 99) * 1e6;
+    state.counters["p99_cpu_us"] = percentile(samples.cpu, 99) * 1e6;
+}
+
+template <class F> void timed(benchmark::State& state, Samples& samples, F&& work)
+{
+    const double cpuStart = processSeconds();
     const auto start = Clock::now();
     work();
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    samples.cpu.push_back(processSeconds() - cpuStart);
     state.SetIterationTime(s);
-    seconds.push_back(s);
+    samples.wall.push_back(s);
 }
 
 // A page's worth of ink: lines of handwriting-like loops.
@@ -58,48 +83,69 @@ QImage writtenPage(int scale)
     return page;
 }
 
-// The pen's path: loops across the page, one point every `step` points.
-QPointF pathPoint(int i, double step)
+constexpr int kPointsPerStroke = 60;
+
+// Point k of stroke `n`: a word of handwriting-like loops, one point every `step` points; the
+// strokes follow one another along lines down the page, as writing does.
+QPointF pathPoint(int n, int k, double step)
 {
-    const double x = 60 + std::fmod(i * step, 600.0);
-    const int row = int(i * step / 600.0);
-    const double y = 80 + std::fmod(row * 40.0, 760.0) + 12 * std::sin(i * 0.35);
+    const int perLine = 2;
+    const double x = 60 + (n % perLine) * 300 + k * step;
+    const double y = 80 + ((n / perLine) % 19) * 40 + 12 * std::sin(k * 0.35);
     return { x, y };
 }
 
-void strokePoints(benchmark::State& state, int mode, uint32_t width)
+// Stroke `n` through `points` points (first, interims, last).
+void drawStroke(InkSurface& surface, int n, int points, double step)
+{
+    surface.processVertex(pathPoint(n, 0, step), kFirstVertex);
+    for (int k = 1; k + 1 < points; ++k)
+        surface.processVertex(pathPoint(n, k, step), kInterimVertex);
+    surface.processVertex(pathPoint(n, points - 1, step), kLastVertex);
+    surface.screenDrawable().image();
+}
+
+std::unique_ptr<InkSurface> makeSurface(benchmark::State& state, int mode, uint32_t width)
 {
     auto surface = InkSurface::create();
     if (!surface) {
         state.SkipWithError("no GL context");
-        return;
+        return nullptr;
     }
     if (mode == 2)
         surface->putUIImage(writtenPage(2));
-    surface->setWritingMode(mode);
+    surface->setWritingMode(WritingMode(mode));
     surface->setBrushWidth(width);
     surface->setColor(mode == 1 ? QColor(255, 220, 0) : QColor(20, 20, 120));
-    constexpr int kPointsPerStroke = 60;
-    std::vector<double> seconds;
-    int i = 0;
-    int inStroke = 0;
+    drawStroke(*surface, 1000, kPointsPerStroke, 4); // GL's first-use set-up, untimed
+    return surface;
+}
+
+void strokePoints(benchmark::State& state, int mode, uint32_t width)
+{
+    auto surface = makeSurface(state, mode, width);
+    if (!surface)
+        return;
+    Samples samples;
+    int n = 0;
+    int k = 0;
     for (auto _ : state) {
-        if (inStroke == 0) {
-            surface->processVertex(pathPoint(i++, 4), kFirstVertex);
+        if (k == 0) {
+            surface->processVertex(pathPoint(n, k++, 4), kFirstVertex);
             surface->screenDrawable().image();
         }
-        const QPointF p = pathPoint(i++, 4);
-        timed(state, seconds, [&] {
+        const QPointF p = pathPoint(n, k++, 4);
+        timed(state, samples, [&] {
             surface->processVertex(p, kInterimVertex);
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
-        if (++inStroke == kPointsPerStroke) {
-            surface->processVertex(pathPoint(i++, 4), kLastVertex);
+        if (k == kPointsPerStroke - 1) {
+            surface->processVertex(pathPoint(n++, k, 4), kLastVertex);
             surface->screenDrawable().image();
-            inStroke = 0;
+            k = 0;
         }
     }
-    report(state, seconds);
+    report(state, samples);
 }
 
 void BM_PenPoint(benchmark::State& state)
@@ -115,49 +161,76 @@ void BM_EraserPoint(benchmark::State& state)
     strokePoints(state, 2, 20);
 }
 
-// Completing a pen stroke of 60 points: undo patch, commit, composite, read-back.
-void BM_PenStrokeCompletion(benchmark::State& state)
+// Completing a stroke: undo patch, commit, composite, read-back. `points` points one `step` apart:
+// a word of handwriting, or (with a long step) a stroke from the top left to the bottom right
+// of the page, whose undo patch is the whole page.
+void strokeCompletion(benchmark::State& state, int mode, uint32_t width, bool acrossPage)
 {
-    auto surface = InkSurface::create();
-    surface->setBrushWidth(3);
-    std::vector<double> seconds;
-    int i = 0;
+    auto surface = makeSurface(state, mode, width);
+    if (!surface)
+        return;
+    Samples samples;
+    int n = 0;
     for (auto _ : state) {
-        surface->processVertex(pathPoint(i++, 4), kFirstVertex);
-        for (int k = 0; k < 60; ++k)
-            surface->processVertex(pathPoint(i++, 4), kInterimVertex);
+        std::vector<QPointF> points;
+        for (int k = 0; k < kPointsPerStroke; ++k)
+            points.push_back(acrossPage ? QPointF(20 + k * 11.5, 20 + k * 13.8) : pathPoint(n, k, 4));
+        ++n;
+        surface->processVertex(points.front(), kFirstVertex);
+        for (size_t k = 1; k + 1 < points.size(); ++k)
+            surface->processVertex(points[k], kInterimVertex);
         surface->screenDrawable().image();
-        const QPointF last = pathPoint(i++, 4);
-        timed(state, seconds, [&] {
-            surface->processVertex(last, kLastVertex);
+        // The background writes the history's patches out while the user draws the next stroke;
+        // a stroke takes far longer to draw than the loop above.
+        surface->undoManager().waitUntilIdle();
+        timed(state, samples, [&] {
+            surface->processVertex(points.back(), kLastVertex);
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
     }
-    report(state, seconds);
+    surface->undoManager().waitUntilIdle();
+    report(state, samples);
+}
+
+void BM_PenStrokeCompletion(benchmark::State& state)
+{
+    strokeCompletion(state, 0, 3, false);
+}
+void BM_HighlighterStrokeCompletion(benchmark::State& state)
+{
+    strokeCompletion(state, 1, 20, false);
+}
+void BM_EraserStrokeCompletion(benchmark::State& state)
+{
+    strokeCompletion(state, 2, 20, false);
+}
+void BM_PageStrokeCompletion(benchmark::State& state)
+{
+    strokeCompletion(state, 0, 3, true);
 }
 
 void BM_PageImageIn(benchmark::State& state)
 {
     auto surface = InkSurface::create();
     const QImage page = writtenPage(2);
-    std::vector<double> seconds;
+    Samples samples;
     for (auto _ : state) {
-        timed(state, seconds, [&] {
+        timed(state, samples, [&] {
             surface->putUIImage(page);
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
     }
-    report(state, seconds);
+    report(state, samples);
 }
 
 void BM_PageImageOut(benchmark::State& state)
 {
     auto surface = InkSurface::create();
     surface->putUIImage(writtenPage(2));
-    std::vector<double> seconds;
+    Samples samples;
     for (auto _ : state)
-        timed(state, seconds, [&] { benchmark::DoNotOptimize(surface->getUIImage().constBits()); });
-    report(state, seconds);
+        timed(state, samples, [&] { benchmark::DoNotOptimize(surface->getUIImage().constBits()); });
+    report(state, samples);
 }
 
 // Undo and redo of strokes in a history of 40, patches spilling and coming back meanwhile.
@@ -166,14 +239,9 @@ void undoRedo(benchmark::State& state, bool redo)
     auto surface = InkSurface::create();
     surface->putUIImage(writtenPage(2));
     surface->setBrushWidth(4);
-    int i = 0;
-    for (int s = 0; s < 40; ++s) {
-        surface->processVertex(pathPoint(i++, 6), kFirstVertex);
-        for (int k = 0; k < 40; ++k)
-            surface->processVertex(pathPoint(i++, 6), kInterimVertex);
-        surface->processVertex(pathPoint(i++, 6), kLastVertex);
-    }
-    std::vector<double> seconds;
+    for (int n = 0; n < 40; ++n)
+        drawStroke(*surface, n, 42, 6);
+    Samples samples;
     UndoManager& history = surface->undoManager();
     for (auto _ : state) {
         // At an end of the history, walk it back to the other end without timing it.
@@ -182,13 +250,13 @@ void undoRedo(benchmark::State& state, bool redo)
                 redo ? surface->undo() : surface->redo();
         }
         surface->screenDrawable().image();
-        timed(state, seconds, [&] {
+        timed(state, samples, [&] {
             redo ? surface->redo() : surface->undo();
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
     }
     surface->undoManager().waitUntilIdle();
-    report(state, seconds);
+    report(state, samples);
 }
 
 void BM_Undo(benchmark::State& state)
@@ -205,7 +273,10 @@ void BM_Redo(benchmark::State& state)
 BENCHMARK(BM_PenPoint)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HighlighterPoint)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EraserPoint)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PenStrokeCompletion)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenStrokeCompletion)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighlighterStrokeCompletion)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraserStrokeCompletion)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageStrokeCompletion)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageImageIn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageImageOut)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);

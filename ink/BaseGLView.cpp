@@ -1,5 +1,6 @@
 #include "ink/BaseGLView.h"
 
+#include "ink/PageGeometry.h"
 #include "platform/gl/GLDrawable.h"
 #include "platform/ui/Event.h"
 
@@ -7,8 +8,9 @@
 
 BaseGLView::BaseGLView(const QRectF& frame)
     : View(frame)
-    , m_selection(
-          { [this](QPointF p, int type) { processVertex(p, type); }, [this] { cancelCurrentStroke(); } })
+    , m_selection({ [this](QPointF p, VertexType type) { processVertex(p, type); },
+          [this] { cancelCurrentStroke(); },
+          [this] { return TouchSelection::Orientation { isLandscape(), isInverted() }; } })
 {
     setMultipleTouchEnabled(true); // the palm and the pen are separate touches
 }
@@ -20,8 +22,7 @@ BaseGLView::~BaseGLView()
 
 StrokePoint BaseGLView::converPointToGLPoint(QPointF p) const
 {
-    const float s = float(contentScaleFactor());
-    return { float(p.x()) * s, (float(bounds().height()) - float(p.y())) * s };
+    return PageGeometry::toGLPoint(p, float(contentScaleFactor()), float(bounds().height()));
 }
 
 Touch* BaseGLView::activeTouch() const

@@ -2,9 +2,11 @@
 // The base of the views that take handwriting. It shows a GL drawable (read back into an image and
 // painted stretched over the bounds; like the platform's GL layers it is left out when a view tree
 // is rendered into a context), converts view points to ink pixels, and picks one touch among all
-// on the glass as the pen (TouchSelection), handing its points to processVertex().
+// on the glass as the pen (TouchSelection), handing its points to processVertex(). How the device
+// is held steers the pen rule; a view whose ink engine also needs it keeps it there instead.
 #include "ink/StrokeFilter.h"
 #include "ink/TouchSelection.h"
+#include "ink/VertexType.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
@@ -25,16 +27,16 @@ public:
     }
 
     // The point sink and the abandoning of a stroke; empty here.
-    virtual void processVertex(QPointF point, int32_t vertexType) { }
+    virtual void processVertex(QPointF point, VertexType vertexType) { }
     virtual void cancelCurrentStroke() { }
 
     QPointF activePosition() const { return m_selection.activePosition(); }
     // The touch drawing now, or none; non-owning.
     Touch* activeTouch() const;
-    bool isLandscape() const { return m_selection.isLandscape(); }
-    virtual void setIsLandscape(bool v) { m_selection.setIsLandscape(v); }
-    bool isInverted() const { return m_selection.isInverted(); }
-    virtual void setIsInverted(bool v) { m_selection.setIsInverted(v); }
+    virtual bool isLandscape() const { return m_orientation.isLandscape; }
+    virtual void setIsLandscape(bool v) { m_orientation.isLandscape = v; }
+    virtual bool isInverted() const { return m_orientation.isInverted; }
+    virtual void setIsInverted(bool v) { m_orientation.isInverted = v; }
     bool auxiliaryInputAvailable() const { return m_selection.auxiliaryInputAvailable(); }
     void setAuxiliaryInputAvailable(bool v) { m_selection.setAuxiliaryInputAvailable(v); }
 
@@ -52,6 +54,7 @@ private:
     std::vector<TouchSelection::Touch> convert(const TouchSet& touches) const;
     void followActiveTouch(const TouchSet& touches);
 
+    TouchSelection::Orientation m_orientation;
     TouchSelection m_selection;
     QPointer<Touch> m_activeTouch;
     GLDrawable* m_drawable = nullptr;

@@ -46,17 +46,17 @@ void InkBrush::useEraser()
     m_brushOpacity = 1.0f;
 }
 
-void InkBrush::setWritingMode(int32_t mode)
+void InkBrush::setWritingMode(WritingMode mode)
 {
     switch (mode) {
-    case 0:
-    case 1:
-        usePen(mode == 0);
+    case WritingMode::Pen:
+    case WritingMode::Highlighter:
+        usePen(mode == WritingMode::Pen);
         break;
-    case 2:
+    case WritingMode::Eraser:
         useEraser();
         break;
-    case 3:
+    case WritingMode::Text:
         break;
     default:
         qWarning("Unexpected error in setWritingMode");

@@ -2,6 +2,7 @@
 // The tool that lays ink: the writing mode, the brush textures (pen, eraser, eraser indicator) and
 // which of them stamps, the width, the colour and the blend. Stamping and compositing both leave
 // the GL in this brush's state, so the next stamps need no set-up of their own.
+#include "ink/WritingMode.h"
 #include "platform/gl/GLTexture.h"
 
 #include <QColor>
@@ -15,10 +16,11 @@ public:
     // Loads the three brush images; one that cannot be loaded leaves its texture unmade.
     void createBrushTextures();
 
-    // 0 pen, 1 highlighter, 2 eraser, 3 text (keeps the brush).
-    void setWritingMode(int32_t mode);
-    int32_t writingMode() const { return m_writingMode; }
-    bool inks() const { return m_writingMode == 0 || m_writingMode == 1; }
+    // Text keeps the brush.
+    void setWritingMode(WritingMode mode);
+    WritingMode writingMode() const { return m_writingMode; }
+    bool inks() const { return m_writingMode == WritingMode::Pen || m_writingMode == WritingMode::Highlighter; }
+    bool highlights() const { return m_writingMode == WritingMode::Highlighter; }
     // Width in points as the racks report it; sets the point size too.
     void setBrushWidth(uint32_t width);
     uint32_t brushWidth() const { return m_brushWidth; }
@@ -52,7 +54,7 @@ private:
     GLenum m_blendSrc = GL_ONE;
     GLenum m_blendDst = GL_ONE_MINUS_SRC_ALPHA;
 
-    int32_t m_writingMode = 0;
+    WritingMode m_writingMode = WritingMode::Pen;
     uint32_t m_brushWidth = 0;
     float m_pointSize = 0;
     float m_r = 0, m_g = 0, m_b = 0;

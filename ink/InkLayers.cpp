@@ -1,11 +1,13 @@
 #include "ink/InkLayers.h"
 
+#include "ink/PatchBufferPool.h"
 #include "platform/gl/GLContext.h"
 
 #include <cstring>
 
-InkLayers::InkLayers(const PageGeometry& page)
+InkLayers::InkLayers(const PageGeometry& page, std::shared_ptr<PatchBufferPool> buffers)
     : m_page(page)
+    , m_buffers(std::move(buffers))
 {
 }
 
@@ -88,7 +90,10 @@ void InkLayers::discardMarkerStroke()
 {
     if (!m_marker.isValid())
         return;
-    m_marker.clear();
+    // Outside the stroke's stamps the layer is transparent already.
+    const QRect ink = m_markerInk & m_page.fullRect();
+    if (!ink.isEmpty())
+        m_marker.clear(ink);
     damageScreen(m_markerInk);
     m_markerInk = QRect();
 }
@@ -133,17 +138,19 @@ void InkLayers::rebuildWorking()
     damageScreen(stale);
 }
 
-bool InkLayers::commitWorking(const QRect& box)
+void InkLayers::commitWorking(const QRect& box)
 {
-    if (box.isEmpty())
-        return true;
-    const QImage committed = read(m_working, box);
-    if (committed.isNull()) {
-        qWarning("CCRenderTexture#getUIImageFromBuffer: not enough memory");
-        return false;
-    }
-    writeCanvas(box, committed);
-    return true;
+    const QRect inside = box & m_page.fullRect();
+    if (inside.isEmpty() || !m_canvas.isValid() || !m_working.isValid())
+        return;
+    // The same bytes, copied by GL: nothing waits for the stroke's stamps to be read back, and
+    // the screen already shows them.
+    m_working.bind();
+    glBindTexture(GL_TEXTURE_2D, m_canvas.texture());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, inside.x(), inside.y(), inside.x(), inside.y(), inside.width(),
+        inside.height());
+    if (inside.contains(m_workingStale))
+        m_workingStale = QRect();
 }
 
 // ---------------------------------------------------------------- the canvas
@@ -152,11 +159,11 @@ QImage InkLayers::read(const GLTextureTarget& layer, const QRect& rect) const
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return {};
-    QImage out(rect.width(), rect.height(), QImage::Format_RGBA8888_Premultiplied);
+    QImage out = m_buffers->image(rect.width(), rect.height());
     if (out.isNull())
         return {};
     const QRect inside = rect & m_page.fullRect();
-    if (inside != rect)
+    if (inside != rect || !layer.isValid())
         out.fill(Qt::transparent);
     if (inside.isEmpty() || !layer.isValid())
         return out;
@@ -164,7 +171,7 @@ QImage InkLayers::read(const GLTextureTarget& layer, const QRect& rect) const
         layer.read(inside, out.bits());
         return out;
     }
-    QImage part(inside.width(), inside.height(), QImage::Format_RGBA8888_Premultiplied);
+    QImage part = m_buffers->image(inside.width(), inside.height());
     if (part.isNull())
         return {};
     layer.read(inside, part.bits());

@@ -9,12 +9,15 @@
 #include "platform/gl/GLTextureTarget.h"
 
 #include <QImage>
+#include <memory>
 
 class GLContext;
+class PatchBufferPool;
 
 class InkLayers {
 public:
-    explicit InkLayers(const PageGeometry& page);
+    // Rectangles read back take their memory from `buffers`.
+    InkLayers(const PageGeometry& page, std::shared_ptr<PatchBufferPool> buffers);
 
     // Makes the screen buffer, the working layer and the canvas on `context`; failures are logged.
     void create(GLContext& context);
@@ -49,8 +52,8 @@ public:
     void landMarkerStroke();
     // Rebuilds the working layer from the canvas where they differ, dropping an uncommitted stroke.
     void rebuildWorking();
-    // Copies the working layer into the canvas in `box`; false when memory runs out.
-    bool commitWorking(const QRect& box);
+    // Copies the working layer into the canvas in `box`, on the GL side.
+    void commitWorking(const QRect& box);
 
     // --- the canvas, in GL row order
     // Clipped to the layer; outside parts read transparent. Nothing when memory runs out.
@@ -74,6 +77,7 @@ private:
     void bindScissored(const GLTextureTarget& target, const QRect& rect) const;
 
     PageGeometry m_page;
+    std::shared_ptr<PatchBufferPool> m_buffers;
     GLContext* m_context = nullptr;
     GLDrawable m_screen;
     GLTextureTarget m_canvas;

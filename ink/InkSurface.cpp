@@ -6,6 +6,17 @@
 
 #include <cmath>
 
+namespace {
+// Memory of undo patches is kept for reuse up to three whole pages: two in the history, one
+// being written out.
+constexpr int kKeptPatchPages = 3;
+
+size_t pageBytes(const PageGeometry& page)
+{
+    return size_t(page.width()) * size_t(page.height()) * 4;
+}
+} // namespace
+
 std::unique_ptr<InkSurface> InkSurface::create(QString* error)
 {
     std::unique_ptr<InkSurface> surface(new InkSurface);
@@ -16,7 +27,8 @@ std::unique_ptr<InkSurface> InkSurface::create(QString* error)
 
 InkSurface::InkSurface()
     : m_page(float(Screen::mainScale()))
-    , m_layers(m_page)
+    , m_patchBuffers(PatchBufferPool::create(kKeptPatchPages * pageBytes(m_page)))
+    , m_layers(m_page, m_patchBuffers)
     , m_compositor(m_page, m_layers)
     , m_brush(m_page.scale())
     , m_stamps(m_page, m_layers, m_brush)
@@ -37,7 +49,7 @@ bool InkSurface::setUp(QString* error)
     m_layers.create(*m_context);
     m_brush.createBrushTextures();
     publishCanvas();
-    setWritingMode(0);
+    setWritingMode(WritingMode::Pen);
     return true;
 }
 
@@ -72,13 +84,14 @@ void InkSurface::prepareGL()
 
 // ---------------------------------------------------------------- tools
 
-void InkSurface::setWritingMode(int32_t mode)
+void InkSurface::setWritingMode(WritingMode mode)
 {
     prepareGL();
-    const int32_t previous = m_brush.writingMode();
-    if (mode == 1 && previous != 1)
+    const bool highlighter = mode == WritingMode::Highlighter;
+    const bool wasHighlighter = m_brush.highlights();
+    if (highlighter && !wasHighlighter)
         m_layers.createMarker();
-    else if (mode != 1 && previous == 1)
+    else if (!highlighter && wasHighlighter)
         m_layers.destroyMarker();
     m_brush.setWritingMode(mode);
     m_layers.damageScreen(m_page.fullRect()); // the highlighter and text passes depend on the mode
@@ -106,12 +119,12 @@ void InkSurface::setHasText(bool hasText)
 
 InkCompositor::Passes InkSurface::layerPasses(bool withEraserIndicator) const
 {
-    const int32_t mode = m_brush.writingMode();
+    const WritingMode mode = m_brush.writingMode();
     InkCompositor::Passes passes;
-    passes.highlighter = mode == 1;
+    passes.highlighter = mode == WritingMode::Highlighter;
     // In text mode the desk shows live text boxes instead.
-    passes.text = m_layers.hasText() && mode != 3;
-    if (withEraserIndicator && mode == 2 && m_stroke.inProgress()) {
+    passes.text = m_layers.hasText() && mode != WritingMode::Text;
+    if (withEraserIndicator && mode == WritingMode::Eraser && m_stroke.inProgress()) {
         passes.eraserIndicator = m_brush.eraserIndicatorTexture().id();
         passes.indicatorCentre = m_stroke.currentPoint();
         passes.indicatorHalfSide = float(m_brush.brushWidth() / 2);
@@ -143,7 +156,7 @@ void InkSurface::publishCanvas()
 
 // ---------------------------------------------------------------- stroke points
 
-void InkSurface::processVertex(QPointF viewPoint, int32_t type)
+void InkSurface::processVertex(QPointF viewPoint, VertexType type)
 {
     if (!std::isfinite(viewPoint.x()) || !std::isfinite(viewPoint.y())) {
         qWarning("ink: a stroke point that is not a number is ignored");
@@ -172,7 +185,7 @@ void InkSurface::processVertex(QPointF viewPoint, int32_t type)
         m_delegate->pointRegistered(QPointF(g.x, g.y), type);
 }
 
-void InkSurface::pushPointFromZoomPanel(QPointF point, int32_t type)
+void InkSurface::pushPointFromZoomPanel(QPointF point, VertexType type)
 {
     processVertex(point + m_currentZoomRect.topLeft(), type);
 }
@@ -181,7 +194,7 @@ void InkSurface::cancelCurrentStroke()
 {
     m_stamps.discard();
     m_context->makeCurrent();
-    if (m_brush.writingMode() == 1)
+    if (m_brush.highlights())
         m_layers.discardMarkerStroke();
     publishCanvas();
 }
@@ -197,9 +210,11 @@ void InkSurface::cancelCurrentDrawing()
 void InkSurface::completeStroke()
 {
     drawFinalRenderTexture();
-    setTakesTouchesDuringCompletion(false);
+    if (m_takesTouches)
+        m_takesTouches(false);
     performStrokeCompletionTasks();
-    setTakesTouchesDuringCompletion(true);
+    if (m_takesTouches)
+        m_takesTouches(true);
 }
 
 void InkSurface::performStrokeCompletionTasks()
@@ -215,7 +230,7 @@ void InkSurface::performStrokeCompletionTasks()
 
 void InkSurface::dropStroke()
 {
-    if (m_brush.writingMode() == 1)
+    if (m_brush.highlights())
         m_layers.discardMarkerStroke();
     publishCanvas();
 }
@@ -227,10 +242,9 @@ void InkSurface::commitStroke(const QRect& box)
         m_positions.advancePast(m_stroke.bounds());
         writingPositionsChanged();
     }
-    if (m_brush.writingMode() == 1)
+    if (m_brush.highlights())
         m_layers.landMarkerStroke();
-    if (!m_layers.commitWorking(box))
-        return;
+    m_layers.commitWorking(box);
     publishCanvas();
     const QRectF viewBox = m_stroke.bounds().viewRect(m_page.scale(), kViewHeight);
     m_impactedRect = m_impactedRect.isNull() ? viewBox : m_impactedRect.united(viewBox);

@@ -16,8 +16,11 @@
 #include "ink/PageGeometry.h"
 #include "ink/PageImages.h"
 #include "ink/PageUndo.h"
+#include "ink/PatchBufferPool.h"
 #include "ink/StampBatch.h"
 #include "ink/StrokePipeline.h"
+#include "ink/VertexType.h"
+#include "ink/WritingMode.h"
 #include "ink/WritingPositions.h"
 #include "platform/gl/GLContext.h"
 
@@ -42,7 +45,7 @@ public:
     // Makes the context, the layers and the brushes at the main screen's scale; nothing (with the
     // reason in *error) when no GL context can be made.
     static std::unique_ptr<InkSurface> create(QString* error = nullptr);
-    virtual ~InkSurface();
+    ~InkSurface();
     InkSurface(const InkSurface&) = delete;
     InkSurface& operator=(const InkSurface&) = delete;
 
@@ -54,8 +57,9 @@ public:
     StrokePoint converPointToGLPoint(QPointF viewPoint) const { return m_page.toGLPoint(viewPoint); }
 
     // --- tools
-    void setWritingMode(int32_t mode);
-    int32_t currentWritingMode() const { return m_brush.writingMode(); }
+    // A value outside WritingMode is logged and kept, drawing as before.
+    void setWritingMode(WritingMode mode);
+    WritingMode currentWritingMode() const { return m_brush.writingMode(); }
     // Width in points as the racks report it.
     void setBrushWidth(uint32_t width);
     uint32_t brushWidth() const { return m_brush.brushWidth(); }
@@ -91,11 +95,11 @@ public:
     void removeMirror(Mirror* mirror) { m_compositor.removeMirror(mirror); }
 
     // --- stroke pipeline
-    void processVertex(QPointF viewPoint, int32_t vertexType);
+    void processVertex(QPointF viewPoint, VertexType vertexType);
     // Abandon the stroke in progress; the first also keeps strokeInProgress (a first point follows).
     void cancelCurrentStroke();
     void cancelCurrentDrawing();
-    void pushPointFromZoomPanel(QPointF point, int32_t vertexType);
+    void pushPointFromZoomPanel(QPointF point, VertexType vertexType);
     void drawCatmullCurve(StrokePoint start, StrokePoint cp1, StrokePoint cp2, StrokePoint end)
     {
         m_stroke.drawCatmullCurve(start, cp1, cp2, end);
@@ -140,6 +144,9 @@ public:
     void setCurrentZoomRect(const QRectF& r) { m_currentZoomRect = r; }
     WritingSurfaceViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WritingSurfaceViewDelegate* d) { m_delegate = d; }
+    // The owner (the writing surface view) stops taking touches while a stroke is completed and
+    // takes them again after: called with false, then true.
+    void setTakesTouchesHandler(std::function<void(bool takes)> handler) { m_takesTouches = std::move(handler); }
 
     // --- page images (upright, premultiplied RGBA, device pixels, scale 1)
     QImage getUIImageFromCanvas(
@@ -164,14 +171,11 @@ public:
     void performUndoRedo(const std::shared_ptr<UndoCache>& step);
     UndoManager& undoManager() { return m_undo.undoManager(); }
 
-protected:
+private:
     InkSurface();
     // Makes the context and everything on it; false (with the reason) when there is no context.
     bool setUp(QString* error);
-    // The owner stops taking touches while a stroke is completed, and takes them again after.
-    virtual void setTakesTouchesDuringCompletion(bool takes) { }
 
-private:
     void setOpenGLState();
     // Pending stamps land before anything else is drawn or read.
     void prepareGL();
@@ -187,6 +191,7 @@ private:
     // Declared first, destroyed last: everything below lives on it.
     std::unique_ptr<GLContext> m_context;
     PageGeometry m_page;
+    std::shared_ptr<PatchBufferPool> m_patchBuffers;
     InkLayers m_layers;
     InkCompositor m_compositor;
     InkBrush m_brush;
@@ -200,4 +205,5 @@ private:
     QRectF m_impactedRect;
     QRectF m_currentZoomRect;
     WritingSurfaceViewDelegate* m_delegate = nullptr;
+    std::function<void(bool)> m_takesTouches;
 };

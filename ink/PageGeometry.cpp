@@ -10,9 +10,9 @@ PageGeometry::PageGeometry(float scale)
 {
 }
 
-StrokePoint PageGeometry::toGLPoint(QPointF p) const
+StrokePoint PageGeometry::toGLPoint(QPointF p, float scale, float viewHeight)
 {
-    return { float(p.x()) * m_scale, (kViewHeight - float(p.y())) * m_scale };
+    return { float(p.x()) * scale, (viewHeight - float(p.y())) * scale };
 }
 
 int PageGeometry::toPixel(double v)

@@ -19,7 +19,9 @@ public:
     int height() const { return m_height; }
     QRect fullRect() const { return QRect(0, 0, m_width, m_height); }
     // View point (origin top left) to GL pixel (origin bottom left).
-    StrokePoint toGLPoint(QPointF viewPoint) const;
+    StrokePoint toGLPoint(QPointF viewPoint) const { return toGLPoint(viewPoint, m_scale, kViewHeight); }
+    // The same for a view `viewHeight` points high drawn at `scale`: (x * s, (H - y) * s).
+    static StrokePoint toGLPoint(QPointF viewPoint, float scale, float viewHeight);
 
     // Geometry from callers becomes whole pixels without overflowing: anything beyond the layer by
     // far is as good as the limit, and a value that is not a number counts as 0.

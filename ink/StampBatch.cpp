@@ -41,7 +41,7 @@ void StampBatch::flush()
 {
     if (m_stamps.empty())
         return;
-    GLTextureTarget* target = m_layers.strokeTarget(m_brush.writingMode() == 1);
+    GLTextureTarget* target = m_layers.strokeTarget(m_brush.highlights());
     if (target && m_brush.canStamp() && m_pointSize > 0 && m_layers.makeCurrent()) {
         draw(*target);
         m_layers.stampsLaid(target, touchedRect());

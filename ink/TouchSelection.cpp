@@ -1,7 +1,5 @@
 #include "ink/TouchSelection.h"
 
-#include "ink/VertexType.h"
-
 #include <cmath>
 
 namespace {
@@ -13,16 +11,21 @@ bool TouchSelection::pointIsClose(QPointF a, QPointF b, float range)
     return std::fabs(float(a.x()) - float(b.x())) <= range && std::fabs(float(a.y()) - float(b.y())) <= range;
 }
 
-bool TouchSelection::isAhead(QPointF a, QPointF b) const
+TouchSelection::Orientation TouchSelection::orientation() const
 {
-    if (!m_isLandscape)
+    return m_sink.orientation ? m_sink.orientation() : Orientation();
+}
+
+bool TouchSelection::isAhead(QPointF a, QPointF b, Orientation orientation)
+{
+    if (!orientation.isLandscape)
         return a.y() < b.y();
-    if (!m_isInverted)
+    if (!orientation.isInverted)
         return a.x() < b.x();
     return a.x() > b.x();
 }
 
-void TouchSelection::send(QPointF p, int type)
+void TouchSelection::send(QPointF p, VertexType type)
 {
     if (m_sink.processVertex)
         m_sink.processVertex(p, type);
@@ -32,9 +35,10 @@ void TouchSelection::touchesBegan(const std::vector<Touch>& touches)
 {
     if (m_auxiliaryInputAvailable || touches.empty())
         return;
+    const Orientation held = orientation();
     const Touch* best = &touches.front();
     for (const Touch& t : touches) {
-        if (isAhead(t.location, best->location))
+        if (isAhead(t.location, best->location, held))
             best = &t;
     }
     const QPointF p = best->location;
@@ -58,9 +62,9 @@ void TouchSelection::touchesBegan(const std::vector<Touch>& touches)
     const float px = float(p.x());
     const float py = float(p.y());
     bool wellAhead;
-    if (!m_isLandscape)
+    if (!held.isLandscape)
         wellAhead = ay > py + kTouchRange;
-    else if (!m_isInverted)
+    else if (!held.isInverted)
         wellAhead = ax > px + kTouchRange;
     else
         wellAhead = ax < px - kTouchRange;

@@ -3,7 +3,9 @@
 // into stroke points. The pen is the touch furthest up the page as the user holds the device; a
 // touch close to the pen takes the stroke over, one well ahead of it starts a new stroke, and one
 // behind it (the palm) is ignored for good. Views feed it their touch events; the points go to
-// the sink in view points.
+// the sink in view points. The writing direction is the owner's: the sink tells it.
+#include "ink/VertexType.h"
+
 #include <QPointF>
 #include <functional>
 #include <vector>
@@ -18,9 +20,15 @@ public:
         Phase phase = Phase::Began;
         QPointF location;
     };
+    // How the user holds the device; the page stays upright in portrait coordinates.
+    struct Orientation {
+        bool isLandscape = false;
+        bool isInverted = false; // with isLandscape: turned the other way
+    };
     struct Sink {
-        std::function<void(QPointF point, int vertexType)> processVertex;
+        std::function<void(QPointF point, VertexType vertexType)> processVertex;
         std::function<void()> cancelCurrentStroke;
+        std::function<Orientation()> orientation; // portrait when not given
     };
 
     explicit TouchSelection(Sink sink)
@@ -39,23 +47,18 @@ public:
 
     QPointF activePosition() const { return m_activePosition; }
     const void* activeTouch() const { return m_activeTouch; }
-    bool isLandscape() const { return m_isLandscape; }
-    void setIsLandscape(bool v) { m_isLandscape = v; }
-    bool isInverted() const { return m_isInverted; }
-    void setIsInverted(bool v) { m_isInverted = v; }
     bool auxiliaryInputAvailable() const { return m_auxiliaryInputAvailable; }
     void setAuxiliaryInputAvailable(bool v) { m_auxiliaryInputAvailable = v; }
 
 private:
+    Orientation orientation() const;
     // True when a lies ahead of b in the writing direction (strictly).
-    bool isAhead(QPointF a, QPointF b) const;
+    static bool isAhead(QPointF a, QPointF b, Orientation orientation);
     void finish(const std::vector<Touch>& touches, Phase phase);
-    void send(QPointF p, int type);
+    void send(QPointF p, VertexType type);
 
     Sink m_sink;
     QPointF m_activePosition;
     const void* m_activeTouch = nullptr;
-    bool m_isLandscape = false;
-    bool m_isInverted = false;
     bool m_auxiliaryInputAvailable = false;
 };

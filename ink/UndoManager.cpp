@@ -72,7 +72,7 @@ void UndoManager::clearCache()
     m_undoCount = 0;
     const QString caches = Paths::cachesDirectory();
     // Queued behind the transfers already requested, so no late spill survives the clearing.
-    m_worker.post([caches] {
+    m_worker.enqueue([caches] {
         const QDir dir(caches);
         const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QString& name : names) {
@@ -86,7 +86,7 @@ void UndoManager::serializUndoCacheImage(const std::shared_ptr<UndoCache>& step)
 {
     step->transferRequested();
     const QString file = patchFilePath(step->undoSerial());
-    m_worker.post([step, file] {
+    m_worker.enqueue([step, file] {
         step->spillTo(file);
         step->transferDone();
     });
@@ -96,7 +96,7 @@ void UndoManager::getUndoCacheImage(const std::shared_ptr<UndoCache>& step)
 {
     step->transferRequested();
     const QString file = patchFilePath(step->undoSerial());
-    m_worker.post([step, file] {
+    m_worker.enqueue([step, file] {
         step->reloadFrom(file);
         step->transferDone();
     });

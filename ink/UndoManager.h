@@ -3,8 +3,8 @@
 // undo and the next redo) keep their patch in memory; the others are spilled to PNG files
 // "undo2755581<serial>.png" in the Caches folder by one worker thread, which also reads them back,
 // one transfer at a time in request order. The list and counts belong to the main thread.
-#include "ink/SerialWorker.h"
 #include "ink/UndoCache.h"
+#include "platform/foundation/SerialQueue.h"
 
 #include <QString>
 #include <cstdint>
@@ -45,5 +45,5 @@ public:
 private:
     std::vector<std::shared_ptr<UndoCache>> m_steps;
     int32_t m_undoCount = 0;
-    SerialWorker m_worker;
+    SerialQueue m_worker { SerialQueue::Priority::Background };
 };

@@ -2,36 +2,37 @@
 
 std::shared_ptr<WritingSurfaceView> WritingSurfaceView::create(const QRectF& frame, QString* error)
 {
-    std::shared_ptr<WritingSurfaceView> view(new WritingSurfaceView(frame));
-    if (!view->setUp(error))
+    std::unique_ptr<InkSurface> ink = InkSurface::create(error);
+    if (!ink)
         return nullptr;
-    view->setDrawable(&view->screenDrawable());
-    return view;
+    return std::shared_ptr<WritingSurfaceView>(new WritingSurfaceView(frame, std::move(ink)));
 }
 
-WritingSurfaceView::WritingSurfaceView(const QRectF& frame)
+WritingSurfaceView::WritingSurfaceView(const QRectF& frame, std::unique_ptr<InkSurface> ink)
     : BaseGLView(frame)
+    , m_ink(std::move(ink))
 {
+    m_ink->setTakesTouchesHandler([this](bool takes) { setTakesTouches(takes); });
+    setDrawable(&m_ink->screenDrawable());
 }
 
 WritingSurfaceView::~WritingSurfaceView()
 {
     setDrawable(nullptr); // the drawable belongs to the engine, which goes first
+    m_ink->setTakesTouchesHandler(nullptr);
 }
 
-void WritingSurfaceView::setIsLandscape(bool v)
+void WritingSurfaceView::processVertex(QPointF point, VertexType vertexType)
 {
-    BaseGLView::setIsLandscape(v);
-    InkSurface::setIsLandscape(v);
+    m_ink->processVertex(point, vertexType);
 }
 
-void WritingSurfaceView::setIsInverted(bool v)
+void WritingSurfaceView::cancelCurrentStroke()
 {
-    BaseGLView::setIsInverted(v);
-    InkSurface::setIsInverted(v);
+    m_ink->cancelCurrentStroke();
 }
 
-void WritingSurfaceView::setTakesTouchesDuringCompletion(bool takes)
+void WritingSurfaceView::setTakesTouches(bool takes)
 {
     // The owner's own choice is kept: completion never turns touches on that were off.
     if (!takes) {

@@ -1,33 +1,33 @@
 #pragma once
-// The page's writing surface on the desk: a GL view of 736 x 864 points over the ink engine
-// (InkSurface), which it shows and feeds with the points of the one touch that writes. Everything
-// of the engine (tools, compositing, page images, undo, writing positions) is reached through it.
+// The page's writing surface on the desk: a GL view of 736 x 864 points that owns the page's ink
+// engine (InkSurface), shows it and feeds it the points of the one touch that writes. The engine's
+// tools, compositing, page images, undo and writing positions are reached through ink(); the
+// orientation lives in the engine, which converts the view points it is given.
 #include "ink/BaseGLView.h"
 #include "ink/InkSurface.h"
 
 #include <memory>
 
-class WritingSurfaceView : public BaseGLView, public InkSurface {
+class WritingSurfaceView : public BaseGLView {
 public:
     // Nothing (with the reason in *error) when no GL context can be made.
     static std::shared_ptr<WritingSurfaceView> create(const QRectF& frame, QString* error = nullptr);
     ~WritingSurfaceView() override;
 
-    using BaseGLView::converPointToGLPoint;
-    void processVertex(QPointF point, int32_t vertexType) override
-    {
-        InkSurface::processVertex(point, vertexType);
-    }
-    void cancelCurrentStroke() override { InkSurface::cancelCurrentStroke(); }
-    bool isLandscape() const { return BaseGLView::isLandscape(); }
-    void setIsLandscape(bool v) override;
-    bool isInverted() const { return BaseGLView::isInverted(); }
-    void setIsInverted(bool v) override;
+    InkSurface& ink() { return *m_ink; }
+    const InkSurface& ink() const { return *m_ink; }
 
-protected:
-    void setTakesTouchesDuringCompletion(bool takes) override;
+    void processVertex(QPointF point, VertexType vertexType) override;
+    void cancelCurrentStroke() override;
+    bool isLandscape() const override { return m_ink->isLandscape(); }
+    void setIsLandscape(bool v) override { m_ink->setIsLandscape(v); }
+    bool isInverted() const override { return m_ink->isInverted(); }
+    void setIsInverted(bool v) override { m_ink->setIsInverted(v); }
 
 private:
-    explicit WritingSurfaceView(const QRectF& frame);
+    WritingSurfaceView(const QRectF& frame, std::unique_ptr<InkSurface> ink);
+    void setTakesTouches(bool takes);
+
+    std::unique_ptr<InkSurface> m_ink;
     bool m_interactionBeforeCompletion = true;
 };

@@ -5,9 +5,9 @@
 // whole run, and main-thread readers of stored page images hold it around their reads
 // (std::lock_guard<DataServices> works on it). Background saves run one at a time on a worker
 // thread in the order they were asked for.
-#include "core/store/PageSaveQueue.h"
 #include "core/store/PageSaveRequest.h"
 #include "core/store/ThemeGUIDs.h"
+#include "platform/foundation/SerialQueue.h"
 
 #include <QHash>
 #include <QString>
@@ -96,5 +96,5 @@ private:
     mutable std::mutex m_unsavedMutex;
     QHash<ManagedObjectID, Unsaved> m_unsaved;
     quint64 m_nextSequence = 0;
-    PageSaveQueue m_queue; // last: its thread stops before the rest goes
+    SerialQueue m_queue; // last: its thread stops before the rest goes
 };

@@ -30,7 +30,7 @@ struct RecordingDelegate : WritingSurfaceViewDelegate {
         QPointF glPoint;
         int type;
     };
-    void pointRegistered(QPointF p, int32_t type) override { points.push_back({ p, type }); }
+    void pointRegistered(QPointF p, VertexType type) override { points.push_back({ p, type }); }
     void undoBufferStateChanged(int32_t u, int32_t r) override { counts.push_back({ u, r }); }
     void writingPositionChanged() override { ++positionChanges; }
     void externalScreenDetected() override { ++externalScreens; }
@@ -54,7 +54,7 @@ inline std::unique_ptr<InkSurface> makeSurface()
 inline void stroke(InkSurface& s, const std::vector<QPointF>& points)
 {
     for (size_t i = 0; i < points.size(); ++i) {
-        const int type = i == 0 ? kFirstVertex : i + 1 == points.size() ? kLastVertex : kInterimVertex;
+        const VertexType type = i == 0 ? kFirstVertex : i + 1 == points.size() ? kLastVertex : kInterimVertex;
         s.processVertex(points[i], type);
     }
 }

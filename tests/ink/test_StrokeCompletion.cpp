@@ -50,7 +50,7 @@ private slots:
         s->setIsLandscape(landscape);
         s->setIsInverted(inverted);
         s->setWristProtectionOn(true);
-        s->setWritingMode(mode);
+        s->setWritingMode(WritingMode(mode));
         s->setBrushWidth(2);
         QCOMPARE(s->brushWidth(), 4u);
         if (mode == 2)
@@ -88,7 +88,7 @@ private slots:
     {
         InkEnvironment env(2);
         auto s = makeSurface();
-        s->setWritingMode(1);
+        s->setWritingMode(WritingMode::Highlighter);
         s->setBrushWidth(5); // 10 pixels
         line(*s, { 100, 200 }, { 200, 200 });
         // Stamps from x 200 to about 400 and at y 1328 in pixels, grown by 10 and halved.

@@ -206,7 +206,7 @@ private slots:
 
         watch(*s);
         QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
-        s->processVertex({ 400, 400 }, type);
+        s->processVertex({ 400, 400 }, VertexType(type));
         QCOMPARE(s->controlPointCount(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(s->controlPoint(i), kept[i]);
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QString, image);
         InkEnvironment env(scale);
         auto s = makeSurface();
-        s->setWritingMode(mode);
+        s->setWritingMode(WritingMode(mode));
         s->setBrushWidth(uint32_t(width));
         QCOMPARE(int(s->brushWidth()), pixels);
         QCOMPARE(s->penBrushImageName(), image);
@@ -250,16 +250,16 @@ private slots:
         InkEnvironment env;
         auto s = makeSurface();
         QVERIFY(s->velocitySensitive());
-        s->setWritingMode(1);
+        s->setWritingMode(WritingMode::Highlighter);
         QVERIFY(s->hasHighlighterLayer());
         QVERIFY(!s->velocitySensitive());
-        s->setWritingMode(3);
+        s->setWritingMode(WritingMode::Text);
         QVERIFY(!s->hasHighlighterLayer());
         QVERIFY(!s->velocitySensitive()); // text mode changes nothing else
         QTest::ignoreMessage(QtWarningMsg, "Unexpected error in setWritingMode");
-        s->setWritingMode(5);
-        QCOMPARE(s->currentWritingMode(), 5);
-        s->setWritingMode(0);
+        s->setWritingMode(WritingMode(5));
+        QCOMPARE(int(s->currentWritingMode()), 5);
+        s->setWritingMode(WritingMode::Pen);
         QVERIFY(s->velocitySensitive());
     }
 
@@ -284,7 +284,7 @@ private slots:
         s->setBrushWidth(6);
         line(*s, { 100, 300 }, { 500, 300 });
         QVERIFY(alphaAt(s->getUIImage(), 600, 600) > 200);
-        s->setWritingMode(2);
+        s->setWritingMode(WritingMode::Eraser);
         s->setBrushWidth(30);
         line(*s, { 300, 200 }, { 300, 400 });
         const QImage page = s->getUIImage();
@@ -297,11 +297,11 @@ private slots:
     {
         InkEnvironment env;
         auto s = makeSurface();
-        s->setWritingMode(1);
+        s->setWritingMode(WritingMode::Highlighter);
         s->setBrushWidth(20);
         s->setColor(QColor(255, 220, 0));
         TouchSelection touches(
-            { [&](QPointF p, int type) { s->processVertex(p, type); }, [&] { s->cancelCurrentStroke(); } });
+            { [&](QPointF p, VertexType type) { s->processVertex(p, type); }, [&] { s->cancelCurrentStroke(); } });
         const QImage blank = s->screenDrawable().image().copy();
         const int palm = 1, pen = 2;
         using Phase = TouchSelection::Phase;
@@ -335,11 +335,11 @@ private slots:
         QCOMPARE(s->screenDrawable().image().pixelColor(400, 220).alpha(), 255);
         QVERIFY(s->screenDrawable().image().pixelColor(400, 220).red() < 100);
 
-        s->setWritingMode(1);
+        s->setWritingMode(WritingMode::Highlighter);
         s->setBrushWidth(20);
         s->setColor(QColor(0, 160, 255));
         line(*s, { 100, 400 }, { 600, 420 });
-        s->setWritingMode(2);
+        s->setWritingMode(WritingMode::Eraser);
         s->setBrushWidth(16);
         s->processVertex({ 200, 110 }, kFirstVertex);
         s->processVertex({ 260, 110 }, kInterimVertex);
@@ -389,7 +389,7 @@ private slots:
     {
         InkEnvironment env;
         auto s = makeSurface();
-        s->setWritingMode(1);
+        s->setWritingMode(WritingMode::Highlighter);
         s->setBrushWidth(30);
         s->setColor(QColor(0, 0, 255));
         // Overlapping passes of one stroke do not darken.
@@ -414,7 +414,7 @@ private slots:
         s->setHasText(true);
         s->publishCanvas();
         QCOMPARE(s->screenDrawable().image().pixelColor(55, 65), QColor(Qt::red));
-        s->setWritingMode(3);
+        s->setWritingMode(WritingMode::Text);
         s->publishCanvas();
         QCOMPARE(s->screenDrawable().image().pixelColor(55, 65).alpha(), 0);
     }

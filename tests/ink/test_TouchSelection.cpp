@@ -11,13 +11,14 @@ class TestTouchSelection : public QObject {
 
     struct Log {
         QStringList entries;
+        TouchSelection::Orientation orientation; // read at every event, as a view's is
         TouchSelection::Sink sink()
         {
-            return { [this](QPointF p, int type) {
+            return { [this](QPointF p, VertexType type) {
                         static const char* names[] = { "first", "interim", "last" };
                         entries << QString("%1 %2,%3").arg(names[type]).arg(p.x()).arg(p.y());
                     },
-                [this] { entries << "cancel"; } };
+                [this] { entries << "cancel"; }, [this] { return orientation; } };
         }
     };
     const int pen = 1, palm = 2, finger = 3;
@@ -39,8 +40,7 @@ private slots:
         QFETCH(QString, expected);
         Log log;
         TouchSelection selection(log.sink());
-        selection.setIsLandscape(landscape);
-        selection.setIsInverted(inverted);
+        log.orientation = { landscape, inverted };
         selection.touchesBegan({ { &palm, Phase::Began, { 500, 300 } }, { &pen, Phase::Began, { 300, 200 } },
             { &finger, Phase::Began, { 100, 400 } } });
         QCOMPARE(log.entries, QStringList { expected });
@@ -110,8 +110,7 @@ private slots:
         QFETCH(bool, restarts);
         Log log;
         TouchSelection selection(log.sink());
-        selection.setIsLandscape(landscape);
-        selection.setIsInverted(inverted);
+        log.orientation = { landscape, inverted };
         selection.touchesBegan({ { &palm, Phase::Began, palmAt } });
         selection.touchesBegan({ { &pen, Phase::Began, penAt } });
         const QString first = QString("first %1,%2").arg(penAt.x()).arg(penAt.y());

@@ -175,12 +175,12 @@ private slots:
         states.push_back(s->getUIImage());
         line(*s, { 120, 500 }, { 380, 700 }, 5);
         states.push_back(s->getUIImage());
-        s->setWritingMode(1);
+        s->setWritingMode(WritingMode::Highlighter);
         s->setBrushWidth(20);
         s->setColor(QColor(255, 200, 0));
         line(*s, { 50, 300 }, { 500, 310 });
         states.push_back(s->getUIImage());
-        s->setWritingMode(2);
+        s->setWritingMode(WritingMode::Eraser);
         s->setBrushWidth(25);
         line(*s, { 200, 200 }, { 200, 700 });
         states.push_back(s->getUIImage());

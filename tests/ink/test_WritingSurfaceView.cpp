@@ -39,13 +39,13 @@ private slots:
         window->addSubview(view);
         driver = std::make_unique<TestDriver>(window.get());
         delegate = RecordingDelegate();
-        view->setDelegate(&delegate);
+        view->ink().setDelegate(&delegate);
         QImage paper(736, 924, QImage::Format_RGB32);
         paper.fill(Qt::white);
-        view->setBackgroundTexture(paper, {}, {});
-        view->setBrushWidth(4);
-        view->setColor(QColor(0, 0, 255));
-        view->publishCanvas();
+        view->ink().setBackgroundTexture(paper, {}, {});
+        view->ink().setBrushWidth(4);
+        view->ink().setColor(QColor(0, 0, 255));
+        view->ink().publishCanvas();
     }
     void cleanup()
     {
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(delegate.points.front().type, int(kFirstVertex));
         QCOMPARE(delegate.points.back().type, int(kLastVertex));
         QCOMPARE(delegate.points.front().glPoint, QPointF(200, (864 - 200) * 2));
-        QCOMPARE(view->undoManager().undoCount(), 1);
+        QCOMPARE(view->ink().undoManager().undoCount(), 1);
 
         const QImage scene = driver->renderScene(2);
         for (const QPointF p : { QPointF(115, 202), QPointF(250, 220), QPointF(370, 236) })
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(scene.pixelColor((inWindow({ 250, 400 }) * 2).toPoint()), QColor(Qt::white));
         QCOMPARE(scene.pixelColor((inWindow({ 250, 180 }) * 2).toPoint()), QColor(Qt::white));
         // The page image holds the same stroke.
-        QVERIFY(alphaAt(view->getUIImage(), 500, 440) > 200);
+        QVERIFY(alphaAt(view->ink().getUIImage(), 500, 440) > 200);
     }
 
     void thePalmBesideThePenNeverWrites()
@@ -91,7 +91,7 @@ private slots:
                 { pen, TouchPhase::Moved, inWindow({ 300.0 + i * 10, 300 }) } });
         driver->send({ { palm, TouchPhase::Ended, inWindow({ 470, 550 }) },
             { pen, TouchPhase::Ended, inWindow({ 400, 300 }) } });
-        const QRect ink = inkBounds(view->getUIImage());
+        const QRect ink = inkBounds(view->ink().getUIImage());
         QVERIFY(!ink.isEmpty());
         QVERIFY2(QRect(580, 580, 240, 40).contains(ink),
             qPrintable(QString("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
@@ -106,8 +106,8 @@ private slots:
         driver->moved(id, inWindow({ 200, 100 }));
         driver->cancelAllTouches();
         QCOMPARE(delegate.points.back().type, int(kLastVertex));
-        QCOMPARE(view->undoManager().undoCount(), 1);
-        QVERIFY(!view->strokeInProgress());
+        QCOMPARE(view->ink().undoManager().undoCount(), 1);
+        QVERIFY(!view->ink().strokeInProgress());
     }
 
     void withAuxiliaryInputFingersDoNotWrite()
@@ -120,7 +120,7 @@ private slots:
         // The smart pen's points arrive directly and still draw.
         view->processVertex({ 100, 100 }, kFirstVertex);
         view->processVertex({ 100, 100 }, kLastVertex);
-        QCOMPARE(view->undoManager().undoCount(), 1);
+        QCOMPARE(view->ink().undoManager().undoCount(), 1);
     }
 
     void completionTakesNoTouchesAndKeepsTheOwnersChoice()
@@ -131,7 +131,7 @@ private slots:
             void writingPositionChanged() override { interaction << view->isUserInteractionEnabled(); }
         } probe;
         probe.view = view.get();
-        view->setDelegate(&probe);
+        view->ink().setDelegate(&probe);
         const int id = driver->began(inWindow({ 100, 100 }));
         driver->ended(id, inWindow({ 140, 100 }));
         QCOMPARE(probe.interaction, QList<bool> { false });
@@ -141,16 +141,17 @@ private slots:
         view->processVertex({ 300, 300 }, kFirstVertex);
         view->processVertex({ 300, 300 }, kLastVertex);
         QVERIFY(!view->isUserInteractionEnabled());
-        view->setDelegate(&delegate);
+        view->ink().setDelegate(&delegate);
     }
 
     void orientationReachesTouchesAndWristProtection()
     {
         view->setIsLandscape(true);
         view->setIsInverted(true);
-        QVERIFY(view->isLandscape() && view->InkSurface::isLandscape());
-        QVERIFY(view->isInverted() && view->InkSurface::isInverted());
-        QCOMPARE(view->converPointToGLPoint({ 10, 20 }), view->InkSurface::converPointToGLPoint({ 10, 20 }));
+        // One orientation, the engine's, steers both.
+        QVERIFY(view->isLandscape() && view->ink().isLandscape());
+        QVERIFY(view->isInverted() && view->ink().isInverted());
+        QCOMPARE(view->converPointToGLPoint({ 10, 20 }), view->ink().converPointToGLPoint({ 10, 20 }));
         // Inverted landscape: the touch with the largest x is the pen.
         const int left = driver->newId();
         const int right = driver->newId();

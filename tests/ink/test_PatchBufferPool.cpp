@@ -1,0 +1,62 @@
+#include "ink/PatchBufferPool.h"
+
+#include <QtTest>
+#include <thread>
+
+// Memory of undo patches is handed out again once its image is gone, from whatever thread let
+// go of it, and an image stays whole when the pool's owner goes first.
+class TestPatchBufferPool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aBufferGivenBackIsHandedOutAgain()
+    {
+        auto pool = PatchBufferPool::create(size_t(4) << 20);
+        QImage first = pool->image(300, 200);
+        QCOMPARE(first.format(), QImage::Format_RGBA8888_Premultiplied);
+        QCOMPARE(first.size(), QSize(300, 200));
+        const uchar* memory = first.constBits();
+        // Given back by the thread that writes patches out.
+        std::thread([image = std::move(first)]() mutable { image = QImage(); }).join();
+        QVERIFY(pool->keptBytes() >= size_t(300 * 200 * 4));
+        const QImage second = pool->image(290, 210);
+        QCOMPARE(second.constBits(), memory);
+        QCOMPARE(pool->keptBytes(), size_t(0));
+    }
+
+    void buffersBeyondTheLimitAreFreed()
+    {
+        auto pool = PatchBufferPool::create(size_t(1) << 20);
+        {
+            const QImage big = pool->image(1000, 1000); // 4 MB, more than the pool keeps
+            const QImage small = pool->image(100, 100);
+        }
+        QVERIFY(pool->keptBytes() > 0);
+        QVERIFY(pool->keptBytes() <= size_t(1) << 20);
+    }
+
+    void anImageOutlivesThePoolsOwner()
+    {
+        QImage image;
+        {
+            auto pool = PatchBufferPool::create(size_t(4) << 20);
+            image = pool->image(64, 32);
+            image.fill(QColor(10, 20, 30, 255));
+        }
+        QCOMPARE(image.pixelColor(63, 31), QColor(10, 20, 30, 255));
+        QImage copy = image;
+        copy.setPixelColor(0, 0, Qt::transparent); // a copy that writes gets memory of its own
+        QCOMPARE(image.pixelColor(0, 0), QColor(10, 20, 30, 255));
+    }
+
+    void impossibleSizesGiveNoImage()
+    {
+        auto pool = PatchBufferPool::create(0);
+        QVERIFY(pool->image(0, 10).isNull());
+        QVERIFY(pool->image(-5, 10).isNull());
+        QVERIFY(pool->image(1 << 30, 1 << 30).isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPatchBufferPool)
+#include "test_PatchBufferPool.moc"
