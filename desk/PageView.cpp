@@ -1,5 +1,9 @@
 #include "desk/PageView.h"
 
+#include "core/store/Page.h"
+#include "core/store/TextEntry.h"
+#include "page_objects/text/FlexibleTextView.h"
+
 #include "core/store/DataServices.h"
 #include "core/themes/PaperThemes.h"
 #include "platform/services/Bundle.h"
@@ -77,4 +81,16 @@ void PageView::setDate(double date)
 {
     if (m_dateLabel)
         m_dateLabel->setText(DataServices::sharedDataServices().formatDateForShelfItem(date));
+}
+
+void PageView::showTextForPage(Page* page)
+{
+    if (!page)
+        return;
+    for (TextEntry* entry : page->textEntries()) {
+        auto box = FlexibleTextView::rebuiltFromTextEntry(entry);
+        box->setEditMode(false);
+        box->setUserInteractionEnabled(false);
+        addSubview(box);
+    }
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A passive picture of one whole notebook page, 736 x 924 points: paper, ink, a 60-point footer
 // with page number, notebook title and date, and the smart-pen indicator. It keeps no page model:
-// clients put images and texts into its parts. (The page's read-only text boxes are not shown
-// yet: they wait for the text-box view.)
+// clients put images and texts into its parts, and may ask it to show a page's text boxes read-only.
 //
 // Creating one builds six light subviews and nothing else; re-filling it is a matter of setting
 // images and texts, and applyTheme() does nothing while the paper stays the same.
@@ -13,6 +12,7 @@
 
 class ImageView;
 class Label;
+class Page;
 
 class PageView : public View {
     Q_OBJECT
@@ -28,6 +28,9 @@ public:
     bool applyTheme(const QString& paperGUID);
     // The date (seconds since 1 January 2001) in the user's short date style.
     void setDate(double date);
+    // Adds one read-only text box per text entry of the page, above everything shown so far.
+    // Earlier boxes stay: a client shows another page's text in a fresh view.
+    void showTextForPage(Page* page);
 
     // The parts. Setters only store the new part; they do not put it into the view tree.
     std::shared_ptr<Label> pageNumberLabel() const { return m_pageNumberLabel; }

@@ -3,6 +3,9 @@
 #include "core/store/DataServices.h"
 #include "core/themes/PaperThemes.h"
 #include "desk/PageView.h"
+#include "page_objects/text/FlexibleTextView.h"
+#include "page_objects/text/TextBoxFixture.h"
+#include "platform/ui/TextView.h"
 #include "platform/services/Bundle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -143,6 +146,51 @@ private slots:
         const QString expected = DataServices::sharedDataServices().formatDateForShelfItem(date);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(page.dateLabel()->text(), expected);
+    }
+
+    void textBoxesLieWhereTheyWereWrittenReadOnly_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("portrait") << QRectF(100, 100, 200, 50) << false << false << QRectF(80, 80, 240, 90) << 0.0;
+        QTest::newRow("landscape") << QRectF(100, 100, 200, 50) << true << false << QRectF(80, 80, 90, 240) << -90.0;
+        QTest::newRow("landscape inverted") << QRectF(100, 100, 200, 50) << true << true << QRectF(80, 80, 90, 240) << 90.0;
+    }
+
+    void textBoxesLieWhereTheyWereWrittenReadOnly()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(bool, landscape);
+        QFETCH(bool, inverted);
+        QFETCH(QRectF, frame);
+        QFETCH(double, angle);
+        TextBoxFixture fixture;
+        fixture.addEntry(QStringLiteral("Hello"), area, landscape, inverted, QStringLiteral("ArialMT"), 24, 0xFF8000);
+        PageView view;
+        const size_t before = view.subviews().size();
+        view.showTextForPage(fixture.page());
+        QCOMPARE(view.subviews().size(), before + 1);
+        auto box = std::dynamic_pointer_cast<FlexibleTextView>(view.subviews().back());
+        QVERIFY(box);
+        QCOMPARE(box->frame(), frame);
+        const QTransform t = box->transform();
+        QCOMPARE(qRound(qRadiansToDegrees(std::atan2(t.m12(), t.m11()))), qRound(angle));
+        QVERIFY(!box->isUserInteractionEnabled());
+        QCOMPARE(box->textView()->text(), QStringLiteral("Hello"));
+        QCOMPARE(box->textView()->textColor(), QColor::fromRgbF(1.0, 128 / 255.0, 0.0));
+    }
+
+    void aPageWithoutTextAddsNothing()
+    {
+        TextBoxFixture fixture;
+        PageView view;
+        const size_t before = view.subviews().size();
+        view.showTextForPage(fixture.page());
+        view.showTextForPage(nullptr);
+        QCOMPARE(view.subviews().size(), before);
     }
 
     void settersOnlyStoreTheNewPart()
