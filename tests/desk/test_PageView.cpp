@@ -5,7 +5,7 @@
 #include "desk/PageView.h"
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/TextBoxFixture.h"
-#include "platform/ui/TextView.h"
+#include "page_objects/text/TextViewInternal.h"
 #include "platform/services/Bundle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
