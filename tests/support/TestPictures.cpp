@@ -1,0 +1,25 @@
+#include "TestPictures.h"
+
+#include <QDir>
+
+namespace TestPictures {
+
+QString directory()
+{
+    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath("inkwarden-tests");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString save(const QImage& image, const QString& name)
+{
+    const QString path = QDir(directory()).filePath(name);
+    if (!image.save(path))
+        return {};
+    qInfo("%s: %s", qPrintable(name), qPrintable(path));
+    return path;
+}
+
+} // namespace TestPictures
