@@ -1,0 +1,125 @@
+#include "platform/ui/PictureReader.h"
+
+#include "platform/ui/Image.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <mutex>
+
+namespace {
+
+void capAllocations()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(PictureReader::kAllocationLimitMB); });
+}
+
+PictureReader::Error errorOf(const QImageReader& reader)
+{
+    switch (reader.error()) {
+    case QImageReader::FileNotFoundError:
+    case QImageReader::DeviceError:
+        return PictureReader::Error::Missing;
+    case QImageReader::UnsupportedFormatError:
+        return PictureReader::Error::NotAPicture;
+    default:
+        return PictureReader::Error::Damaged;
+    }
+}
+
+bool tooLarge(QSize stored)
+{
+    return stored.width() > PictureReader::kMaxStoredSide || stored.height() > PictureReader::kMaxStoredSide
+        || qint64(stored.width()) * stored.height() > PictureReader::kMaxPixels;
+}
+
+// Decoding the whole picture (a format that cannot decode scaled) would pass the allocation cap.
+bool fullDecodeTooLarge(QSize stored)
+{
+    return qint64(stored.width()) * stored.height() * 4 > qint64(PictureReader::kAllocationLimitMB) * 1024 * 1024;
+}
+
+} // namespace
+
+PictureReader::Result PictureReader::read(const QString& path, int maxSide)
+{
+    return decode(path, QSize(maxSide, maxSide));
+}
+
+PictureReader::Result PictureReader::thumbnail(const QString& path, QSize box)
+{
+    return decode(path, box);
+}
+
+PictureReader::Result PictureReader::decode(const QString& path, QSize box)
+{
+    capAllocations();
+    Result result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = Error::Missing;
+        return result;
+    }
+    QImageReader reader(&file); // the format from the content, whatever the name says
+    if (reader.format().isEmpty()) {
+        result.error = Error::NotAPicture;
+        return result;
+    }
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    result.storedSize = stored;
+    if (stored.isValid()) {
+        if (tooLarge(stored)) {
+            result.error = Error::TooLarge;
+            return result;
+        }
+        // The box is upright; the scaled size is of the pixels as stored.
+        const bool quarterTurn = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize storedBox = quarterTurn ? box.transposed() : box;
+        if (stored.width() > storedBox.width() || stored.height() > storedBox.height()) {
+            if (!reader.supportsOption(QImageIOHandler::ScaledSize) && fullDecodeTooLarge(stored)) {
+                result.error = Error::TooLarge;
+                return result;
+            }
+            reader.setScaledSize(stored.scaled(storedBox, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        result.error = errorOf(reader);
+        if (result.error == Error::Damaged && stored.isValid() && fullDecodeTooLarge(stored))
+            result.error = Error::TooLarge; // refused by the allocation cap
+        return result;
+    }
+    // A key written by an earlier save of ours is not this file's orientation: it is applied.
+    if (!image.text(Image::kOrientationKey).isEmpty())
+        image.setText(Image::kOrientationKey, "0");
+    image.setDevicePixelRatio(1);
+    result.image = image;
+    return result;
+}
+
+QString PictureReader::messageKey(Error error)
+{
+    switch (error) {
+    case Error::None:
+        return {};
+    case Error::Missing:
+        return "PictureMissing";
+    case Error::NotAPicture:
+        return "PictureNotAPicture";
+    case Error::Damaged:
+        return "PictureDamaged";
+    case Error::TooLarge:
+        return "PictureTooLarge";
+    }
+    return "PictureDamaged";
+}
+
+QStringList PictureReader::nameFilters()
+{
+    QStringList filters;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        filters << "*." + QString::fromLatin1(format);
+    return filters;
+}
