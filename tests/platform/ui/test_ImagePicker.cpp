@@ -1,0 +1,351 @@
+// The image picker in a popover: the pictures folder as a grid read in the background, picking
+// a picture (upright, any size), the file dialog entry, unreadable pictures and the camera.
+#include "platform/services/StringTable.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/CameraCapture.h"
+#include "platform/ui/CameraViewController.h"
+#include "platform/ui/DesktopFileDialog.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PhotoGridCell.h"
+#include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/PhotoLibraryViewController.h"
+#include "platform/ui/PictureLoader.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "support/ImageFixtures.h"
+#include "support/PictureFixtures.h"
+#include "support/TestPictures.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs the answers of background work until `done` holds (real time, bounded).
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        RunLoop::main().waitForCrossThreadCalls(50);
+    }
+    return true;
+}
+
+// A landscape-like picture to look at: sky, sun and hills in the given colours.
+QImage scenery(int w, int h, QColor sky, QColor ground, QColor sun)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, sky.lighter(130));
+    g.setColorAt(1, sky);
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(sun);
+    p.drawEllipse(QPointF(w * 0.7, h * 0.3), h * 0.12, h * 0.12);
+    QPainterPath hills;
+    hills.moveTo(0, h * 0.7);
+    hills.cubicTo(w * 0.3, h * 0.5, w * 0.5, h * 0.85, w, h * 0.6);
+    hills.lineTo(w, h);
+    hills.lineTo(0, h);
+    p.setBrush(ground);
+    p.drawPath(hills);
+    return image;
+}
+
+void age(const QString& path, int minutesAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
+}
+
+struct Recorder : ImagePickerControllerDelegate {
+    QList<ImagePickerMediaInfo> picked;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController*, const ImagePickerMediaInfo& info) override
+    {
+        picked << info;
+    }
+};
+
+struct PickerScreen {
+    explicit PickerScreen(ImagePickerController::SourceType source = ImagePickerController::SourceType::PhotoLibrary)
+        : driver(&window)
+    {
+        window.makeKeyWindow();
+        root = std::make_shared<View>(QRectF(0, 20, 768, 1004));
+        root->setBackgroundColor(QColor(92, 96, 104));
+        window.addSubview(root);
+        anchor = std::make_shared<View>(QRectF(330, 60, 100, 40));
+        anchor->setBackgroundColor(QColor(60, 62, 70));
+        root->addSubview(anchor);
+        picker = std::make_shared<ImagePickerController>(source);
+        picker->setDelegate(&recorder);
+        popover = std::make_unique<PopoverController>(picker);
+        popover->presentPopoverFromRect(anchor->bounds(), anchor.get(), PopoverArrowDirectionUp, false);
+        driver.flush(); // no turn: background answers are not taken yet
+    }
+    PhotoLibraryViewController* library() const
+    {
+        return static_cast<PhotoLibraryViewController*>(picker->topViewController());
+    }
+    PhotoGridCell* cellFor(const QString& name) const
+    {
+        for (const auto& cell : library()->cells())
+            if (cell->path().endsWith("/" + name))
+                return cell.get();
+        return nullptr;
+    }
+    bool thumbnailsSettled() const
+    {
+        for (const auto& cell : library()->cells())
+            if (cell->thumbnailState() == PhotoGridCell::ThumbnailState::Loading)
+                return false;
+        return !library()->isListing();
+    }
+    AlertView* shownAlert() const
+    {
+        const auto alerts = driver.findViews<AlertView>();
+        return alerts.isEmpty() ? nullptr : alerts.last();
+    }
+
+    Window window;
+    TestDriver driver;
+    Recorder recorder;
+    std::shared_ptr<View> root;
+    std::shared_ptr<View> anchor;
+    std::shared_ptr<ImagePickerController> picker;
+    std::unique_ptr<PopoverController> popover;
+};
+
+} // namespace
+
+class TestImagePicker : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_pictures;
+
+private slots:
+    void initTestCase()
+    {
+        const QString dir = m_pictures.path();
+        const struct {
+            const char* name;
+            QColor sky, ground, sun;
+        } scenes[] = {
+            { "beach.jpg", QColor(70, 150, 220), QColor(230, 205, 150), QColor(255, 240, 120) },
+            { "meadow.png", QColor(110, 170, 230), QColor(90, 160, 70), QColor(255, 250, 200) },
+            { "dusk.jpg", QColor(200, 90, 80), QColor(60, 40, 70), QColor(255, 190, 90) },
+            { "trip/lake.jpg", QColor(60, 110, 170), QColor(40, 90, 80), QColor(240, 240, 240) },
+            { "trip/desert.jpg", QColor(240, 170, 90), QColor(200, 120, 60), QColor(255, 250, 220) },
+            { "snow.png", QColor(170, 200, 230), QColor(245, 248, 252), QColor(255, 255, 255) },
+        };
+        int minutes = 10;
+        for (const auto& s : scenes) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            scenery(400, 300, s.sky, s.ground, s.sun).save(&buffer, QString(s.name).endsWith(".png") ? "PNG" : "JPEG", 85);
+            const QString path = PictureFixtures::write(dir + "/" + QFileInfo(s.name).path(), QFileInfo(s.name).fileName(), bytes);
+            QVERIFY(!path.isEmpty());
+            age(path, minutes++);
+        }
+        const QString damaged = PictureFixtures::write(dir, "damaged.jpg", PictureFixtures::jpegWithGarbage());
+        age(damaged, 1);
+        const QString turned = PictureFixtures::write(dir, "turned.jpg",
+            ImageFixtures::jpegWithExifOrientation(PictureFixtures::twoColours(300, 200, Qt::red, Qt::blue), 6));
+        age(turned, 2);
+        const QString huge = PictureFixtures::write(dir, "huge.jpg", PictureFixtures::plainGreyJpeg(12000, 9000));
+        age(huge, 3);
+        PictureFixtures::write(dir + "/.cache", "hidden.png", QByteArray());
+        PictureFixtures::write(dir, "notes.txt", "not a picture");
+        PhotoLibrary::setPicturesFolderForTesting(dir);
+    }
+    void cleanupTestCase()
+    {
+        PhotoLibrary::setPicturesFolderForTesting({});
+        DesktopFileDialog::setChooserForTesting({});
+        CameraCapture::setAvailabilityForTesting(-1);
+    }
+    void init()
+    {
+        TestDriver::useManualClock();
+        ViewAnimation::setAnimationsEnabled(true);
+    }
+
+    void theFolderIsListedNewestFirstWithSubFolders()
+    {
+        const QStringList pictures = PhotoLibrary::listPictures(m_pictures.path());
+        QStringList names;
+        for (const QString& p : pictures)
+            names << QDir(m_pictures.path()).relativeFilePath(p);
+        QCOMPARE(names,
+            QStringList({ "damaged.jpg", "turned.jpg", "huge.jpg", "beach.jpg", "meadow.png", "dusk.jpg",
+                "trip/lake.jpg", "trip/desert.jpg", "snow.png" }));
+        QCOMPARE(PhotoLibrary::listPictures(m_pictures.path(), 2).size(), 2);
+    }
+
+    // The grid shows the file entry, then a cell per picture; placeholders until the thumbnails
+    // arrive from the workers, a mark for the one that cannot be read.
+    void theGridFillsInTheBackground()
+    {
+        PickerScreen s;
+        auto* library = s.library();
+        QVERIFY(library->isListing()); // nothing was read on the main thread
+        QCOMPARE(int(library->cells().size()), 1);
+        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && library->cells().size() > 1; }));
+        QCOMPARE(int(library->cells().size()), 10);
+        QCOMPARE(library->cells()[0]->kind(), PhotoGridCell::Kind::FileEntry);
+        QCOMPARE(s.cellFor("damaged.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Failed);
+        QCOMPARE(s.cellFor("beach.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
+        QCOMPARE(s.cellFor("huge.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
+        // The rotated photo's thumbnail is upright: taller than wide, red on top.
+        const QImage turned = s.cellFor("turned.jpg")->thumbnail();
+        QVERIFY(turned.height() > turned.width());
+        QVERIFY(ImageFixtures::near(turned.pixelColor(turned.width() / 2, 5), Qt::red, 40));
+
+        s.driver.advance(0.5);
+        const QImage scene = s.driver.renderScene(2);
+        QVERIFY(!TestPictures::save(scene, "image-picker-library.png").isEmpty());
+        const QRectF content = s.popover->contentFrame();
+        // The beach thumbnail's sky shows in its cell.
+        const QPointF beach = s.cellFor("beach.jpg")->convertPointToView(QPointF(37, 8), nullptr);
+        QVERIFY(content.contains(beach));
+        const QColor sky = ImageFixtures::pixel(scene, int(beach.x() * 2), int(beach.y() * 2));
+        QVERIFY2(sky.blue() > 180 && sky.red() < 160, qPrintable(sky.name()));
+    }
+
+    void pickingDeliversTheUprightPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("photo with EXIF 6") << "turned.jpg" << QSize(200, 300);
+        QTest::newRow("12,000 x 9,000 photo") << "huge.jpg" << QSize(4096, 3072);
+        QTest::newRow("PNG") << "meadow.png" << QSize(400, 300);
+    }
+    void pickingDeliversTheUprightPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        PickerScreen s;
+        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && s.library()->cells().size() > 1; }));
+        PhotoGridCell* cell = s.cellFor(name);
+        s.library()->scrollView()->scrollRectToVisible(cell->frame(), false);
+        s.driver.flush();
+        QVERIFY(s.driver.tapView(cell));
+        QVERIFY(s.picker->isReadingPicture());
+        QVERIFY(cell->isBusy());
+        QVERIFY(s.recorder.picked.isEmpty()); // read in the background, never in the tap
+        QVERIFY(waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
+        QVERIFY(!cell->isBusy());
+        const ImagePickerMediaInfo info = s.recorder.picked.first();
+        QVERIFY(info.isImage());
+        QCOMPARE(info.originalImage.size(), size);
+        QVERIFY(info.editedImage.isNull());
+        QVERIFY(info.sourcePath.endsWith(name));
+        if (name == "turned.jpg")
+            QVERIFY(ImageFixtures::near(info.originalImage.pixelColor(100, 10), Qt::red, 40));
+    }
+
+    // A damaged picture says so; nothing is handed over and the picker stays up for another try.
+    void aDamagedPictureShowsAMessage()
+    {
+        PickerScreen s;
+        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && s.library()->cells().size() > 1; }));
+        QVERIFY(s.driver.tapView(s.cellFor("damaged.jpg")));
+        QVERIFY(waitUntil([&] { return !s.picker->isReadingPicture(); }));
+        s.driver.advance(0.5);
+        AlertView* alert = s.shownAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), localized("PictureDamaged"));
+        QCOMPARE(alert->title(), localized("PictureCannotBeUsed"));
+        QVERIFY(s.recorder.picked.isEmpty());
+        QVERIFY(s.popover->isPopoverVisible());
+        QVERIFY(!TestPictures::save(s.driver.renderScene(2), "image-picker-damaged.png").isEmpty());
+        QVERIFY(s.driver.tapAlertButton(alert, 0));
+        s.driver.advance(0.5);
+        QVERIFY(s.driver.tapView(s.cellFor("beach.jpg")));
+        QVERIFY(waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
+    }
+
+    // The entry opens the desktop's file dialog in the pictures folder; what it answers is read
+    // like a picture of the grid (here a rotated photo from elsewhere, and a file that is none).
+    void theFileEntryOpensTheDesktopDialog()
+    {
+        QTemporaryDir elsewhere;
+        const QString outside = PictureFixtures::write(elsewhere.path(), "scan.jpg",
+            ImageFixtures::jpegWithExifOrientation(PictureFixtures::twoColours(60, 40, Qt::red, Qt::blue), 8));
+        const QString text = PictureFixtures::write(elsewhere.path(), "readme.jpg", "hello");
+        QString answerWith = outside;
+        QString openedIn;
+        DesktopFileDialog::setChooserForTesting([&](const QString& folder, DesktopFileDialog::Answer answer) {
+            openedIn = folder;
+            answer(answerWith);
+        });
+        PickerScreen s;
+        QVERIFY(s.driver.tapView(s.library()->cells()[0].get()));
+        QCOMPARE(openedIn, m_pictures.path());
+        QVERIFY(waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
+        QCOMPARE(s.recorder.picked.first().originalImage.size(), QSize(40, 60));
+        QVERIFY(ImageFixtures::near(s.recorder.picked.first().originalImage.pixelColor(20, 55), Qt::red, 40));
+
+        answerWith = text;
+        QVERIFY(s.driver.tapView(s.library()->cells()[0].get()));
+        QVERIFY(waitUntil([&] { return !s.picker->isReadingPicture(); }));
+        QCOMPARE(s.picker->lastErrorMessage(), localized("PictureNotAPicture"));
+        QCOMPARE(s.recorder.picked.size(), 1);
+        DesktopFileDialog::setChooserForTesting({});
+    }
+
+    // Answers still on their way when the picker goes are dropped, not delivered to a dead one.
+    void closingThePickerDropsPendingAnswers()
+    {
+        int delivered = 0;
+        {
+            auto loader = std::make_unique<PictureLoader>();
+            QObject receiver;
+            for (int i = 0; i < 4; ++i)
+                loader->loadPicture(m_pictures.filePath("huge.jpg"), &receiver, [&](PictureReader::Result) { ++delivered; });
+            loader.reset();
+        }
+        QTest::qWait(0);
+        for (int i = 0; i < 40; ++i)
+            RunLoop::main().waitForCrossThreadCalls(50);
+        QCOMPARE(delivered, 0);
+    }
+
+    void theCameraIsOfferedOnlyWhenThereIsOne()
+    {
+        CameraCapture::setAvailabilityForTesting(-1);
+        QCOMPARE(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera),
+            CameraCapture::isAvailable());
+        QVERIFY(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::PhotoLibrary));
+        CameraCapture::setAvailabilityForTesting(0);
+        QVERIFY(!ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera));
+        PickerScreen s(ImagePickerController::SourceType::Camera);
+        auto* camera = static_cast<CameraViewController*>(s.picker->topViewController());
+        QVERIFY(!camera->messageLabel()->isHidden());
+        QCOMPARE(camera->messageLabel()->text(), localized("CameraUnavailable"));
+        QVERIFY(camera->shutterButton()->isHidden());
+        QVERIFY(!TestPictures::save(s.driver.renderScene(2), "image-picker-no-camera.png").isEmpty());
+        CameraCapture::setAvailabilityForTesting(-1);
+    }
+};
+
+QTEST_MAIN(TestImagePicker)
+#include "test_ImagePicker.moc"

@@ -1,0 +1,112 @@
+// Reading pictures the user picks: any size and format Qt reads, upright, and a clear error
+// (never a crash or an unbounded allocation) for damaged, huge or foreign files.
+#include "platform/ui/PictureReader.h"
+#include "support/ImageFixtures.h"
+#include "support/PictureFixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Error = PictureReader::Error;
+
+class TestPictureReader : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void badFilesGiveAnErrorAndNoImage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("JPEG cut short in its header") << PictureFixtures::truncatedJpeg(120) << int(Error::Damaged);
+        QTest::newRow("JPEG start then garbage") << PictureFixtures::jpegWithGarbage() << int(Error::Damaged);
+        QTest::newRow("text named .jpg") << QByteArray("just some text\n") << int(Error::NotAPicture);
+        QTest::newRow("empty file") << QByteArray() << int(Error::NotAPicture);
+        QTest::newRow("JPEG of 30000 x 20000") << PictureFixtures::plainGreyJpeg(30000, 20000).left(400)
+                                               << int(Error::TooLarge);
+        QTest::newRow("bitmap of 12000 x 9000 (no scaled decoding)")
+            << PictureFixtures::bmpHeaderOnly(12000, 9000) << int(Error::TooLarge);
+    }
+    void badFilesGiveAnErrorAndNoImage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, expected);
+        const QString path = PictureFixtures::write(m_dir.path(), "picked.jpg", bytes);
+        QVERIFY(!path.isEmpty());
+        for (const auto& result : { PictureReader::read(path), PictureReader::thumbnail(path, QSize(150, 150)) }) {
+            QCOMPARE(int(result.error), expected);
+            QVERIFY(result.image.isNull());
+            QVERIFY(!PictureReader::messageKey(result.error).isEmpty());
+        }
+    }
+
+    void aMissingFileIsReportedAsMissing()
+    {
+        QCOMPARE(int(PictureReader::read(m_dir.filePath("gone.png")).error), int(Error::Missing));
+    }
+
+    // 12,000 x 9,000 pixels would need 432 MB as decoded pixels: the JPEG decodes scaled down.
+    void aHugeJpegIsReadScaledDown()
+    {
+        const QString path = PictureFixtures::write(m_dir.path(), "huge.jpg", PictureFixtures::plainGreyJpeg(12000, 9000));
+        const PictureReader::Result result = PictureReader::read(path);
+        QVERIFY2(result.ok(), qPrintable(PictureReader::messageKey(result.error)));
+        QCOMPARE(result.storedSize, QSize(12000, 9000));
+        QCOMPARE(result.image.size(), QSize(4096, 3072));
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(2048, 1536), QColor(128, 128, 128), 3));
+        QCOMPARE(PictureReader::thumbnail(path, QSize(300, 300)).image.size(), QSize(300, 225));
+    }
+
+    // EXIF 6: stored turned a quarter counter-clockwise; the left of the stored pixels is the top.
+    void anExifRotatedPhotoComesUpright_data()
+    {
+        QTest::addColumn<int>("exif");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("redAt");
+        QTest::newRow("6, turned clockwise") << 6 << QSize(40, 80) << QPoint(20, 10);
+        QTest::newRow("8, turned counter-clockwise") << 8 << QSize(40, 80) << QPoint(20, 70);
+        QTest::newRow("3, half a turn") << 3 << QSize(80, 40) << QPoint(70, 20);
+        QTest::newRow("1, as stored") << 1 << QSize(80, 40) << QPoint(10, 20);
+    }
+    void anExifRotatedPhotoComesUpright()
+    {
+        QFETCH(int, exif);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, redAt);
+        const QImage stored = PictureFixtures::twoColours(80, 40, Qt::red, Qt::blue);
+        const QString path = PictureFixtures::write(
+            m_dir.path(), "turned.jpg", ImageFixtures::jpegWithExifOrientation(stored, exif));
+        const PictureReader::Result result = PictureReader::read(path);
+        QVERIFY(result.ok());
+        QCOMPARE(result.image.size(), size);
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(redAt), Qt::red, 40));
+        const QPoint opposite(size.width() - 1 - redAt.x(), size.height() - 1 - redAt.y());
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(opposite), Qt::blue, 40));
+    }
+
+    // Scaled decoding and the turn together: the box bounds the upright picture.
+    void aRotatedPhotoIsScaledUprightIntoTheBox()
+    {
+        const QImage stored = PictureFixtures::twoColours(400, 200, Qt::red, Qt::blue);
+        const QString path = PictureFixtures::write(
+            m_dir.path(), "turned-large.jpg", ImageFixtures::jpegWithExifOrientation(stored, 6));
+        const PictureReader::Result result = PictureReader::thumbnail(path, QSize(100, 100));
+        QVERIFY(result.ok());
+        QCOMPARE(result.image.size(), QSize(50, 100));
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(25, 10), Qt::red, 40));
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(25, 90), Qt::blue, 40));
+    }
+
+    void aPngIsReadAsItIs()
+    {
+        const QImage stored = PictureFixtures::twoColours(30, 20, Qt::green, Qt::white);
+        QVERIFY(ImageFixtures::writePng(m_dir.path(), "plain.png", stored));
+        const PictureReader::Result result = PictureReader::read(m_dir.filePath("plain.png"));
+        QVERIFY(result.ok());
+        QCOMPARE(result.image.size(), QSize(30, 20));
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(2, 2), Qt::green));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictureReader)
+#include "test_PictureReader.moc"
