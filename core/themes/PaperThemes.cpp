@@ -432,11 +432,28 @@ QImage PaperThemes::generateExportPaperWithImage(const QImage& photo)
     return canvas.image();
 }
 
+PaperThemes::PhotoPaperImages PaperThemes::makePhotoPaperImages(const QImage& photo)
+{
+    if (photo.isNull())
+        return {};
+    PhotoPaperImages images { generatePaperThumbnailWithImage(photo), generateFullPaperWithImage(photo),
+        generateExportPaperWithImage(photo) };
+    if (images.thumbnail.isNull() || images.full.isNull() || images.exportBackground.isNull())
+        return {};
+    return images;
+}
+
 QString PaperThemes::generatePaperWithImage(const QImage& photo, const QString& paperTitle)
 {
     ManagedObjectContext* context = ThemeSupport::context();
     if (!context) {
         qWarning() << "The store is not open: no paper made from the photo";
+        return {};
+    }
+    // Pictures first: a paper whose pictures cannot be made is not made at all.
+    const PhotoPaperImages images = makePhotoPaperImages(photo);
+    if (!images.valid()) {
+        qWarning() << "The pictures of a paper made from a photo could not be made: no paper made";
         return {};
     }
     CustomPaper* row = context->insertNewObject<CustomPaper>(CustomPaper::kEntityName);
@@ -450,31 +467,47 @@ QString PaperThemes::generatePaperWithImage(const QImage& photo, const QString& 
     row->setPaperName(paperTitle);
     row->setPaperBunchTheme(0);
     row->setDefaultLineHeight(kPhotoPaperLineHeight);
-    populateCustomPaperWithImage(row, photo);
+    storePhotoPaperImages(row, images);
     ThemeSupport::refresh(row);
     return guid;
 }
 
-void PaperThemes::replacePaperWithImage(
+bool PaperThemes::replacePaperWithImage(
     const QImage& photo, const QString& paperTitle, const QString& paperToReplace)
 {
     setCurrentPaperTheme(paperToReplace);
     CustomPaper* row = customPaper();
     if (!row)
-        return;
+        return false;
+    // A photo that gives no pictures leaves the paper as it was, name included.
+    const PhotoPaperImages images = makePhotoPaperImages(photo);
+    if (!images.valid()) {
+        qWarning() << "The pictures of paper" << paperToReplace << "could not be made from the new photo";
+        return false;
+    }
     row->setPaperName(paperTitle);
-    populateCustomPaperWithImage(row, photo);
+    storePhotoPaperImages(row, images);
     // The pictures are new: the next full background is read again.
     m_fullPageImage = QImage();
+    return true;
 }
 
-void PaperThemes::populateCustomPaperWithImage(CustomPaper* paper, const QImage& photo)
+bool PaperThemes::populateCustomPaperWithImage(CustomPaper* paper, const QImage& photo)
 {
     if (!paper)
-        return;
-    const QImage thumbnail = generatePaperThumbnailWithImage(photo);
-    const QImage full = generateFullPaperWithImage(photo);
-    const QImage exportBackground = generateExportPaperWithImage(photo);
+        return false;
+    const PhotoPaperImages images = makePhotoPaperImages(photo);
+    if (!images.valid())
+        return false;
+    storePhotoPaperImages(paper, images);
+    return true;
+}
+
+void PaperThemes::storePhotoPaperImages(CustomPaper* paper, const PhotoPaperImages& images)
+{
+    const QImage& thumbnail = images.thumbnail;
+    const QImage& full = images.full;
+    const QImage& exportBackground = images.exportBackground;
     if (CustomAsset* asset = paper->paperThumbnailImage())
         asset->setCustomImage(thumbnail);
     if (CustomAsset* asset = paper->paperFullImage())

@@ -85,9 +85,11 @@ public:
     // Papers made from photos: made with a new GUID in the category "CUSTOM" (not made current),
     // given a new photo and title, or deleted. A paper that notebooks or pages still use is only
     // hidden (category ""), so they keep drawing it; a deleted one leaves with its pictures.
+    // A photo whose pictures cannot be made (none, or no memory for them) changes nothing: no
+    // paper is made (a null GUID), none is replaced or renamed (false).
     QString generatePaperWithImage(const QImage& photo, const QString& paperTitle);
-    void replacePaperWithImage(const QImage& photo, const QString& paperTitle, const QString& paperToReplace);
-    void populateCustomPaperWithImage(CustomPaper* paper, const QImage& photo);
+    bool replacePaperWithImage(const QImage& photo, const QString& paperTitle, const QString& paperToReplace);
+    bool populateCustomPaperWithImage(CustomPaper* paper, const QImage& photo);
     void deletePaperTheme(const QString& paperGUID);
 
     // Pictures of papers made from photos (nothing is stored by these).
@@ -113,6 +115,13 @@ private:
     PaperThemes();
 
     enum class Piece { Thumbnail, Full, Export };
+    struct PhotoPaperImages {
+        QImage thumbnail, full, exportBackground;
+        bool valid() const { return !thumbnail.isNull() && !full.isNull() && !exportBackground.isNull(); }
+    };
+    // All three pictures of a photo paper, or none when any cannot be made.
+    PhotoPaperImages makePhotoPaperImages(const QImage& photo);
+    void storePhotoPaperImages(CustomPaper* paper, const PhotoPaperImages& images);
     QImage storedImage(Piece piece);
     QImage rewriteFromAsset(Piece piece);
     static QImage atPaperSize(QImage image, Piece piece);
