@@ -4,6 +4,7 @@
 #include "platform/ui/PictureReader.h"
 #include "platform/ui/RunLoop.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace {
@@ -31,7 +32,8 @@ void DesktopFileDialog::choosePicture(const QString& folder, Guard receiver, Ans
         testChooser()(folder, guarded);
         return;
     }
-    auto* dialog = new QFileDialog(nullptr, localized("ChoosePicture"), folder,
+    // Over the application's window, so it is centred on it and modal to it alone.
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), localized("ChoosePicture"), folder,
         localized("PictureFiles") + " (" + PictureReader::nameFilters().join(' ') + ")");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
