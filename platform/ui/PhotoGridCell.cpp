@@ -32,6 +32,13 @@ void PhotoGridCell::setLoading()
         m_state = ThumbnailState::Loading;
 }
 
+void PhotoGridCell::resetThumbnail()
+{
+    m_thumbnail = QImage();
+    m_state = ThumbnailState::Placeholder;
+    setNeedsDisplay();
+}
+
 void PhotoGridCell::setThumbnail(const QImage& image)
 {
     m_thumbnail = image;

@@ -23,6 +23,8 @@ public:
 
     ThumbnailState thumbnailState() const { return m_state; }
     void setLoading();
+    // Back to the placeholder, the thumbnail dropped (far out of sight).
+    void resetThumbnail();
     // A null image marks the picture as unreadable.
     void setThumbnail(const QImage& image);
     QImage thumbnail() const { return m_thumbnail; }

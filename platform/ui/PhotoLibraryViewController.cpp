@@ -109,23 +109,28 @@ void PhotoLibraryViewController::loadVisibleThumbnails()
 {
     if (!m_picker)
         return;
-    // What shows, and a screenful below it, so scrolling finds pictures ready.
+    // What shows and a screenful below it is read, so scrolling finds pictures ready; what lies
+    // more than three screens away is dropped, so a large folder does not fill the memory.
     const QRectF shown = m_scroll->bounds();
     const QRectF wanted = shown.adjusted(0, 0, 0, shown.height());
+    const QRectF kept = shown.adjusted(0, -3 * shown.height(), 0, 3 * shown.height());
     const int side = int(std::ceil(kCellSide * Screen::mainScale()));
     for (const auto& cell : m_cells) {
-        if (cell->kind() != PhotoGridCell::Kind::Picture
-            || cell->thumbnailState() != PhotoGridCell::ThumbnailState::Placeholder
-            || !cell->frame().intersects(wanted))
+        if (cell->kind() != PhotoGridCell::Kind::Picture)
+            continue;
+        if (!cell->frame().intersects(kept)) {
+            if (cell->thumbnailState() == PhotoGridCell::ThumbnailState::Loaded)
+                cell->resetThumbnail();
+            continue;
+        }
+        if (cell->thumbnailState() != PhotoGridCell::ThumbnailState::Placeholder || !cell->frame().intersects(wanted))
             continue;
         cell->setLoading();
         QPointer<PhotoGridCell> target(cell.get());
-        // Bigger than the cell along the short side: the grid crops pictures to squares.
-        m_picker->loader().loadThumbnail(cell->path(), QSize(side * 2, side * 2), cell.get(),
-            [target](PictureReader::Result result) {
-                if (target)
-                    target->setThumbnail(result.image);
-            });
+        m_picker->loader().loadThumbnail(cell->path(), side, cell.get(), [target](PictureReader::Result result) {
+            if (target)
+                target->setThumbnail(result.image);
+        });
     }
 }
 

@@ -69,10 +69,10 @@ void PictureLoader::listPictures(const QString& folder, Guard receiver, std::fun
 }
 
 void PictureLoader::loadThumbnail(
-    const QString& path, QSize pixels, Guard receiver, std::function<void(PictureReader::Result)> done)
+    const QString& path, int side, Guard receiver, std::function<void(PictureReader::Result)> done)
 {
     run<PictureReader::Result>(
-        [path, pixels] { return PictureReader::thumbnail(path, pixels); }, receiver, std::move(done));
+        [path, side] { return PictureReader::squareThumbnail(path, side); }, receiver, std::move(done));
 }
 
 void PictureLoader::loadPicture(

@@ -19,7 +19,8 @@ public:
     PictureLoader& operator=(const PictureLoader&) = delete;
 
     void listPictures(const QString& folder, Guard receiver, std::function<void(QStringList)> done);
-    void loadThumbnail(const QString& path, QSize pixels, Guard receiver,
+    // A side x side pixel square from the middle of the picture.
+    void loadThumbnail(const QString& path, int side, Guard receiver,
         std::function<void(PictureReader::Result)> done);
     void loadPicture(const QString& path, Guard receiver, std::function<void(PictureReader::Result)> done);
 

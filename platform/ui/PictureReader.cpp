@@ -51,7 +51,12 @@ PictureReader::Result PictureReader::thumbnail(const QString& path, QSize box)
     return decode(path, box);
 }
 
-PictureReader::Result PictureReader::decode(const QString& path, QSize box)
+PictureReader::Result PictureReader::squareThumbnail(const QString& path, int side)
+{
+    return decode(path, QSize(side, side), true);
+}
+
+PictureReader::Result PictureReader::decode(const QString& path, QSize box, bool cover)
 {
     capAllocations();
     Result result;
@@ -76,12 +81,13 @@ PictureReader::Result PictureReader::decode(const QString& path, QSize box)
         // The box is upright; the scaled size is of the pixels as stored.
         const bool quarterTurn = reader.transformation() & QImageIOHandler::TransformationRotate90;
         const QSize storedBox = quarterTurn ? box.transposed() : box;
-        if (stored.width() > storedBox.width() || stored.height() > storedBox.height()) {
+        const QSize target = stored.scaled(storedBox, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        if (target.width() < stored.width() && target.height() < stored.height()) {
             if (!reader.supportsOption(QImageIOHandler::ScaledSize) && fullDecodeTooLarge(stored)) {
                 result.error = Error::TooLarge;
                 return result;
             }
-            reader.setScaledSize(stored.scaled(storedBox, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+            reader.setScaledSize(target.expandedTo(QSize(1, 1)));
         }
     }
     QImage image = reader.read();
@@ -94,6 +100,10 @@ PictureReader::Result PictureReader::decode(const QString& path, QSize box)
     // A key written by an earlier save of ours is not this file's orientation: it is applied.
     if (!image.text(Image::kOrientationKey).isEmpty())
         image.setText(Image::kOrientationKey, "0");
+    if (cover && (image.width() > box.width() || image.height() > box.height())) {
+        const QSize cut = image.size().boundedTo(box);
+        image = image.copy(QRect(QPoint((image.width() - cut.width()) / 2, (image.height() - cut.height()) / 2), cut));
+    }
     image.setDevicePixelRatio(1);
     result.image = image;
     return result;

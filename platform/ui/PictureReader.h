@@ -36,6 +36,8 @@ public:
     static Result read(const QString& path, int maxSide = kMaxDeliveredSide);
     // A small picture fitting `box` pixels (aspect kept), for thumbnails.
     static Result thumbnail(const QString& path, QSize box);
+    // A square of side x side pixels cut from the middle of the picture (photo grids).
+    static Result squareThumbnail(const QString& path, int side);
 
     // The string-table key of the message shown for an error ("" for None).
     static QString messageKey(Error error);
@@ -43,5 +45,6 @@ public:
     static QStringList nameFilters();
 
 private:
-    static Result decode(const QString& path, QSize box);
+    // cover: scaled to cover `box` and cut to it, else scaled to fit inside it.
+    static Result decode(const QString& path, QSize box, bool cover = false);
 };

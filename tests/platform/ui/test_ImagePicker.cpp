@@ -214,10 +214,12 @@ private slots:
         QCOMPARE(s.cellFor("damaged.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Failed);
         QCOMPARE(s.cellFor("beach.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
         QCOMPARE(s.cellFor("huge.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
-        // The rotated photo's thumbnail is upright: taller than wide, red on top.
+        // Thumbnails are squares of the cell's pixels cut from the upright picture: the rotated
+        // photo shows red above blue.
         const QImage turned = s.cellFor("turned.jpg")->thumbnail();
-        QVERIFY(turned.height() > turned.width());
-        QVERIFY(ImageFixtures::near(turned.pixelColor(turned.width() / 2, 5), Qt::red, 40));
+        QCOMPARE(turned.size(), QSize(150, 150));
+        QVERIFY(ImageFixtures::near(turned.pixelColor(75, 5), Qt::red, 40));
+        QVERIFY(ImageFixtures::near(turned.pixelColor(75, 145), Qt::blue, 40));
 
         s.driver.advance(0.5);
         const QImage scene = s.driver.renderScene(2);
@@ -228,6 +230,36 @@ private slots:
         QVERIFY(content.contains(beach));
         const QColor sky = ImageFixtures::pixel(scene, int(beach.x() * 2), int(beach.y() * 2));
         QVERIFY2(sky.blue() > 180 && sky.red() < 160, qPrintable(sky.name()));
+    }
+
+    // Only what shows (and a screenful more) is read; scrolling reads on, and what lies far
+    // behind is dropped again.
+    void aLargeFolderIsReadAsItScrolls()
+    {
+        QTemporaryDir many;
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(ImageFixtures::writePng(many.path(), QString("p%1.png").arg(i, 3, 10, QChar('0')),
+                ImageFixtures::solid(8, 6, QColor::fromHsv(i * 3, 160, 220))));
+        PhotoLibrary::setPicturesFolderForTesting(many.path());
+        PickerScreen s;
+        PhotoLibrary::setPicturesFolderForTesting(m_pictures.path());
+        auto* library = s.library();
+        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && library->cells().size() > 1; }));
+        auto count = [&](PhotoGridCell::ThumbnailState state) {
+            return std::count_if(library->cells().begin() + 1, library->cells().end(),
+                [&](const auto& c) { return c->thumbnailState() == state; });
+        };
+        // Rows of 79 points: 480 shown + 480 ahead reach row 12, cells up to 52.
+        QCOMPARE(count(PhotoGridCell::ThumbnailState::Loaded), 51);
+        QVERIFY(library->cells().back()->thumbnailState() == PhotoGridCell::ThumbnailState::Placeholder);
+        library->scrollView()->setContentOffset(library->scrollView()->maximumContentOffset());
+        QVERIFY(waitUntil([&] { return s.thumbnailsSettled(); }));
+        QCOMPARE(library->cells().back()->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
+        library->scrollView()->setContentOffset(QPointF(0, 0));
+        QVERIFY(waitUntil([&] { return s.thumbnailsSettled(); }));
+        QCOMPARE(library->cells()[1]->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
+        QCOMPARE(library->cells().back()->thumbnailState(), PhotoGridCell::ThumbnailState::Placeholder);
+        QVERIFY(library->cells().back()->thumbnail().isNull());
     }
 
     void pickingDeliversTheUprightPicture_data()
