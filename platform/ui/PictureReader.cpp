@@ -81,8 +81,20 @@ PictureReader::Result PictureReader::decode(const QString& path, QSize box, bool
         // The box is upright; the scaled size is of the pixels as stored.
         const bool quarterTurn = reader.transformation() & QImageIOHandler::TransformationRotate90;
         const QSize storedBox = quarterTurn ? box.transposed() : box;
-        const QSize target = stored.scaled(storedBox, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-        if (target.width() < stored.width() && target.height() < stored.height()) {
+        QSize target = stored.scaled(storedBox, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        // JPEG decodes at 1/2, 1/4 or 1/8 of its size directly: the largest of those that fits
+        // spares scaling millions of pixels once more.
+        const bool shrinks = target.width() < stored.width() && target.height() < stored.height();
+        if (shrinks && !cover && reader.format() == "jpeg") {
+            for (int d : { 2, 4, 8 }) {
+                const QSize direct((stored.width() + d - 1) / d, (stored.height() + d - 1) / d);
+                if (direct.width() <= storedBox.width() && direct.height() <= storedBox.height()) {
+                    target = direct;
+                    break;
+                }
+            }
+        }
+        if (shrinks) {
             if (!reader.supportsOption(QImageIOHandler::ScaledSize) && fullDecodeTooLarge(stored)) {
                 result.error = Error::TooLarge;
                 return result;

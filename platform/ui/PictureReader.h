@@ -32,7 +32,8 @@ public:
     // The decoder's allocation cap (QImageReader::setAllocationLimit), in megabytes.
     static constexpr int kAllocationLimitMB = 256;
 
-    // The whole picture, its longer side at most maxSide pixels.
+    // The whole picture, its longer side at most maxSide pixels (a large JPEG comes at the
+    // largest of 1/2, 1/4 or 1/8 of its size that fits).
     static Result read(const QString& path, int maxSide = kMaxDeliveredSide);
     // A small picture fitting `box` pixels (aspect kept), for thumbnails.
     static Result thumbnail(const QString& path, QSize box);

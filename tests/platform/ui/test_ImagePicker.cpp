@@ -267,7 +267,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::newRow("photo with EXIF 6") << "turned.jpg" << QSize(200, 300);
-        QTest::newRow("12,000 x 9,000 photo") << "huge.jpg" << QSize(4096, 3072);
+        QTest::newRow("12,000 x 9,000 photo") << "huge.jpg" << QSize(3000, 2250);
         QTest::newRow("PNG") << "meadow.png" << QSize(400, 300);
     }
     void pickingDeliversTheUprightPicture()

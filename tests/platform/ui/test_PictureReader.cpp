@@ -52,8 +52,8 @@ private slots:
         const PictureReader::Result result = PictureReader::read(path);
         QVERIFY2(result.ok(), qPrintable(PictureReader::messageKey(result.error)));
         QCOMPARE(result.storedSize, QSize(12000, 9000));
-        QCOMPARE(result.image.size(), QSize(4096, 3072));
-        QVERIFY(ImageFixtures::near(result.image.pixelColor(2048, 1536), QColor(128, 128, 128), 3));
+        QCOMPARE(result.image.size(), QSize(3000, 2250));
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(1500, 1125), QColor(128, 128, 128), 3));
         QCOMPARE(PictureReader::thumbnail(path, QSize(300, 300)).image.size(), QSize(300, 225));
     }
 
