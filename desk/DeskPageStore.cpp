@@ -533,6 +533,10 @@ int DeskPageStore::previousSlotIndex() const
 
 void DeskPageStore::cacheSlot(DeskPageSlot& slot, int index)
 {
+    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd()) {
+        slot.set(index, *kept); // newer than anything the store holds
+        return;
+    }
     Page* page = getPageManagedObject(index);
     if (!page) {
         slot.set(index, QImage());
