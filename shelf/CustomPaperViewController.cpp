@@ -147,6 +147,8 @@ void CustomPaperViewController::backButtonAction()
 
 void CustomPaperViewController::createButtonAction()
 {
+    if (m_generating)
+        return;
     const bool hasPhoto = !m_sourceImage.isNull();
     const bool hasPaper = !m_customPaperGUID.isEmpty();
     if (hasPhoto && hasPaper) {
@@ -177,8 +179,18 @@ void CustomPaperViewController::actionSheetDidDismissWithButtonIndex(ActionSheet
         startGenerating();
 }
 
+void CustomPaperViewController::setBarItemsEnabled(bool enabled)
+{
+    for (const auto& item : { navigationItem()->leftBarButtonItem(), navigationItem()->rightBarButtonItem() })
+        if (item)
+            item->setEnabled(enabled);
+}
+
 void CustomPaperViewController::startGenerating()
 {
+    // The bar lies outside the view: Save and Back are turned off too, so nothing runs twice.
+    m_generating = true;
+    setBarItemsEnabled(false);
     view()->setUserInteractionEnabled(false);
     m_spinner->startAnimating();
     m_previewLabel->setText(localized("GeneratingPaper"));
@@ -216,9 +228,11 @@ void CustomPaperViewController::delayedCreateAction()
 void CustomPaperViewController::generatingFailed()
 {
     // Nothing was stored: the sheet is usable again, with the user told why nothing happened.
+    m_generating = false;
     m_spinner->stopAnimating();
     m_previewLabel->setText("");
     view()->setUserInteractionEnabled(true);
+    setBarItemsEnabled(true);
     auto alert = std::make_shared<AlertView>(
         localized("CustomPaper"), localized("PaperCannotBeMade"), nullptr, localized("OK"), QStringList {});
     alert->show();

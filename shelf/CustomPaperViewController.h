@@ -54,6 +54,7 @@ public:
     void createButtonAction();
     void actionSheetDidDismissWithButtonIndex(ActionSheet* actionSheet, int buttonIndex) override;
     void delayedCreateAction();
+    bool isGenerating() const { return m_generating; }
 
     // The help caption for this screen's scale ("CustomTemplateHelpMessage" with the page's pixels).
     static QString helpCaption();
@@ -61,12 +62,14 @@ public:
 private:
     void showHelp();
     void startGenerating();
+    void setBarItemsEnabled(bool enabled);
     void generatingFailed();
     QString trimmedName() const;
 
     QString m_nibName;
     QString m_customPaperGUID;
     QImage m_sourceImage;
+    bool m_generating = false;
     std::shared_ptr<TextField> m_paperNameTextField;
     std::shared_ptr<ActivityIndicatorView> m_spinner;
     std::shared_ptr<Label> m_previewLabel;

@@ -3,6 +3,7 @@
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/RunLoop.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <atomic>
 
@@ -14,6 +15,11 @@ QThreadPool& workers()
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(2);
+        // Reading stops with the application: queued work is dropped, running work finishes.
+        qAddPostRoutine([] {
+            workers().clear();
+            workers().waitForDone();
+        });
         return p;
     }();
     return *pool;

@@ -206,6 +206,10 @@ private slots:
         QVERIFY(b->spinner()->isAnimating());
         QVERIFY(!b->view()->isUserInteractionEnabled());
         QVERIFY(s.recorder.saved.isEmpty()); // the message shows first
+        // The bar is outside the disabled view: its items are off, and a second Save does nothing.
+        QVERIFY(!b->navigationItem()->rightBarButtonItem()->isEnabled());
+        QVERIFY(!b->navigationItem()->leftBarButtonItem()->isEnabled());
+        b->createButtonAction();
         QVERIFY(!TestPictures::save(s.driver.renderScene(2), "custom-paper-generating.png").isEmpty());
         s.driver.advance(0.01);
         QCOMPARE(s.recorder.saved.size(), 1);
