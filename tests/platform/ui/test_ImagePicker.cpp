@@ -361,6 +361,34 @@ private slots:
         QCOMPARE(delivered, 0);
     }
 
+    // Each cell state drawn: the placeholder while waiting, the mark of an unreadable picture,
+    // a thumbnail, the same while it is being read, and the file entry.
+    void theCellStates()
+    {
+        Window window;
+        TestDriver driver(&window);
+        window.makeKeyWindow();
+        auto strip = std::make_shared<View>(QRectF(0, 20, 5 * 79 + 4, 83));
+        strip->setBackgroundColor(Qt::white);
+        window.addSubview(strip);
+        std::vector<std::shared_ptr<PhotoGridCell>> cells;
+        for (int i = 0; i < 5; ++i) {
+            cells.push_back(std::make_shared<PhotoGridCell>(QRectF(4 + 79 * i, 4, 75, 75),
+                i == 4 ? PhotoGridCell::Kind::FileEntry : PhotoGridCell::Kind::Picture));
+            strip->addSubview(cells.back());
+        }
+        cells[1]->setThumbnail(QImage());
+        cells[2]->setThumbnail(scenery(150, 150, QColor(70, 150, 220), QColor(230, 205, 150), Qt::yellow));
+        cells[3]->setThumbnail(scenery(150, 150, QColor(200, 90, 80), QColor(60, 40, 70), Qt::white));
+        cells[3]->setBusy(true);
+        driver.flush();
+        const QImage image = driver.renderView(strip.get(), 2);
+        QVERIFY(!TestPictures::save(image, "image-picker-cells.png").isEmpty());
+        QCOMPARE(cells[0]->thumbnailState(), PhotoGridCell::ThumbnailState::Placeholder);
+        QVERIFY(ImageFixtures::near(ImageFixtures::pixel(image, 2 * 10, 2 * 10), QColor(232, 233, 237), 3));
+        QCOMPARE(cells[1]->thumbnailState(), PhotoGridCell::ThumbnailState::Failed);
+    }
+
     void theCameraIsOfferedOnlyWhenThereIsOne()
     {
         CameraCapture::setAvailabilityForTesting(-1);
