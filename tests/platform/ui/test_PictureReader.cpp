@@ -4,6 +4,7 @@
 #include "support/ImageFixtures.h"
 #include "support/PictureFixtures.h"
 
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,6 +96,27 @@ private slots:
         QCOMPARE(result.image.size(), QSize(50, 100));
         QVERIFY(ImageFixtures::near(result.image.pixelColor(25, 10), Qt::red, 40));
         QVERIFY(ImageFixtures::near(result.image.pixelColor(25, 90), Qt::blue, 40));
+    }
+
+    // Formats of Qt's image plugins (WebP, TIFF and others of the installed plugins) read alike.
+    void pluginFormatsAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("webp") << QByteArray("webp");
+        QTest::newRow("tiff") << QByteArray("tiff");
+    }
+    void pluginFormatsAreRead()
+    {
+        QFETCH(QByteArray, format);
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            QSKIP("no Qt image plugin for this format here");
+        const QString path = m_dir.filePath("picture." + QString::fromLatin1(format));
+        QVERIFY(PictureFixtures::twoColours(60, 40, Qt::red, Qt::blue).save(path, format.constData(), 100));
+        QVERIFY(PictureReader::nameFilters().contains("*." + QString::fromLatin1(format)));
+        const PictureReader::Result result = PictureReader::read(path);
+        QVERIFY(result.ok());
+        QCOMPARE(result.image.size(), QSize(60, 40));
+        QVERIFY(ImageFixtures::near(result.image.pixelColor(10, 20), Qt::red, 40));
     }
 
     void aPngIsReadAsItIs()
