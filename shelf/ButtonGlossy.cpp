@@ -104,6 +104,14 @@ void ButtonGlossy::convertRGBToHSV(float r, float g, float b, float* h, float* s
     *h = float(degrees / 360);
 }
 
+float ButtonGlossy::wrapHue(float hue)
+{
+    if (!std::isfinite(hue))
+        return 0;
+    hue -= std::floor(hue);
+    return hue >= 1 ? 0 : hue; // a tiny negative hue can round up to 1
+}
+
 QColor ButtonGlossy::causticColor(const QColor& color)
 {
     const QColor rgb = color.toRgb();
@@ -121,10 +129,8 @@ QColor ButtonGlossy::causticColor(const QColor& color)
         targetHue = kMagentaHue;
     const float q = 0.175f * float(std::cos((h - targetHue) * 1.4 * M_PI) + 1);
     float hue = h * (1 - q) + targetHue * q;
-    // Hues near red were moved below 0 above: bring the result back onto the colour circle.
-    hue -= std::floor(hue);
-    if (hue >= 1)
-        hue = 0;
+    // Hues near red were moved below 0 above: keep the result on the colour circle.
+    hue = wrapHue(hue);
     const float value = std::clamp(v * (1 - q) + targetValue * q, 0.0f, 1.0f);
     return QColor::fromHsvF(hue, std::clamp(s, 0.0f, 1.0f), value, rgb.alphaF());
 }

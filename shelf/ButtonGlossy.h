@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<Button> destructiveButton(const QRectF& frame, const QString& title);
 
     static GlossParameters glossParameters(const QColor& color);
+    // A hue brought onto the colour circle: into [0, 1), whole turns dropped (-0.03 is 0.97).
+    static float wrapHue(float hue);
     // The caustic colour of a base colour, its hue always in [0, 1).
     static QColor causticColor(const QColor& color);
     // t = 0 at the top edge, 1 at the bottom edge; out: r, g, b, a.
