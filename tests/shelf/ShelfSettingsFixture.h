@@ -68,12 +68,16 @@ public:
     }
 
     // Shows `root` in a navigation controller inside a popover pointing at the anchor.
-    NavigationController* present(std::shared_ptr<ViewController> root, int arrows = PopoverArrowDirectionUp)
+    NavigationController* present(std::shared_ptr<ViewController> root, int arrows = PopoverArrowDirectionUp, bool animated = false)
     {
+        // Popovers pointing sideways come from a tile at the left, as on the shelf.
+        const bool sideways = !(arrows & (PopoverArrowDirectionUp | PopoverArrowDirectionDown));
+        anchor->setFrame(sideways ? QRectF(40, 240, 132, 151) : QRectF(600, 4, 80, 36));
         navigation = std::make_shared<NavigationController>(std::move(root));
         popover = std::make_unique<PopoverController>(navigation);
-        popover->presentPopoverFromRect(anchor->bounds(), anchor.get(), arrows, false);
+        popover->presentPopoverFromRect(anchor->bounds(), anchor.get(), arrows, animated);
         driver.advance(1);
+        driver.flush();
         return navigation.get();
     }
 
