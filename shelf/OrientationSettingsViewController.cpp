@@ -97,7 +97,7 @@ std::shared_ptr<View> OrientationSettingsViewController::makeFooter()
     footer->addSubview(m_helpImageView);
     m_helpTitleLabel = helpText(QRectF(50, 198, 300, 20), Font::boldSystemFontOfSize(14), Qt::black);
     footer->addSubview(m_helpTitleLabel);
-    m_helpLabel = helpText(QRectF(25, 218, 350, 70), Font::systemFontOfSize(14), Qt::darkGray);
+    m_helpLabel = helpText(QRectF(25, 218, 350, 70), Font::systemFontOfSize(14), QColor::fromRgbF(1 / 3.0, 1 / 3.0, 1 / 3.0));
     footer->addSubview(m_helpLabel);
     const QRectF help = m_helpLabel->frame();
     m_closeOpenLabel = helpText(QRectF(help.x(), help.bottom(), 350, 50), Font::systemFontOfSize(14), QColor(140, 0, 0));
