@@ -86,7 +86,10 @@ struct AnimationScreen {
     {
         window.makeKeyWindow();
         window.setInterfaceOrientation(portraitOnly ? 1 : orientation);
-        root = std::make_shared<View>(Window::rootFrameForOrientation(portraitOnly ? 1 : orientation));
+        const int shown = portraitOnly ? 1 : orientation;
+        root = std::make_shared<View>();
+        root->setTransform(Window::rootTransformForOrientation(shown));
+        root->setFrame(Window::rootFrameForOrientation(shown));
         root->setBackgroundColor(QColor(120, 86, 52));
         window.addSubview(root);
         const QRectF frame = portraitOnly ? QRectF(0, 44, 1024, 960) : root->bounds();
