@@ -4,6 +4,9 @@
 // are hidden meanwhile. Drawing one picture through a 3-D transform each frame costs a fraction
 // of drawing every page, label and edge of the subtree through it (text under perspective is
 // drawn as outlines). The view is put back as it was when this goes.
+//
+// The pictures' memory is kept for the next flattening (at most two screen-sized pictures):
+// fresh memory of that size costs more to touch the first time than drawing into it.
 #include <QImage>
 #include <vector>
 
@@ -17,7 +20,11 @@ public:
     FlattenedView& operator=(const FlattenedView&) = delete;
 
 private:
+    static QImage takeBuffer(const QSize& pixels);
+    static void keepBuffer(QImage buffer);
+
     View* m_view;
+    QImage m_picture;
     QImage m_image; // an image view's own image
     QImage m_contents; // another view's layer contents
     double m_contentsScale = 1;
