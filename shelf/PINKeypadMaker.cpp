@@ -51,7 +51,8 @@ std::shared_ptr<ViewController> PINKeypadMaker::makeKeypad(const PasscodeKeypadR
     auto keypad = std::make_shared<PINController>();
     if (!request.title.isEmpty())
         keypad->setTitle(request.title);
-    keypad->setContentSizeForViewInPopover(request.contentSizeForViewInPopover);
+    // The opener's size, but never smaller than the keypad's own, which would cut its keys off.
+    keypad->setContentSizeForViewInPopover(request.contentSizeForViewInPopover.expandedTo(keypad->contentSizeForViewInPopover()));
     keypad->setDelegate(new KeypadForwarder(request.delegate, keypad.get()));
     keypad->setShelfItemView(holder);
     keypad->setPinMode(int(request.pinMode));

@@ -12,6 +12,7 @@
 #include "shelf/PINKeypadMaker.h"
 #include "shelf/PasswordSettingViewController.h"
 #include "shelf/ShelfItemHolder.h"
+#include "support/TestPictures.h"
 
 #include <QtTest>
 
@@ -105,6 +106,15 @@ private slots:
         QVERIFY(pad);
         QCOMPARE(pad->pinMode(), int(PINController::PinModeVerify));
         QCOMPARE(pad->title(), QStringLiteral("Passcode"));
+        // The settings' size, grown to show every key.
+        QVERIFY(pad->contentSizeForViewInPopover().width() >= 320);
+        QVERIFY(pad->contentSizeForViewInPopover().height() >= 416);
+        const QRectF lastKey = pad->key(0)->convertRectToView(pad->key(0)->bounds(), nullptr);
+        QVERIFY(s.f.popover->contentFrame().contains(lastKey));
+        s.f.driver.flush();
+        const QRectF frame = s.f.popover->popoverFrame().adjusted(-20, -20, 20, 20);
+        TestPictures::save(s.f.driver.renderScene(2).copy(QRectF(frame.topLeft() * 2, frame.size() * 2).toRect()),
+            QStringLiteral("shelf-passcode-verify.png"));
         s.type({ 1, 2, 3, 5 });
         QCOMPARE(s.keypad(), pad); // a wrong one keeps the keypad up
         pad->doneBtnHit();
