@@ -479,15 +479,11 @@ private slots:
         QVERIFY(c.editButton()->isSelected());
         QCOMPARE(c.editButton()->captionLabel()->text(), localized("Done"));
         QVERIFY(!tile->deleteButton()->isHidden());
-        int edits = 0;
-        struct Spy : ShelfItemViewDelegate {
-            int* edits;
-            void shelfItemEditSelected(ShelfItemView*) override { ++*edits; }
-        };
-        c.shelfItemWasTapped(tile); // edit mode: the tile's edit action, the controller as delegate
+        c.shelfItemWasTapped(tile); // edit mode: the tile's edit action instead of opening
         shelf.driver.runUntilIdle();
         QVERIFY(shelf.app.desks.isEmpty());
-        Q_UNUSED(edits);
+        QVERIFY(shelf.driver.tapView(c.editButton()));
+        QVERIFY(tile->deleteButton()->isHidden());
     }
 
     void picturesOfTheShelf_data()
