@@ -16,10 +16,15 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NotificationCenter.h"
+#include "platform/ui/PopoverArrowDirection.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "shelf/BookOpenAnimationView.h"
+#include "shelf/PINController.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
@@ -32,6 +37,7 @@ namespace {
 constexpr const char* kUserGuidePaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
 constexpr const char* kUserGuideCover = "1d9e5935-ec6e-4762-89f2-04860056b5e1";
 const QRectF kAlwaysPortraitFrame(0, 44, 1024, 960);
+const QRectF kBookEndingFrame(0, 0, 768, 960);
 
 ApplicationDefaults* settings()
 {
@@ -56,6 +62,10 @@ InkwardenViewController::~InkwardenViewController()
 {
     for (const auto& tile : m_shelfItems)
         tile->setDelegate(nullptr);
+    if (m_pinPopover)
+        m_pinPopover->setDelegate(nullptr);
+    if (m_bookOpenAnimationView)
+        m_bookOpenAnimationView->setDelegate(nullptr);
 }
 
 StoreStack* InkwardenViewController::store() const
@@ -406,6 +416,7 @@ void InkwardenViewController::didRotateFromInterfaceOrientation(int)
     NotificationCenter::defaultCenter().post(QStringLiteral("ShelfDidRotate"), this);
     if (m_appDelegate)
         m_appDelegate->dismissVisibleActionSheet();
+    dismissPinPopover();
 }
 
 // Opening.
@@ -424,9 +435,7 @@ void InkwardenViewController::shelfItemWasTapped(ShelfItemView* tile)
         return;
     }
     if (item->passcode().has_value()) {
-        // The passcode keypad is presented here from the cover once it exists; pinVerified()
-        // continues. Until then a locked item stays closed.
-        qInfo("Shelf: the passcode keypad is not available yet");
+        presentPasscodeKeypad(tile);
         return;
     }
     if (type == 2) {
@@ -455,7 +464,44 @@ void InkwardenViewController::openItem(ShelfItemView* tile)
     showNotebook(tile);
 }
 
-void InkwardenViewController::pinVerified(ShelfItemView* tile)
+void InkwardenViewController::presentPasscodeKeypad(ShelfItemView* tile)
+{
+    auto keypad = std::make_shared<PINController>();
+    keypad->setTitle(localized("Passcode"));
+    keypad->setDelegate(this);
+    std::shared_ptr<View> shared = tile->shared_from_this();
+    keypad->setShelfItemView(std::shared_ptr<ShelfItemHolder>(shared, static_cast<ShelfItemHolder*>(tile)));
+    keypad->setPinMode(PINController::PinModeVerify);
+    dismissPinPopover();
+    m_pinPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(keypad));
+    m_pinPopover->setDelegate(this);
+    m_pinPopover->presentPopoverFromRect(tile->shelfItemImage()->frame(), tile,
+        PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
+}
+
+void InkwardenViewController::dismissPinPopover()
+{
+    if (!m_pinPopover)
+        return;
+    m_pinPopover->setDelegate(nullptr);
+    m_pinPopover->dismissPopoverAnimated(true);
+    m_pinPopover.reset();
+}
+
+void InkwardenViewController::popoverControllerDidDismissPopover(PopoverController* popover)
+{
+    if (popover == m_pinPopover.get())
+        m_pinPopover.reset();
+}
+
+void InkwardenViewController::pinVerified(PINController* controller)
+{
+    const std::shared_ptr<ShelfItemHolder> holder = controller ? controller->shelfItemView() : nullptr;
+    dismissPinPopover();
+    continueAfterPasscode(dynamic_cast<ShelfItemView*>(holder.get()));
+}
+
+void InkwardenViewController::continueAfterPasscode(ShelfItemView* tile)
 {
     if (!tile)
         return;
@@ -466,8 +512,9 @@ void InkwardenViewController::pinVerified(ShelfItemView* tile)
         openItem(tile); // the same lock as an unlocked notebook
 }
 
-void InkwardenViewController::pinReset()
+void InkwardenViewController::pinReset(PINController*)
 {
+    dismissPinPopover();
     auto alert = std::make_shared<AlertView>(QString(),
         StringFormat::format(localized("PasscodeTrialsExpiredNotice"), QVariantList { 5 }), nullptr, localized("OK"),
         QStringList());
@@ -479,16 +526,33 @@ int InkwardenViewController::getCurrentIntergaceOrientation() const
     return ShelfGrid::isLandscape(interfaceOrientation()) ? 4 : 1;
 }
 
-QRectF InkwardenViewController::coverFrameInRoot(ShelfItemView* tile)
+QRectF InkwardenViewController::coverFrameIn(ShelfItemView* tile, View* target)
 {
-    return tile->convertRectToView(tile->shelfItemImage()->frame(), view().get());
+    return tile->convertRectToView(tile->shelfItemImage()->frame(), target);
+}
+
+std::shared_ptr<BookOpenAnimationView> InkwardenViewController::makeBookAnimation(ShelfItem* item, bool alwaysInPortrait)
+{
+    if (m_bookOpenAnimationView) {
+        m_bookOpenAnimationView->setDelegate(nullptr);
+        m_bookOpenAnimationView->removeFromSuperview();
+    }
+    auto book = std::make_shared<BookOpenAnimationView>(alwaysInPortrait ? kAlwaysPortraitFrame : view()->bounds(), item);
+    book->setEndingFrame(kBookEndingFrame);
+    book->setDelegate(this);
+    ShelfAppDelegate* appDelegate = m_appDelegate;
+    book->setPageImageForBookClosingSource([appDelegate] { return appDelegate ? appDelegate->takePageImageForBookClosing() : QImage(); });
+    view()->addSubview(book);
+    m_bookOpenAnimationView = book;
+    return book;
 }
 
 void InkwardenViewController::showNotebook(ShelfItemView* tile)
 {
     ShelfItem* item = tile->shelfItemManagedObject();
     m_openingItem = item;
-    const QRectF cover = coverFrameInRoot(tile);
+    const std::shared_ptr<BookOpenAnimationView> book = makeBookAnimation(item, item->alwaysInPortrait().value_or(false));
+    const QRectF cover = coverFrameIn(tile, book.get());
     if (m_appDelegate) {
         ShelfHandOver values = m_appDelegate->shelfHandOver();
         values.activeShelfItemFrame = cover;
@@ -498,9 +562,8 @@ void InkwardenViewController::showNotebook(ShelfItemView* tile)
         values.titleSearchKeyword = searchText();
         m_appDelegate->setShelfHandOver(values);
     }
-    // The book opening animation plays from the cover here once it exists; its completion
-    // continues.
-    bookOpenAnimationComplete();
+    disableToolbarButtons();
+    book->bookOpenAnimationFromFrame(cover);
 }
 
 void InkwardenViewController::bookOpenAnimationComplete()
@@ -508,7 +571,8 @@ void InkwardenViewController::bookOpenAnimationComplete()
     m_loadingMessage = std::make_shared<SmartMessageView>(view()->bounds(), localized("LoadingNotebook"), SmartMessageView::SpinnerStyle);
     view()->addSubview(m_loadingMessage);
     removeTiles();
-    m_shelfScrollView->removeFromSuperview();
+    if (m_shelfScrollView)
+        m_shelfScrollView->removeFromSuperview();
     m_shelfScrollView.reset();
     RunLoop::main().performAfterDelay(this, 0, [this] { delayedBookOpenAnimationComplete(); },
         QStringLiteral("delayedBookOpenAnimationComplete"));
@@ -533,6 +597,11 @@ void InkwardenViewController::restoreAfterFailedOpen()
     if (m_loadingMessage)
         m_loadingMessage->removeFromSuperview();
     m_loadingMessage.reset();
+    if (m_bookOpenAnimationView) {
+        m_bookOpenAnimationView->setDelegate(nullptr);
+        m_bookOpenAnimationView->removeFromSuperview();
+        m_bookOpenAnimationView.reset();
+    }
     const ShelfHandOver values = m_appDelegate ? m_appDelegate->shelfHandOver() : ShelfHandOver();
     buildScrollView();
     m_shelfScrollView->searchTextField()->setText(values.titleSearchKeyword);
@@ -546,12 +615,19 @@ void InkwardenViewController::prepareForBookCloseAnimation(ShelfItem* item)
 {
     view();
     disableToolbarButtons();
+    ShelfHandOver values = m_appDelegate ? m_appDelegate->shelfHandOver() : ShelfHandOver();
     if (item && item->type().value_or(0) == 1 && m_appDelegate) {
-        ShelfHandOver values = m_appDelegate->shelfHandOver();
         values.alwaysInPortraitStatus = true;
         m_appDelegate->setShelfHandOver(values);
     }
-    // The closed book is laid over the shelf here once the book animation exists.
+    if (!item)
+        return;
+    const std::shared_ptr<BookOpenAnimationView> book = makeBookAnimation(item, values.alwaysInPortraitStatus);
+    book->setIsInverted(values.isInverted);
+    if (values.alwaysInPortraitStatus)
+        book->prepareForBookClosingClassic();
+    else
+        book->prepareForBookClosing();
 }
 
 QRectF InkwardenViewController::safeCloseTarget(const QRectF& target)
@@ -560,13 +636,13 @@ QRectF InkwardenViewController::safeCloseTarget(const QRectF& target)
         return target;
     // No tile to land on: a cover-sized place in the middle rather than a zero-sized book.
     QRectF middle(0, 0, 132, 151);
-    middle.moveCenter(view()->bounds().center());
+    middle.moveCenter(m_bookOpenAnimationView ? m_bookOpenAnimationView->bounds().center() : view()->bounds().center());
     return middle;
 }
 
 void InkwardenViewController::bookCloseAnimationForShelfItem(ShelfItem* item)
 {
-    if (!m_shelfScrollView)
+    if (!m_shelfScrollView || !m_bookOpenAnimationView)
         return;
     const ShelfHandOver values = m_appDelegate ? m_appDelegate->shelfHandOver() : ShelfHandOver();
     QRectF target;
@@ -575,16 +651,19 @@ void InkwardenViewController::bookCloseAnimationForShelfItem(ShelfItem* item)
         target = values.activeShelfItemFrame;
     } else if (ShelfItemView* tile = tileForItem(item)) {
         m_shelfScrollView->scrollRectToVisible(tile->frame(), false);
-        target = coverFrameInRoot(tile);
+        target = coverFrameIn(tile, m_bookOpenAnimationView.get());
     }
     m_lastCloseTarget = safeCloseTarget(target);
-    // The closing book animates into m_lastCloseTarget here once the book animation exists.
+    if (values.alwaysInPortraitStatus)
+        m_bookOpenAnimationView->bookCloseAnimationToFrameClassic(m_lastCloseTarget);
+    else
+        m_bookOpenAnimationView->bookCloseAnimationToFrame(m_lastCloseTarget);
     if (item && item->managedObjectContext())
         item->managedObjectContext()->refreshObject(item, false);
-    bookCloseAnimationComplete();
 }
 
 void InkwardenViewController::bookCloseAnimationComplete()
 {
     enableToolbarButtons();
+    m_bookOpenAnimationView.reset(); // it leaves its superview itself
 }

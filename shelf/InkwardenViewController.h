@@ -5,7 +5,10 @@
 // notebook hands the shelf's state to the application delegate and switches to the desk; a new
 // shelf built when the notebook closes comes back to the same place.
 #include "core/ui_common/SmartMessageDelegate.h"
+#include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "shelf/BookOpenAnimationViewDelegate.h"
+#include "shelf/PINControllerDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemViewDelegate.h"
 
@@ -15,8 +18,10 @@
 #include <vector>
 
 class ActionLabel;
+class BookOpenAnimationView;
 class ImageView;
 class LabeledButton;
+class PopoverController;
 class ShelfAppDelegate;
 class ShelfItem;
 class ShelfItemView;
@@ -25,7 +30,12 @@ class ShelfScrollView;
 class SmartMessageView;
 class StoreStack;
 
-class InkwardenViewController : public ViewController, public ShelfItemViewDelegate, public SmartMessageDelegate {
+class InkwardenViewController : public ViewController,
+                                public ShelfItemViewDelegate,
+                                public SmartMessageDelegate,
+                                public PINControllerDelegate,
+                                public BookOpenAnimationViewDelegate,
+                                public PopoverControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kMaxItemsOnLevel = 100;
@@ -78,15 +88,22 @@ public:
     // Opening and closing notebooks.
     void shelfItemWasTapped(ShelfItemView* tile) override;
     std::optional<bool> shelfItemCanMove(ShelfItemView* tile) override;
-    void pinVerified(ShelfItemView* tile);
-    void pinReset();
+    // The passcode keypad's answers; a verified passcode continues with the keypad's tile.
+    void pinSet(PINController*) override { }
+    void pinVerified(PINController* controller) override;
+    void pinCanceled(PINController*) override { }
+    void pinReset(PINController* controller) override;
+    void continueAfterPasscode(ShelfItemView* tile);
+    PopoverController* pinPopover() const { return m_pinPopover.get(); }
+    void popoverControllerDidDismissPopover(PopoverController* popover) override;
     void showNotebook(ShelfItemView* tile);
-    void bookOpenAnimationComplete();
+    void bookOpenAnimationComplete() override;
     void delayedBookOpenAnimationComplete();
     void prepareForBookCloseAnimation(ShelfItem* item);
     void bookCloseAnimationForShelfItem(ShelfItem* item);
-    void bookCloseAnimationComplete();
-    int bookOpenAnimationGetCurrentOrientation() const { return interfaceOrientation(); }
+    void bookCloseAnimationComplete() override;
+    int bookOpenAnimationGetCurrentOrientation() override { return interfaceOrientation(); }
+    BookOpenAnimationView* bookOpenAnimationView() const { return m_bookOpenAnimationView.get(); }
     // 4 in landscape, else 1.
     int getCurrentIntergaceOrientation() const;
     // Where the closing book lands: never an empty rectangle.
@@ -118,7 +135,10 @@ private:
     void setActiveParentShelfItem(ShelfItem* group);
     void showRefusal(const char* key);
     void removeTiles();
-    QRectF coverFrameInRoot(ShelfItemView* tile);
+    QRectF coverFrameIn(ShelfItemView* tile, View* view);
+    std::shared_ptr<BookOpenAnimationView> makeBookAnimation(ShelfItem* item, bool alwaysInPortrait);
+    void presentPasscodeKeypad(ShelfItemView* tile);
+    void dismissPinPopover();
     QRectF safeCloseTarget(const QRectF& target);
     void restoreAfterFailedOpen();
     void openItem(ShelfItemView* tile);
@@ -133,6 +153,8 @@ private:
     std::shared_ptr<LabeledButton> m_backButton;
     std::shared_ptr<LabeledButton> m_optionsButton;
     std::shared_ptr<SmartMessageView> m_loadingMessage;
+    std::shared_ptr<BookOpenAnimationView> m_bookOpenAnimationView;
+    std::unique_ptr<PopoverController> m_pinPopover;
     ShelfItem* m_parentShelfItem = nullptr;
     ShelfItem* m_openingItem = nullptr;
     QRectF m_lastCloseTarget;

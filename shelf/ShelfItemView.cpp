@@ -18,9 +18,13 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverArrowDirection.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewAnimation.h"
+#include "shelf/PINController.h"
 #include "shelf/ShelfAppDelegate.h"
 
 #include <QLineF>
@@ -88,6 +92,8 @@ ShelfItemView::ShelfItemView(const QRectF& frame, ShelfItem* item)
 ShelfItemView::~ShelfItemView()
 {
     stopLongTouchTimer();
+    if (m_pinPopover)
+        m_pinPopover->setDelegate(nullptr);
 }
 
 std::shared_ptr<Button> ShelfItemView::makeButton(const QRectF& frame, const char* image, void (ShelfItemView::*action)())
@@ -423,13 +429,35 @@ void ShelfItemView::hideGroupingMode()
 }
 
 // Edit buttons and the passcode gate.
-bool ShelfItemView::authenticateIfNeeded(Button*)
+bool ShelfItemView::authenticateIfNeeded(Button* button)
 {
     if (!m_item->passcode().has_value())
         return false;
-    // The passcode keypad is presented here from the button once it exists; until then the
-    // action waits and nothing protected runs.
+    auto keypad = std::make_shared<PINController>();
+    keypad->setTitle(localized("Passcode"));
+    keypad->setDelegate(this);
+    std::shared_ptr<View> self = shared_from_this();
+    keypad->setShelfItemView(std::shared_ptr<ShelfItemHolder>(self, static_cast<ShelfItemHolder*>(this)));
+    keypad->setPinMode(PINController::PinModeVerify);
+    dismissPinPopover();
+    m_pinPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(keypad));
+    m_pinPopover->setDelegate(this);
+    m_pinPopover->presentPopoverFromRect(button->frame(), this, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
     return true;
+}
+
+void ShelfItemView::dismissPinPopover()
+{
+    if (!m_pinPopover)
+        return;
+    m_pinPopover->setDelegate(nullptr);
+    m_pinPopover->dismissPopoverAnimated(true);
+    m_pinPopover.reset();
+}
+
+void ShelfItemView::popoverControllerDidDismissPopover(PopoverController*)
+{
+    m_pinPopover.reset();
 }
 
 void ShelfItemView::editButtonAction()
@@ -513,13 +541,15 @@ void ShelfItemView::actionSheetDidDismissWithButtonIndex(ActionSheet* sheet, int
         m_delegate->shelfItemMoveToMainShelfSelected(this);
 }
 
-void ShelfItemView::pinVerified()
+void ShelfItemView::pinVerified(PINController*)
 {
+    dismissPinPopover();
     runPostAuthenticationAction(m_postAuthenticationAction);
 }
 
-void ShelfItemView::pinReset()
+void ShelfItemView::pinReset(PINController*)
 {
+    dismissPinPopover();
     auto alert = std::make_shared<AlertView>(QString(),
         StringFormat::format(localized("PasscodeTrialsExpiredNotice"), QVariantList { 5 }), nullptr,
         localized("OK"), QStringList());
@@ -528,4 +558,5 @@ void ShelfItemView::pinReset()
 
 void ShelfItemView::shelfDidRotate()
 {
+    dismissPinPopover();
 }

@@ -7,7 +7,10 @@
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/DelegatePointer.h"
 #include "platform/ui/NotificationCenter.h"
+#include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/View.h"
+#include "shelf/PINControllerDelegate.h"
+#include "shelf/ShelfItemHolder.h"
 #include "shelf/ShelfItemViewDelegate.h"
 
 #include <QString>
@@ -18,11 +21,16 @@ class AdjustableLabel;
 class Button;
 class ImageView;
 class Label;
+class PopoverController;
 class ShelfAppDelegate;
 class ShelfItem;
 class Timer;
 
-class ShelfItemView : public View, public ActionSheetDelegate {
+class ShelfItemView : public View,
+                      public ActionSheetDelegate,
+                      public ShelfItemHolder,
+                      public PINControllerDelegate,
+                      public PopoverControllerDelegate {
     Q_OBJECT
 public:
     static constexpr double kLongTouchInterval = 1.0;
@@ -38,7 +46,7 @@ public:
     void applyButtonSettings();
     void applyShelfTheme();
 
-    ShelfItem* shelfItemManagedObject() const { return m_item; }
+    ShelfItem* shelfItemManagedObject() const override { return m_item; }
     ShelfItemViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(ShelfItemViewDelegate* delegate) { m_delegate = delegate; }
     // Where action sheets are recorded (not owned).
@@ -81,11 +89,15 @@ public:
     void deleteButtonAction();
     void passButtonAction();
     void moveButtonAction();
-    // True when the item has a passcode and the keypad was asked for: the action waits for it.
+    // True when the item has a passcode: the keypad shows from the button and the action waits.
     bool authenticateIfNeeded(Button* button);
     // The keypad's answers.
-    void pinVerified();
-    void pinReset();
+    void pinSet(PINController*) override { }
+    void pinVerified(PINController* controller) override;
+    void pinCanceled(PINController*) override { }
+    void pinReset(PINController* controller) override;
+    PopoverController* pinPopover() const { return m_pinPopover.get(); }
+    void popoverControllerDidDismissPopover(PopoverController* popover) override;
 
     void actionSheetDidDismissWithButtonIndex(ActionSheet* actionSheet, int buttonIndex) override;
     void shelfDidRotate();
@@ -107,6 +119,7 @@ private:
     void postAuthenticationDeleteAction();
     void postAuthenticationMoveAction();
     void showConfirmation(const char* titleKey, const char* buttonKey, int tag, Button* from);
+    void dismissPinPopover();
     void stopLongTouchTimer();
     void longTouchFired();
     void endDrag();
@@ -138,5 +151,6 @@ private:
     std::shared_ptr<ImageView> m_cover2;
     std::shared_ptr<Timer> m_longTouchTimer;
     std::shared_ptr<ActionSheet> m_sheet;
+    std::unique_ptr<PopoverController> m_pinPopover;
     NotificationCenter::Registration m_rotation;
 };

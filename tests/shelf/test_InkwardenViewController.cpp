@@ -328,10 +328,12 @@ private slots:
         QCOMPARE(shelf.app.values.shelfContentOffset, QPointF(0, 900));
         QCOMPARE(shelf.app.values.activeShelfItemFrame, cover);
         QCOMPARE(shelf.app.values.pastShelfOrientation, 1);
+        QVERIFY(c.bookOpenAnimationView());
+        QVERIFY(!c.addButton()->isUserInteractionEnabled());
+        QVERIFY(shelf.app.desks.isEmpty());
+        shelf.driver.advance(1); // the book opens, then the next turn switches
         QVERIFY(!c.shelfScrollView()); // the grid is gone, the loading message shows
         QCOMPARE(shelf.driver.findViews<SmartMessageView>(c.view().get()).size(), 1);
-        QVERIFY(shelf.app.desks.isEmpty());
-        shelf.driver.runUntilIdle();
         QCOMPARE(shelf.app.desks, QList<ShelfItem*> { item });
 
         // The desk closes the notebook: a new shelf.
@@ -339,10 +341,13 @@ private slots:
         InkwardenViewController& next = shelf.show();
         next.prepareForBookCloseAnimation(item);
         QVERIFY(!next.addButton()->isUserInteractionEnabled());
+        QVERIFY(next.bookOpenAnimationView());
         next.bookCloseAnimationForShelfItem(item);
         QCOMPARE(next.shelfScrollView()->contentOffset(), QPointF(0, 900));
         QCOMPARE(next.lastBookCloseTarget(), cover);
+        shelf.driver.advance(1); // the book closes into the tile
         QVERIFY(next.addButton()->isUserInteractionEnabled());
+        QVERIFY(!next.bookOpenAnimationView());
     }
 
     void openWithoutADeskKeepsTheShelf()
@@ -352,7 +357,7 @@ private slots:
         InkwardenViewController& c = shelf.show();
         c.setSearchText("sample");
         c.shelfItemWasTapped(c.shelfItems().front().get());
-        shelf.driver.runUntilIdle();
+        shelf.driver.advance(2);
         QCOMPARE(shelf.app.desks.size(), 1);
         QVERIFY(c.shelfScrollView());
         QCOMPARE(shelf.shownTitles(), QStringList { localized("SampleNotebook") });
@@ -371,12 +376,13 @@ private slots:
         InkwardenViewController& c = shelf.show();
         ShelfItemView* tile = c.tileForItem(locked);
         c.shelfItemWasTapped(tile);
-        shelf.driver.runUntilIdle();
+        QVERIFY(c.pinPopover()); // the keypad asks
+        shelf.driver.advance(1);
         QVERIFY(shelf.app.desks.isEmpty());
         QVERIFY(!shelf.app.values.hasShelfStateInfo);
-        c.pinVerified(tile);
+        c.continueAfterPasscode(tile);
         QVERIFY(shelf.app.lockedWhileHandingOver);
-        shelf.driver.runUntilIdle();
+        shelf.driver.advance(2);
         QCOMPARE(shelf.app.desks, QList<ShelfItem*> { locked });
     }
 

@@ -187,11 +187,19 @@ private slots:
         QVERIFY(t.driver.tapView(t.tile->passButton()));
         QVERIFY(t.driver.tapView(t.tile->editButton()));
         QCOMPARE(t.log.events, locked ? QStringList { "passcode" } : (QStringList { "passcode", "edit" }));
+        if (locked) {
+            QVERIFY(t.tile->pinPopover()); // the keypad asks first
+            QCOMPARE(t.tile->postAuthenticationAction(), QStringLiteral("edit"));
+            t.tile->pinVerified(nullptr); // its answer runs the waiting action
+            QVERIFY(!t.tile->pinPopover());
+            QCOMPARE(t.log.events, (QStringList { "passcode", "edit" }));
+            t.driver.advance(1);
+        }
         QVERIFY(t.driver.tapView(t.tile->deleteButton()));
         if (locked) {
-            QCOMPARE(t.tile->postAuthenticationAction(), QStringLiteral("delete"));
             QVERIFY(!t.tile->confirmationSheet());
-            t.tile->pinVerified(); // the keypad's answer runs the waiting action
+            QCOMPARE(t.tile->postAuthenticationAction(), QStringLiteral("delete"));
+            t.tile->pinVerified(nullptr);
         }
         QVERIFY(t.tile->confirmationSheet());
         ActionSheet* sheet = t.tile->confirmationSheet();
