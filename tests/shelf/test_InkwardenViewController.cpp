@@ -535,6 +535,28 @@ private slots:
         const QImage picture = shelf.driver.renderScene(2);
         QVERIFY(!TestPictures::save(picture, name).isEmpty());
     }
+
+    void picturesOfABookOpeningAndClosing()
+    {
+        Shelf shelf;
+        for (int i = 1; i <= 6; ++i)
+            shelf.add(QStringLiteral("Book %1").arg(i));
+        InkwardenViewController& c = shelf.show();
+        ShelfItemView* tile = c.shelfItems()[5].get();
+        ShelfItem* item = tile->shelfItemManagedObject();
+        c.shelfItemWasTapped(tile);
+        shelf.driver.advance(0.2);
+        QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), "shelf-book-opening.png").isEmpty());
+        shelf.driver.advance(2);
+        shelf.controller->view()->removeFromSuperview();
+        InkwardenViewController& next = shelf.show();
+        next.prepareForBookCloseAnimation(item);
+        next.bookCloseAnimationForShelfItem(item);
+        shelf.driver.advance(0.3);
+        QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), "shelf-book-closing.png").isEmpty());
+        shelf.driver.advance(2);
+        QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), "shelf-book-closed.png").isEmpty());
+    }
 };
 
 QTEST_MAIN(TestInkwardenViewController)
