@@ -107,16 +107,13 @@ std::shared_ptr<Button> ShelfItemView::makeButton(const QRectF& frame, const cha
 
 void ShelfItemView::buildSubviews()
 {
+    // Only what every tile shows is made here; the edit buttons, the grouping highlight and the
+    // passcode badge are made when first needed, which keeps a shelf of hundreds of tiles light.
     const double w = bounds().width(), h = bounds().height();
     m_shelfItemImage = std::make_shared<ImageView>(QRectF(w / 2 - 66, h - 151, 132, 151));
     m_shelfItemImage->setUserInteractionEnabled(true);
     m_shelfItemImage->setExclusiveTouch(true);
     addSubview(m_shelfItemImage);
-
-    m_deleteButton = makeButton(QRectF(0, 33, 35, 38), "notebook-del.png", &ShelfItemView::deleteButtonAction);
-    m_editButton = makeButton(QRectF(0, 71, 35, 38), "notebook-edit.png", &ShelfItemView::editButtonAction);
-    m_passButton = makeButton(QRectF(0, 109, 35, 38), "notebook-pass.png", &ShelfItemView::passButtonAction);
-    m_moveButton = makeButton(QRectF(0, 147, 35, 38), "notebook-move.png", &ShelfItemView::moveButtonAction);
 
     m_titleLabel = std::make_shared<AdjustableLabel>();
     m_titleLabel->setFont(Font::boldSystemFontOfSize(12));
@@ -127,17 +124,30 @@ void ShelfItemView::buildSubviews()
     m_titleLabel->setBackgroundColor(Qt::transparent);
     m_shelfItemImage->addSubview(m_titleLabel);
 
+    m_subTitleLabel = makeLabel(QRectF(10, 202, w - 20, 12), 11);
+    addSubview(m_subTitleLabel);
+}
+
+void ShelfItemView::makeButtons()
+{
+    if (m_deleteButton)
+        return;
+    m_deleteButton = makeButton(QRectF(0, 33, 35, 38), "notebook-del.png", &ShelfItemView::deleteButtonAction);
+    m_editButton = makeButton(QRectF(0, 71, 35, 38), "notebook-edit.png", &ShelfItemView::editButtonAction);
+    m_passButton = makeButton(QRectF(0, 109, 35, 38), "notebook-pass.png", &ShelfItemView::passButtonAction);
+    m_moveButton = makeButton(QRectF(0, 147, 35, 38), "notebook-move.png", &ShelfItemView::moveButtonAction);
+    for (Button* b : { m_deleteButton.get(), m_editButton.get(), m_passButton.get(), m_moveButton.get() })
+        b->setHidden(true);
+}
+
+void ShelfItemView::makeGroupingBackground()
+{
+    if (m_groupingBackground)
+        return;
     m_groupingBackground = std::make_shared<ImageView>(QRectF(-5, 31, 160, 180));
     m_groupingBackground->setImage(Bundle::imageNamed(QStringLiteral("shelf-item-grouping-bg.png")));
     m_groupingBackground->setAlpha(0);
-    addSubview(m_groupingBackground);
-
-    m_subTitleLabel = makeLabel(QRectF(10, 202, w - 20, 12), 11);
-    addSubview(m_subTitleLabel);
-
-    m_passcodeImage = std::make_shared<ImageView>(QRectF(17, 145, 116, 42));
-    m_passcodeImage->setImage(Bundle::imageNamed(QStringLiteral("passcode.png")));
-    insertSubviewAboveSubview(m_passcodeImage, m_shelfItemImage.get());
+    insertSubviewBelowSubview(m_groupingBackground, m_subTitleLabel.get());
 }
 
 void ShelfItemView::makeGroupViews()
@@ -163,7 +173,14 @@ void ShelfItemView::applySettings()
 {
     applyButtonSettings();
     CoverThemes::sharedCoverThemes().setCurrentCoverTheme(m_item->coverTheme());
-    m_passcodeImage->setHidden(!m_item->passcode().has_value());
+    const bool locked = m_item->passcode().has_value();
+    if (locked && !m_passcodeImage) {
+        m_passcodeImage = std::make_shared<ImageView>(QRectF(17, 145, 116, 42));
+        m_passcodeImage->setImage(Bundle::imageNamed(QStringLiteral("passcode.png")));
+        insertSubviewAboveSubview(m_passcodeImage, m_shelfItemImage.get());
+    }
+    if (m_passcodeImage)
+        m_passcodeImage->setHidden(!locked);
     if (m_item->type().value_or(0) == 2)
         styleGroup();
     else
@@ -236,6 +253,9 @@ void ShelfItemView::styleGroup()
 void ShelfItemView::applyButtonSettings()
 {
     const bool e = m_editMode;
+    if (!e && !m_deleteButton)
+        return; // no buttons made yet: none shows
+    makeButtons();
     const int type = m_item->type().value_or(0);
     m_moveButton->setHidden(!(e && m_item->parentShelfItem()));
     if (type == 2) {
@@ -379,7 +399,7 @@ void ShelfItemView::setCoverScale(double scale, bool badgeToo)
         m_cover1->setTransform(t);
     if (m_cover2)
         m_cover2->setTransform(t);
-    if (badgeToo)
+    if (badgeToo && m_passcodeImage)
         m_passcodeImage->setTransform(t);
 }
 
@@ -420,11 +440,14 @@ void ShelfItemView::backToNormalSize()
 
 void ShelfItemView::showGroupingMode()
 {
+    makeGroupingBackground();
     ViewAnimation::animate(kLookDuration, [this] { m_groupingBackground->setAlpha(1); });
 }
 
 void ShelfItemView::hideGroupingMode()
 {
+    if (!m_groupingBackground)
+        return;
     ViewAnimation::animate(kLookDuration, [this] { m_groupingBackground->setAlpha(0); });
 }
 
@@ -462,6 +485,7 @@ void ShelfItemView::popoverControllerDidDismissPopover(PopoverController*)
 
 void ShelfItemView::editButtonAction()
 {
+    makeButtons();
     if (authenticateIfNeeded(m_editButton.get()))
         m_postAuthenticationAction = QStringLiteral("edit");
     else
@@ -470,6 +494,7 @@ void ShelfItemView::editButtonAction()
 
 void ShelfItemView::deleteButtonAction()
 {
+    makeButtons();
     if (authenticateIfNeeded(m_deleteButton.get()))
         m_postAuthenticationAction = QStringLiteral("delete");
     else
@@ -478,6 +503,7 @@ void ShelfItemView::deleteButtonAction()
 
 void ShelfItemView::moveButtonAction()
 {
+    makeButtons();
     if (authenticateIfNeeded(m_moveButton.get()))
         m_postAuthenticationAction = QStringLiteral("move");
     else

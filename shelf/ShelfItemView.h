@@ -63,6 +63,8 @@ public:
     ImageView* shelfItemImage() const { return m_shelfItemImage.get(); }
     AdjustableLabel* titleLabel() const { return m_titleLabel.get(); }
     Label* subTitleLabel() const { return m_subTitleLabel.get(); }
+    // Made when first needed: the badge for an item with a passcode, the buttons for edit mode,
+    // the highlight for grouping; null until then.
     ImageView* passcodeImage() const { return m_passcodeImage.get(); }
     ImageView* groupNapkinImage() const { return m_groupNapkinImage.get(); }
     Label* groupTitle() const { return m_groupTitle.get(); }
@@ -109,6 +111,8 @@ public:
 
 private:
     void buildSubviews();
+    void makeButtons();
+    void makeGroupingBackground();
     std::shared_ptr<Button> makeButton(const QRectF& frame, const char* image, void (ShelfItemView::*action)());
     void styleNotebook();
     void styleGroup();

@@ -480,7 +480,7 @@ private slots:
         Shelf shelf;
         InkwardenViewController& c = shelf.show();
         ShelfItemView* tile = c.shelfItems().front().get();
-        QVERIFY(tile->deleteButton()->isHidden());
+        QVERIFY(!tile->deleteButton()); // made when edit mode first needs it
         QVERIFY(shelf.driver.tapView(c.editButton()));
         QVERIFY(c.editButton()->isSelected());
         QCOMPARE(c.editButton()->captionLabel()->text(), localized("Done"));

@@ -151,12 +151,13 @@ private slots:
         QFETCH(bool, inGroup);
         QFETCH(QString, shown);
         Tile t(type, inGroup);
+        auto shows = [](Button* b) { return b && !b->isHidden(); }; // made only for edit mode
         auto pattern = [&] {
             QString s;
-            s += t.tile->deleteButton()->isHidden() ? '-' : 'd';
-            s += t.tile->editButton()->isHidden() ? '-' : 'e';
-            s += t.tile->passButton()->isHidden() ? '-' : 'p';
-            s += t.tile->moveButton()->isHidden() ? '-' : 'm';
+            s += shows(t.tile->deleteButton()) ? 'd' : '-';
+            s += shows(t.tile->editButton()) ? 'e' : '-';
+            s += shows(t.tile->passButton()) ? 'p' : '-';
+            s += shows(t.tile->moveButton()) ? 'm' : '-';
             return s;
         };
         QCOMPARE(pattern(), QStringLiteral("----"));
@@ -181,7 +182,7 @@ private slots:
         if (locked)
             t.item->setPasscode(4321);
         t.tile->applySettings();
-        QCOMPARE(t.tile->passcodeImage()->isHidden(), !locked);
+        QCOMPARE(t.tile->passcodeImage() && !t.tile->passcodeImage()->isHidden(), locked);
         t.tile->setEditMode(true);
         t.driver.flush();
         QVERIFY(t.driver.tapView(t.tile->passButton()));
