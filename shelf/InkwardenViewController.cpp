@@ -62,8 +62,10 @@ InkwardenViewController::~InkwardenViewController()
 {
     for (const auto& tile : m_shelfItems)
         tile->setDelegate(nullptr);
-    if (m_pinPopover)
+    if (m_pinPopover) {
         m_pinPopover->setDelegate(nullptr);
+        m_pinPopover->dismissPopoverAnimated(false);
+    }
     if (m_bookOpenAnimationView)
         m_bookOpenAnimationView->setDelegate(nullptr);
 }

@@ -92,8 +92,10 @@ ShelfItemView::ShelfItemView(const QRectF& frame, ShelfItem* item)
 ShelfItemView::~ShelfItemView()
 {
     stopLongTouchTimer();
-    if (m_pinPopover)
+    if (m_pinPopover) {
         m_pinPopover->setDelegate(nullptr);
+        m_pinPopover->dismissPopoverAnimated(false);
+    }
 }
 
 std::shared_ptr<Button> ShelfItemView::makeButton(const QRectF& frame, const char* image, void (ShelfItemView::*action)())

@@ -5,6 +5,8 @@
 #include "core/ui_common/AdjustableLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/PopoverView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/ShelfItemView.h"
@@ -209,6 +211,21 @@ private slots:
         QVERIFY(t.driver.tapActionSheetButton(sheet, sheet->destructiveButtonIndex()));
         t.driver.advance(1);
         QCOMPARE(t.log.events.last(), QStringLiteral("delete"));
+    }
+
+    // A tile that goes while its keypad shows takes the keypad with it.
+    void tileGoingAwayClosesItsKeypad()
+    {
+        Tile t;
+        t.item->setPasscode(1234);
+        t.tile->setEditMode(true);
+        t.driver.flush();
+        QVERIFY(t.driver.tapView(t.tile->editButton()));
+        QVERIFY(t.tile->pinPopover() && t.tile->pinPopover()->isPopoverVisible());
+        t.tile->removeFromSuperview();
+        t.tile.reset();
+        t.driver.advance(1);
+        QVERIFY(t.driver.findViews<PopoverView>().isEmpty());
     }
 
     void groupShowsItsTopThreeCovers()
