@@ -19,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "shelf/FlattenedView.h"
 #include "platform/ui/ViewAnimation.h"
 
 #include <cmath>
@@ -73,7 +75,23 @@ BookOpenAnimationView::BookOpenAnimationView(const QRectF& frame, ShelfItem* ite
     addSubview(m_toolbarImageView);
 }
 
-BookOpenAnimationView::~BookOpenAnimationView() = default;
+BookOpenAnimationView::~BookOpenAnimationView()
+{
+    unflattenBook();
+}
+
+void BookOpenAnimationView::flattenBook()
+{
+    unflattenBook();
+    const double scale = Screen::mainScale();
+    m_flattened.push_back(std::make_unique<FlattenedView>(m_bookCoverImage.get(), scale));
+    m_flattened.push_back(std::make_unique<FlattenedView>(m_bookInsideImage.get(), scale));
+}
+
+void BookOpenAnimationView::unflattenBook()
+{
+    m_flattened.clear();
+}
 
 void BookOpenAnimationView::buildTitleLabel()
 {
@@ -156,6 +174,7 @@ void BookOpenAnimationView::bookOpenAnimationFromFrame(const QRectF& tileFrame)
         return;
     }
     startOpening(tileFrame, m_animationContainerView.get());
+    flattenBook();
     ViewAnimation::beginAnimations(QStringLiteral("bookOpen"));
     ViewAnimation::setAnimationDuration(kDuration);
     ViewAnimation::setAnimationDidStop(this, [this](const QString&, bool, const QVariant&) { bookOpenAnimationDidStop(); });
@@ -223,6 +242,7 @@ BookOpenAnimationView::ToolbarSlide BookOpenAnimationView::toolbarSlide(int o) c
 
 void BookOpenAnimationView::bookOpenAnimationDidStop()
 {
+    unflattenBook();
     const int o = orientation();
     const bool slides = opensAsBook();
     ToolbarSlide slide {};
@@ -247,6 +267,7 @@ void BookOpenAnimationView::bookOpenAnimationDidStop()
 void BookOpenAnimationView::alwaysInPortraitBookOpenAnimation(const QRectF& tileFrame)
 {
     startOpening(tileFrame, this);
+    flattenBook();
     ViewAnimation::animate(
         kDuration,
         [this] {
@@ -255,6 +276,7 @@ void BookOpenAnimationView::alwaysInPortraitBookOpenAnimation(const QRectF& tile
             setBackgroundColor(darkColor());
         },
         [this](bool) {
+            unflattenBook();
             if (m_delegate)
                 m_delegate->bookOpenAnimationComplete();
         },
@@ -312,6 +334,7 @@ void BookOpenAnimationView::bookCloseAnimationToFrameClassic(const QRectF& tileF
 void BookOpenAnimationView::closeAnimation(const QRectF& tileFrame, bool regular)
 {
     m_startingFrame = tileFrame;
+    flattenBook();
     ViewAnimation::beginAnimations(QStringLiteral("bookClose"));
     ViewAnimation::setAnimationDuration(kDuration);
     ViewAnimation::setAnimationDidStop(this, [this](const QString&, bool, const QVariant&) { bookCloseAnimationDidStop(); });
@@ -329,6 +352,7 @@ void BookOpenAnimationView::closeAnimation(const QRectF& tileFrame, bool regular
 
 void BookOpenAnimationView::bookCloseAnimationDidStop()
 {
+    unflattenBook();
     if (m_delegate)
         m_delegate->bookCloseAnimationComplete();
     removeFromSuperview();

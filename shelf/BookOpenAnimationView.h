@@ -19,8 +19,10 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AdjustableLabel;
+class FlattenedView;
 class ImageView;
 class Page;
 class PageView;
@@ -106,6 +108,9 @@ private:
     void closeAnimation(const QRectF& tileFrame, bool regular);
     void bookCloseAnimationDidStop();
     void fillNotebookPage(PageView& pageView);
+    // The cover and the inside move as single pictures while the book opens or closes.
+    void flattenBook();
+    void unflattenBook();
 
     ShelfItem* m_item = nullptr;
     QRectF m_startingFrame;
@@ -119,4 +124,5 @@ private:
     std::shared_ptr<ImageView> m_toolbarImageView;
     std::shared_ptr<AdjustableLabel> m_titleLabel;
     std::function<QImage()> m_takeClosingImage;
+    std::vector<std::unique_ptr<FlattenedView>> m_flattened; // goes before the views it flattens
 };

@@ -3,6 +3,7 @@
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/ui_common/AdjustableLabel.h"
 #include "desk/PageView.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringFormat.h"
@@ -389,6 +390,23 @@ private slots:
             QCOMPARE(page->drawingImageView()->image().isNull(), !ink);
         QCOMPARE(page->lastAppliedTheme(),
             type == 1 ? QString(BookOpenAnimationView::kUserGuidePaper) : shown->paperTheme());
+    }
+
+    void theLiveBookIsBackAfterTheMove()
+    {
+        AnimationScreen screen(item(), 1);
+        const QImage cover = screen.view->bookCoverImage()->image();
+        screen.view->bookOpenAnimationFromFrame(kTile);
+        const auto pages = screen.driver.findViews<PageView>(screen.view->bookInsideImage());
+        QCOMPARE(pages.size(), 1);
+        screen.driver.advance(0.25);
+        QVERIFY(pages.first()->isHidden()); // one picture moves meanwhile
+        QVERIFY(screen.view->titleLabel()->isHidden());
+        screen.driver.advance(0.3);
+        QVERIFY(!pages.first()->isHidden());
+        QVERIFY(!screen.view->titleLabel()->isHidden());
+        QCOMPARE(screen.view->bookCoverImage()->image().cacheKey(), cover.cacheKey());
+        QVERIFY(screen.view->bookInsideImage()->layer()->contents().isNull());
     }
 
     void twoPagesWithOneIndexAreNone()
