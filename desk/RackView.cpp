@@ -60,6 +60,7 @@ void RackView::closeRack()
     if (m_closing)
         return;
     m_closing = true;
+    setUserInteractionEnabled(false); // no choice while the drawer slides up
     if (m_delayedClose) {
         RunLoop::main().cancel(m_delayedClose);
         m_delayedClose = 0;

@@ -39,7 +39,7 @@ protected:
     RackView(const QRectF& frame, const QImage& drawerImage);
 
     void openRack();
-    // Slides the drawer up; the first call only.
+    // Slides the drawer up, taking no more touches; the first call only.
     void closeRack();
     // After a choice: the rack takes no more touches and closes after kCloseDelay.
     void closeAfterChoice();
