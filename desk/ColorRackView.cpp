@@ -26,8 +26,8 @@ void ColorRackView::build()
 {
     const double drawerWidth = drawerImageView()->frame().width();
     m_picker = std::make_shared<PenSizePicker>(
-        QRectF(drawerWidth / 2 - m_layout.pickerLeftOfCentre, kPickerY, m_layout.pickerWidth, kPickerHeight), 1,
-        m_layout.pickerMaximum);
+        QRectF(drawerWidth / 2 - m_layout.pickerLeftOfCentre, kPickerY, m_layout.pickerWidth, kPickerHeight),
+        1, m_layout.pickerMaximum);
     m_picker->setDelegate(this);
     m_picker->setValue(initialPickerValue());
     drawerImageView()->addSubview(m_picker);
@@ -40,16 +40,16 @@ void ColorRackView::build()
     drawerImageView()->addSubview(m_preview);
 
     addButtons();
-    m_topShadow = addDrawerImage(m_layout.topShadowImage,
-        QRectF(m_layout.topShadowX, 0, m_layout.topShadowWidth, kTopShadowHeight));
+    m_topShadow = addDrawerImage(
+        m_layout.topShadowImage, QRectF(m_layout.topShadowX, 0, m_layout.topShadowWidth, kTopShadowHeight));
 }
 
 void ColorRackView::addButtons()
 {
     const int chosen = storedColorIndex();
     for (int i = 0; i < m_layout.buttonCount; ++i) {
-        auto button = addToolButton(QString::asprintf(m_layout.buttonImage, i), i + 1,
-            buttonFrame(m_layout, i, i == chosen));
+        auto button = addToolButton(
+            QString::asprintf(m_layout.buttonImage, i), i + 1, buttonFrame(m_layout, i, i == chosen));
         button->setUserInteractionEnabled(i != chosen);
         button->addTarget(this, &ColorRackView::colorSelected, ControlEventTouchUpInside);
         m_buttons.push_back(button);

@@ -35,9 +35,11 @@ constexpr double kEraserHeight = 159;
 EraserRackView::EraserRackView(const QRectF& frame)
     : RackView(frame, ShelfThemes::sharedShelfThemes().eraserRackImage())
 {
-    m_selectionIndicator = addDrawerImage("eraser-indicator.png", QRectF(0, 0, kIndicatorWidth, kIndicatorHeight));
+    m_selectionIndicator
+        = addDrawerImage("eraser-indicator.png", QRectF(0, 0, kIndicatorWidth, kIndicatorHeight));
     for (int i = 0; i < 3; ++i) {
-        m_buttons[i] = addToolButton(kErasers[i].image, kErasers[i].size, eraserFrame(kErasers[i].size, false));
+        m_buttons[i]
+            = addToolButton(kErasers[i].image, kErasers[i].size, eraserFrame(kErasers[i].size, false));
         m_buttons[i]->addTarget(this, &EraserRackView::eraserSelected, ControlEventTouchUpInside);
     }
     addDrawerImage("drawer-shadow-eraser.png", QRectF(30, 0, 292, 39));

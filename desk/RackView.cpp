@@ -69,9 +69,8 @@ void RackView::closeRack()
     const QRectF closed(QPointF(centredDrawerX(), -size.height() - closedOvershoot()), size);
     ViewAnimation::beginAnimations();
     ViewAnimation::setAnimationDuration(kSlideDuration);
-    ViewAnimation::setAnimationDidStop(Guard(this), [this](const QString&, bool finished, const QVariant&) {
-        rackCloseAnimationDidStop(finished);
-    });
+    ViewAnimation::setAnimationDidStop(Guard(this),
+        [this](const QString&, bool finished, const QVariant&) { rackCloseAnimationDidStop(finished); });
     m_drawer->setFrame(closed);
     // The delegate may drop this rack when the animation stops, even inside this call.
     ViewAnimation::commitAnimations();

@@ -19,7 +19,10 @@ namespace {
 
 // Answers the racks as the desk does: records what it is told and, on "closed", drops the rack
 // when it is the current one (a late "closed" from an earlier rack is ignored).
-class DeskStandIn : public QObject, public PenRackDelegate, public MarkerRackDelegate, public EraserRackDelegate {
+class DeskStandIn : public QObject,
+                    public PenRackDelegate,
+                    public MarkerRackDelegate,
+                    public EraserRackDelegate {
 public:
     QStringList events;
     std::shared_ptr<RackView> current;
@@ -110,8 +113,10 @@ private slots:
         const auto& pen = PenRackView::kLayout;
         const auto& marker = MarkerRackView::kLayout;
         QTest::newRow("pen 0 chosen") << ColorRackView::buttonFrame(pen, 0, true) << QRectF(35, 0, 40, 167);
-        QTest::newRow("pen 16 raised") << ColorRackView::buttonFrame(pen, 16, false) << QRectF(675, -30, 40, 167);
-        QTest::newRow("marker 0 chosen") << ColorRackView::buttonFrame(marker, 0, true) << QRectF(37, 0, 48, 162);
+        QTest::newRow("pen 16 raised")
+            << ColorRackView::buttonFrame(pen, 16, false) << QRectF(675, -30, 40, 167);
+        QTest::newRow("marker 0 chosen")
+            << ColorRackView::buttonFrame(marker, 0, true) << QRectF(37, 0, 48, 162);
         QTest::newRow("marker 7 raised")
             << ColorRackView::buttonFrame(marker, 7, false) << QRectF(373, -30, 48, 162);
         QTest::newRow("eraser 30") << EraserRackView::eraserFrame(30, false) << QRectF(44, -40, 64, 159);
@@ -136,8 +141,8 @@ private slots:
         QCOMPARE(pen->sizePicker()->maximumValue(), 21);
         QCOMPARE(pen->brushSizeIndicatorView()->frame(), QRectF(45, 145, 74, 66));
         QCOMPARE(pen->topShadowView()->frame(), QRectF(31, 0, 688, 39));
-        QCOMPARE(pen->penRackImageView()->frame(), QRectF(384 - penWidth / 2, 0, penWidth,
-            pen->penRackImageView()->frame().height()));
+        QCOMPARE(pen->penRackImageView()->frame(),
+            QRectF(384 - penWidth / 2, 0, penWidth, pen->penRackImageView()->frame().height()));
         // The edge shadows: left of the first pen, right of the last.
         auto hasSubviewAt = [](View* view, const QRectF& frame) {
             for (const auto& sub : view->subviews()) {
@@ -231,7 +236,8 @@ private slots:
         const QColor ink = kind == Kind::Pen ? InkPalette::penColor(5) : InkPalette::highlighterColor(5);
         const QString name = kind == Kind::Pen ? "pen" : "marker";
         QCOMPARE(stage.desk.events, QStringList { name + " colour " + ink.name() });
-        QCOMPARE(kind == Kind::Pen ? stage.settings()->currentPenColor() : stage.settings()->currentHighlighterColor(),
+        QCOMPARE(kind == Kind::Pen ? stage.settings()->currentPenColor()
+                                   : stage.settings()->currentHighlighterColor(),
             std::optional<int>(5));
         QCOMPARE(rack->colorButton(5)->frame().y(), 0.0);
         QCOMPARE(rack->colorButton(previous)->frame().y(), -30.0);
@@ -281,7 +287,8 @@ private slots:
         stage.driver.tap(centreInWindow(label));
         const QString name = kind == Kind::Pen ? "pen" : "marker";
         QCOMPARE(stage.desk.events, QStringList { QString("%1 width %2").arg(name).arg(stored) });
-        QCOMPARE(kind == Kind::Pen ? stage.settings()->currentPenSize() : stage.settings()->currentHighlighterSize(),
+        QCOMPARE(kind == Kind::Pen ? stage.settings()->currentPenSize()
+                                   : stage.settings()->currentHighlighterSize(),
             std::optional<float>(stored));
         QCOMPARE(rack->brushSizeIndicatorView()->brushSize(), previewSize);
         stage.driver.advance(2);
@@ -364,12 +371,15 @@ private slots:
         pen->closePenRack();
         QCOMPARE(drawer->frame().y(), -height - 20);
         stage.driver.advance(0.3);
-        QVERIFY(alive.isNull() || stage.desk.current == nullptr);
+        QCOMPARE(stage.desk.events, QStringList { "pen closed" });
+        stage.driver.runUntilIdle();
+        QVERIFY(alive.isNull()); // the desk dropped it
 
         Stage second;
         auto* eraser = second.open<EraserRackView>(Kind::Eraser);
         eraser->closeEraserRack();
-        QCOMPARE(eraser->eraserRackImageView()->frame().y(), -eraser->eraserRackImageView()->frame().height());
+        QCOMPARE(
+            eraser->eraserRackImageView()->frame().y(), -eraser->eraserRackImageView()->frame().height());
     }
 
     // A second close, or the delayed close after an outside touch already closed the rack, does
@@ -384,7 +394,8 @@ private slots:
         QVERIFY(!pen->isCloseScheduled());
         pen->closePenRack();
         stage.driver.advance(2);
-        QCOMPARE(stage.desk.events, (QStringList { "pen colour " + InkPalette::penColor(2).name(), "pen closed" }));
+        QCOMPARE(stage.desk.events,
+            (QStringList { "pen colour " + InkPalette::penColor(2).name(), "pen closed" }));
     }
 
     // A rack dropped before its delayed close comes due: the close is dropped with it (nothing

@@ -112,7 +112,8 @@ private slots:
             const QImage picture = desk.show(rack);
             TestPictures::save(picture, "rack-pen" + suffix);
             // The chosen pen's tip hangs lowest, in its ink; the raised pens end higher.
-            const QRectF chosen = rack->penButton(9)->convertRectToView(rack->penButton(9)->bounds(), nullptr);
+            const QRectF chosen
+                = rack->penButton(9)->convertRectToView(rack->penButton(9)->bounds(), nullptr);
             const QColor tip = at(picture, chosen.center().x(), chosen.top() + 139);
             QVERIFY2(ImageFixtures::near(tip, InkPalette::penColor(9), 40), qPrintable(tip.name()));
         }

@@ -11,10 +11,10 @@
 namespace {
 
 // The ink colours of the pens and highlighters, in the order of their stored colour indices.
-const unsigned kPenInks[17] = { 0xED1C24, 0x9E0B0F, 0xF7941D, 0xA3620A, 0xFFF200, 0x8DC63F, 0x00A651, 0x007236,
-    0x00AEEF, 0x0054A6, 0x003471, 0x440E62, 0xEC008C, 0x9E005D, 0xFFFFFF, 0x959595, 0x000000 };
-const unsigned kHighlighterInks[8] = { 0xFFFF00, 0xFFA800, 0xFF11E8, 0xFF0042, 0xDE00FF, 0x185FFF, 0x00FFFC,
-    0x2AFF00 };
+const unsigned kPenInks[17] = { 0xED1C24, 0x9E0B0F, 0xF7941D, 0xA3620A, 0xFFF200, 0x8DC63F, 0x00A651,
+    0x007236, 0x00AEEF, 0x0054A6, 0x003471, 0x440E62, 0xEC008C, 0x9E005D, 0xFFFFFF, 0x959595, 0x000000 };
+const unsigned kHighlighterInks[8]
+    = { 0xFFFF00, 0xFFA800, 0xFF11E8, 0xFF0042, 0xDE00FF, 0x185FFF, 0x00FFFC, 0x2AFF00 };
 
 // A horizontal cylinder shading across `rect`: dark edges, the colour, a highlight left of centre.
 void fillCylinder(QPainter& p, const QPainterPath& path, const QRectF& rect, const QColor& c)
@@ -73,7 +73,8 @@ void drawPen(QPainter& p, const QColor& ink)
     // A printed band near the grip.
     QPainterPath band;
     band.addRect(QRectF(barrel.left(), 84, barrel.width(), 6));
-    fillCylinder(p, band, barrel, art::mix(ink, ink.lightness() > 160 ? QColor(60, 60, 60) : QColor(255, 255, 255), 0.45));
+    fillCylinder(p, band, barrel,
+        art::mix(ink, ink.lightness() > 160 ? QColor(60, 60, 60) : QColor(255, 255, 255), 0.45));
     QPainterPath ringPath;
     ringPath.addRoundedRect(ring, 1.5, 1.5);
     fillCylinder(p, ringPath, ring, art::rgb(0xc9ccd1));
