@@ -62,7 +62,12 @@ public:
     {
         Keyboard::setOnScreenKeyboardEnabled(false);
         window.makeKeyWindow();
-        root = std::make_shared<View>(landscape ? QRectF(0, 20, 1024, 748) : QRectF(0, 20, 768, 1004));
+        // The root view sits where a screen's root goes, turned with the interface in landscape.
+        const int orientation = landscape ? 3 : 1;
+        window.setInterfaceOrientation(orientation);
+        root = std::make_shared<View>(Window::rootFrameForOrientation(orientation));
+        root->setTransform(Window::rootTransformForOrientation(orientation));
+        root->setBounds(QRectF(QPointF(), Window::rootSizeForOrientation(orientation)));
         root->setBackgroundColor(QColor(96, 64, 40));
         window.addSubview(root);
         driver.flush();
@@ -74,6 +79,13 @@ public:
         sheet.reset();
         driver.flush();
         Keyboard::resetOnScreenKeyboardSetting();
+    }
+
+    // The window as the user sees it, upright in either orientation.
+    QImage renderUpright(double scale)
+    {
+        const QImage scene = driver.renderScene(scale);
+        return scene.transformed(Window::interfaceTransform(window.interfaceOrientation()).inverted());
     }
 
     ManagedObjectContext* context() { return store.store().managedObjectContext(); }

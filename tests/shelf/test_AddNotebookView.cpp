@@ -389,7 +389,7 @@ private slots:
         AddNotebookView* sheet = s.open();
         QCOMPARE(sheet->backgroundImageView()->frame(), panel);
         // Turning the screen resizes the sheet with its superview; the panel centres again.
-        s.root->setFrame(landscape ? QRectF(0, 20, 768, 1004) : QRectF(0, 20, 1024, 748));
+        s.root->setBounds(QRectF(QPointF(), landscape ? QSizeF(768, 1004) : QSizeF(1024, 748)));
         s.driver.flush();
         QCOMPARE(sheet->frame(), s.root->bounds());
         QCOMPARE(sheet->backgroundImageView()->frame().center(), s.root->bounds().center());
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(create);
         QCOMPARE(create->frame(), QRectF(0, 0, 210, sheet->papersScrollView()->frame().height()));
         QCOMPARE(sheet->papersScrollView()->contentSize().width(), 210.0);
-        QCOMPARE(create->captionLabel()->text(), QStringLiteral("Make a paper from one of your photos"));
+        QCOMPARE(create->captionLabel()->text(), QStringLiteral("New paper from a photo"));
 
         QVERIFY(s.tapAndSettle(create));
         QCOMPARE(s.recorder.log, QStringList { "custom paper []" });

@@ -53,7 +53,7 @@ QImage holidayPhoto()
 QImage save(NotebookSheetFixture& s, const QString& name)
 {
     s.driver.advance(1);
-    const QImage shot = s.driver.renderScene(2);
+    const QImage shot = s.renderUpright(2);
     if (TestPictures::save(shot, name).isEmpty())
         return {};
     return shot;
@@ -121,10 +121,11 @@ private slots:
         QVERIFY(sheet->categoryPopover() && sheet->categoryPopover()->isPopoverVisible());
         const QImage shot = save(s, QStringLiteral("notebook-sheet-%1-categories-%2.png")
                                         .arg(papers ? "paper" : "cover", landscape ? "landscape" : "portrait"));
-        // The popover hangs below the label it opened from.
-        const QRectF popover = sheet->categoryPopover()->popoverFrame();
-        const QRectF anchor = label->convertRectToView(label->bounds(), nullptr);
-        QVERIFY(popover.top() >= anchor.bottom() - 1);
+        // The popover hangs below the label it opened from, as tall as its rows.
+        QCOMPARE(sheet->categoryPopover()->popoverArrowDirection(), PopoverArrowDirectionUp);
+        QCOMPARE(sheet->categoryPopover()->anchorRect(), label->convertRectToView(label->bounds(), nullptr));
+        auto* picker = static_cast<CategoryPickerViewController*>(sheet->categoryPopover()->contentViewController());
+        QCOMPARE(sheet->categoryPopover()->popoverContentSize(), QSizeF(250, 44 * picker->categoryGUIDs().size()));
         QVERIFY(!shot.isNull());
     }
 

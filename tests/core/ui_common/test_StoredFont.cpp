@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QtTest>
+#include <algorithm>
 
 // Stored font names resolve to the faces they are drawn in: the built-in names to their metric
 // twins, a face of the host's fonts even before the font list has loaded them, anything else to
@@ -24,7 +25,9 @@ private slots:
     // First: nothing in this process has loaded the host's families yet.
     void hostFaceResolvesBeforeTheListIsLoaded()
     {
-        if (!QFontDatabase::families().contains(QStringLiteral("P052")))
+        const QStringList families = QFontDatabase::families();
+        if (std::none_of(families.begin(), families.end(),
+                [](const QString& family) { return family.section(QLatin1String(" ["), 0, 0) == QLatin1String("P052"); }))
             QSKIP("the host has no P052 family");
         QVERIFY(Font::fontWithName(QStringLiteral("P052-Roman"), 24).isNull());
         const Font font = StoredFont::fontNamed(QStringLiteral("P052-Roman"), 24);
