@@ -210,6 +210,7 @@ void AddNotebookView::populatePapersScrollView(const QString& categoryGUID)
         auto tile = std::make_shared<PaperPreviewThumbnailView>(
             QRectF(kPaperTileWidth * i, 0, kPaperTileWidth, height), themes[i]);
         tile->setDelegate(this);
+        tile->setVisibleActionSheetRecorder(m_recordSheet);
         tile->editPaperButton()->setHidden(!custom);
         tile->deletePaperButton()->setHidden(!custom);
         m_papersScrollView->addSubview(tile);
@@ -346,6 +347,15 @@ void AddNotebookView::paperPreviewThumbnailViewDeletePaper(PaperPreviewThumbnail
     populatePapersScrollView(QLatin1String(PaperThemes::kCustomCategory));
 }
 
+void AddNotebookView::setVisibleActionSheetRecorder(ActionSheetRecorder recorder)
+{
+    m_recordSheet = std::move(recorder);
+    for (const std::shared_ptr<View>& view : m_papersArray) {
+        if (auto* tile = dynamic_cast<PaperPreviewThumbnailView*>(view.get()))
+            tile->setVisibleActionSheetRecorder(m_recordSheet);
+    }
+}
+
 void AddNotebookView::setPhotosPopover(std::shared_ptr<PopoverController> popover)
 {
     m_photosPopover = std::move(popover);
@@ -395,6 +405,8 @@ void AddNotebookView::createButtonAction()
         localized(QStringLiteral("ApplyToAllPages")),
         QStringList { localized(QStringLiteral("DefaultGoingForward")), localized(QStringLiteral("Cancel")) });
     m_paperChangeQuestion = question.get(); // the platform's list of shown sheets holds it
+    if (m_recordSheet)
+        m_recordSheet(question.get());
     question->showFromRect(m_createButton->bounds(), m_createButton.get(), true);
 }
 
@@ -402,6 +414,8 @@ void AddNotebookView::actionSheetDidDismissWithButtonIndex(ActionSheet* actionSh
 {
     Q_UNUSED(actionSheet);
     m_paperChangeQuestion = nullptr;
+    if (m_recordSheet)
+        m_recordSheet(nullptr);
     if (buttonIndex == ApplyToAllPages) {
         applyPaperToAllPages();
         saveNotebook();

@@ -24,6 +24,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,11 @@ public:
     void setCustomPaperPopover(std::shared_ptr<PopoverController> popover);
     // The paper-change question while it shows.
     ActionSheet* paperChangeQuestion() const { return m_paperChangeQuestion; }
+    // Told of each action sheet of the sheet and its paper tiles when it shows and (with none)
+    // when it has gone: the application's record of the action sheet on screen, which the
+    // rotating shelf dismisses.
+    using ActionSheetRecorder = std::function<void(ActionSheet*)>;
+    void setVisibleActionSheetRecorder(ActionSheetRecorder recorder);
 
     void layoutSubviews() override;
     void populateCoversScrollView(const QString& categoryGUID);
@@ -171,4 +177,5 @@ private:
     std::shared_ptr<PopoverController> m_photosPopover;
     std::shared_ptr<PopoverController> m_customPaperPopover;
     QPointer<ActionSheet> m_paperChangeQuestion;
+    ActionSheetRecorder m_recordSheet;
 };

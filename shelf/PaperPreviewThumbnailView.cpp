@@ -105,6 +105,8 @@ void PaperPreviewThumbnailView::deletePaperButtonAction()
     auto sheet = std::make_shared<ActionSheet>(localized(QStringLiteral("DeleteTemplateCaution")), this,
         QString(), localized(QStringLiteral("YesPleaseDelete")), QStringList { localized(QStringLiteral("Cancel")) });
     m_confirmation = sheet.get(); // the platform's list of shown sheets holds it while it shows
+    if (m_recordSheet)
+        m_recordSheet(sheet.get());
     sheet->showFromRect(m_deleteButton->bounds(), m_deleteButton.get(), true);
 }
 
@@ -112,6 +114,8 @@ void PaperPreviewThumbnailView::actionSheetDidDismissWithButtonIndex(ActionSheet
 {
     Q_UNUSED(actionSheet);
     m_confirmation = nullptr;
+    if (m_recordSheet)
+        m_recordSheet(nullptr);
     if (buttonIndex == kDeleteIndex && m_delegate)
         m_delegate->paperPreviewThumbnailViewDeletePaper(this, m_paperGUID);
 }

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Button;
@@ -38,6 +39,10 @@ public:
     ImageView* newBadgeView() const { return m_newBadge.get(); }
     // The delete confirmation while it shows.
     ActionSheet* deleteConfirmation() const { return m_confirmation; }
+    // Told of the confirmation when it shows and (with none) when it has gone: the application's
+    // record of the action sheet on screen, which a rotating screen dismisses.
+    using ActionSheetRecorder = std::function<void(ActionSheet*)>;
+    void setVisibleActionSheetRecorder(ActionSheetRecorder recorder) { m_recordSheet = std::move(recorder); }
 
     void setSelected(bool selected);
     bool getSelected() const;
@@ -59,4 +64,5 @@ private:
     std::shared_ptr<Button> m_deleteButton;
     std::shared_ptr<ImageView> m_newBadge;
     QPointer<ActionSheet> m_confirmation;
+    ActionSheetRecorder m_recordSheet;
 };

@@ -51,6 +51,7 @@ public:
     }
 
     QStringList log;
+    QStringList visibleSheets; // what the application's record of the shown action sheet heard
     ShelfItem* saved = nullptr;
     Control* customAnchor = nullptr;
 };
@@ -95,6 +96,9 @@ public:
         sheet = std::make_shared<AddNotebookView>(root->bounds(), item);
         sheet->setDelegate(&recorder);
         sheet->setCustomPaperDelegate(&recorder);
+        sheet->setVisibleActionSheetRecorder([this](ActionSheet* shown) {
+            recorder.visibleSheets << (shown ? shown->title() : QStringLiteral("none"));
+        });
         root->addSubview(sheet);
         driver.flush();
         return sheet.get();

@@ -286,6 +286,7 @@ private slots:
 
         QVERIFY(!sheet->paperChangeQuestion());
         QVERIFY(ActionSheet::visibleActionSheets().isEmpty());
+        QCOMPARE(s.recorder.visibleSheets, (QStringList { "This notebook already has pages. Should they take the new paper too?", "none" }));
         QCOMPARE(s.recorder.log, saved ? QStringList { "updated" } : QStringList());
         QCOMPARE(item->paperTheme(), QString(saved ? kPaperCollegeRuledGreen : kPaperCollegeRuledWhite));
         const QList<QString> expected = pagesChange ? QList<QString>(3, kPaperCollegeRuledGreen) : before;
@@ -483,6 +484,8 @@ private slots:
             QVERIFY(s.driver.tapOutsideOverlays(QPointF(20, 1000)));
         s.driver.advance(1);
 
+        QCOMPARE(s.recorder.visibleSheets,
+            (QStringList { "Delete this paper? Notebooks that use it keep showing it.", "none" }));
         const bool deleted = answer == 0;
         QCOMPARE(papers.getPaperThemesForCategory(PaperThemes::kCustomCategory).contains(doomed), !deleted);
         QCOMPARE(bool(s.paperTile(doomed)), !deleted);
