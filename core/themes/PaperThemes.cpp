@@ -12,6 +12,7 @@
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
+#include "core/ui_common/StoredFont.h"
 #include "core/ui_common/StringAdditions.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
@@ -320,11 +321,10 @@ float PaperThemes::defaultLineHeight()
 float PaperThemes::defaultFontSizeForFont(const QString& fontName)
 {
     const float lineHeight = defaultLineHeight();
+    // Measured in the face the text will be drawn in, also for a name this host does not know.
+    const Font face = StoredFont::fontNamed(fontName, 12);
     for (int size = 1; size <= 999; ++size) {
-        const Font font = Font::fontWithName(fontName, size);
-        if (font.isNull())
-            break; // the name is unknown at every size
-        if (font.lineHeight() >= lineHeight)
+        if (face.fontWithSize(size).lineHeight() >= lineHeight)
             return float(size);
     }
     return 20.0f;

@@ -66,7 +66,8 @@ public:
 
     float defaultLineHeight() override;
     // The smallest whole size from 1 to 999 at which the font's line height reaches
-    // defaultLineHeight(); 20 when none does (an unknown font included).
+    // defaultLineHeight(); 20 when none does. The font is the one StoredFont maps the name to, so
+    // an unknown name measures as the face text boxes fall back to.
     float defaultFontSizeForFont(const QString& fontName) override;
 
     QStringList getSortedPaperThemeCategoryGUIDs(); // "CUSTOM" last

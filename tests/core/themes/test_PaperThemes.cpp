@@ -1,5 +1,6 @@
 #include "core/themes/PaperThemes.h"
 #include "platform/services/Bundle.h"
+#include "core/ui_common/StoredFont.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -174,7 +175,9 @@ private slots:
         QTest::newRow("50 in ArialMT") << "ArialMT" << 50.0f << 44.0f;
         QTest::newRow("nothing to reach") << "ArialMT" << 0.0f << 1.0f;
         QTest::newRow("beyond every size") << "ArialMT" << 5000.0f << 20.0f;
-        QTest::newRow("unknown font") << "NoSuchFont-Bold" << 40.0f << 20.0f;
+        // An unknown name is measured in the face text boxes draw it with (ArialMT: 35 gives 40.2).
+        QTest::newRow("unknown font measures as the fallback face") << "NoSuchFont-Bold" << 40.0f << 35.0f;
+        QTest::newRow("metric twin of Times") << "TimesNewRomanPSMT" << 50.0f << 44.0f;
     }
     void fontSizeReachesTheLineHeight()
     {
@@ -185,8 +188,8 @@ private slots:
         papers().setCurrentPaperTheme("sized");
         QCOMPARE(papers().defaultFontSizeForFont(font), size);
         if (size > 1 && size != 20) {
-            QVERIFY(Font::fontWithName(font, size).lineHeight() >= lineHeight);
-            QVERIFY(Font::fontWithName(font, size - 1).lineHeight() < lineHeight);
+            QVERIFY(StoredFont::fontNamed(font, size).lineHeight() >= lineHeight);
+            QVERIFY(StoredFont::fontNamed(font, size - 1).lineHeight() < lineHeight);
         }
     }
 

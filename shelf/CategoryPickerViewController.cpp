@@ -1,0 +1,91 @@
+#include "shelf/CategoryPickerViewController.h"
+
+#include "core/themes/CoverThemes.h"
+#include "core/themes/PaperThemes.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "shelf/RoundedRectMessageView.h"
+
+namespace {
+const QRectF kBadgeFrame(CategoryPickerViewController::kPopoverWidth - 40, 12, 30, 20);
+const QColor kBadgeColor = QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3); // light grey
+} // namespace
+
+CategoryPickerViewController::CategoryPickerViewController(TableViewStyle style, int pickerType)
+    : m_style(style)
+    , m_pickerType(pickerType)
+{
+    m_categoryGUIDs = pickerType == Papers ? PaperThemes::sharedPaperThemes().getSortedPaperThemeCategoryGUIDs()
+                                           : CoverThemes::sharedCoverThemes().getSortedCoverThemeCategoryGUIDs();
+    setContentSizeForViewInPopover(QSizeF(kPopoverWidth, kRowHeight * m_categoryGUIDs.size()));
+}
+
+CategoryPickerViewController::~CategoryPickerViewController()
+{
+    if (isViewLoaded()) {
+        tableView()->setDataSource(nullptr);
+        tableView()->setDelegate(nullptr);
+    }
+}
+
+void CategoryPickerViewController::loadView()
+{
+    const QSizeF size = contentSizeForViewInPopover();
+    auto table = std::make_shared<TableView>(QRectF(QPointF(), size), m_style);
+    table->setRowHeight(kRowHeight);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    setView(table);
+}
+
+TableView* CategoryPickerViewController::tableView() const
+{
+    return static_cast<TableView*>(const_cast<CategoryPickerViewController*>(this)->view().get());
+}
+
+int CategoryPickerViewController::themeCount(const QString& categoryGUID) const
+{
+    return int(m_pickerType == Papers ? PaperThemes::sharedPaperThemes().getPaperThemesForCategory(categoryGUID).size()
+                                      : CoverThemes::sharedCoverThemes().getCoverThemesForCategory(categoryGUID).size());
+}
+
+QString CategoryPickerViewController::categoryName(const QString& categoryGUID) const
+{
+    return m_pickerType == Papers ? PaperThemes::sharedPaperThemes().getPaperThemeCategoryNameForGUID(categoryGUID)
+                                  : CoverThemes::sharedCoverThemes().getCoverThemeCategoryNameForGUID(categoryGUID);
+}
+
+int CategoryPickerViewController::tableViewNumberOfRowsInSection(TableView* tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return int(m_categoryGUIDs.size());
+}
+
+std::shared_ptr<TableViewCell> CategoryPickerViewController::tableViewCellForRowAtIndexPath(
+    TableView* tableView, const IndexPath& indexPath)
+{
+    const QString identifier = QString::fromLatin1(kCellIdentifier);
+    auto cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, identifier);
+        auto badge = std::make_shared<RoundedRectMessageView>(kBadgeFrame, QString());
+        badge->setRectColor(kBadgeColor);
+        badge->setTag(kBadgeTag);
+        cell->addSubview(badge);
+    }
+    const QString guid = m_categoryGUIDs.value(indexPath.row);
+    if (auto* badge = dynamic_cast<RoundedRectMessageView*>(cell->viewWithTag(kBadgeTag)))
+        badge->messageLabel()->setText(QString::number(themeCount(guid)));
+    cell->textLabel()->setText(categoryName(guid));
+    return cell;
+}
+
+void CategoryPickerViewController::tableViewDidSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView);
+    if (indexPath.row < 0 || indexPath.row >= m_categoryGUIDs.size() || !m_delegate)
+        return;
+    m_delegate->categoryPickerCategorySelected(this, m_categoryGUIDs[indexPath.row]);
+}
