@@ -122,8 +122,12 @@ public:
     // A neighbour slot's image; waits for a load that has been started (under the slot's lock).
     QImage nextPageImage();
     QImage previousPageImage();
+    // Replace the image a neighbour slot holds for its page (a running load is cancelled); with an
+    // index, the slot holds that page.
     void setNextPageImage(const QImage& image);
     void setPreviousPageImage(const QImage& image);
+    void setNextPageImage(int index, const QImage& image);
+    void setPreviousPageImage(int index, const QImage& image);
     // With a stored page at `index`, starts a loader thread that fills the slot; otherwise
     // empties the slot. Any thread's earlier load of the slot is cancelled first.
     void cacheNextPageImageWithIndex(int index);
@@ -160,7 +164,7 @@ private:
     Page* createPage(int index);
     void storePageValues(Page* page);
     bool commit();
-    void startBackgroundSave(Page* page, int index, const QImage& image, bool savePage, bool saveThumbnail);
+    void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer);
     void saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error);
     void reportFailure(int index, const QString& detail);
     void cacheSlot(DeskPageSlot& slot, int index);
@@ -185,6 +189,7 @@ private:
 
     QSet<ManagedObjectID> m_failedSaves;
     std::shared_ptr<Timer> m_idleTimer;
+    double m_lastInput = 0;
     // Reports of background saves and the idle timer hold it weakly: once the store is gone
     // they do nothing.
     std::shared_ptr<Liveness> m_liveness;
