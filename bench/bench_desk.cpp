@@ -16,6 +16,7 @@
 #include "ink/WritingSurfaceView.h"
 #include "platform/accessory/AccessoryManager.h"
 #include "ink/pen/SmartPenEngine.h"
+#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/RunLoop.h"

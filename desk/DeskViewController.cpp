@@ -145,6 +145,7 @@ void DeskViewController::buildRootControls()
 
     m_deskToolbarView = std::make_shared<DeskToolbarView>(QRectF(0, 0, 768, 44), this);
     m_deskToolbarView->setAutoresizingMask(View::FlexibleWidth);
+    m_deskToolbarView->debuggingButton1()->setHidden(true);
     root->addSubview(m_deskToolbarView);
     m_deskMode = DeskModePen;
     m_deskToolbarView->penButton()->setSelected(true);

@@ -13,6 +13,7 @@
 #include "desk/DeskHost.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DesktopView.h"
 #include "desk/DeskViewController.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
@@ -20,11 +21,13 @@
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/accessory/AccessoryManager.h"
+#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -34,6 +37,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -113,7 +117,8 @@ struct DeskScene {
         desk->setHost(&host);
         desk->setShelfItemManagedObject(notebook);
         window->addSubview(desk->view());
-        driver->flush();
+        // The toolbar's groups fade in.
+        driver->advance(1);
     }
 
     void close()
@@ -156,6 +161,25 @@ struct DeskScene {
             driver->moved(id, inWindow(surface, a + (b - a) * (i / 20.0)));
         }
         driver->ended(id, inWindow(surface, b));
+        driver->runUntilIdle();
+    }
+
+    // A wavy stroke along a baseline, like a handwritten word.
+    void writeWord(QPointF start, double length)
+    {
+        WritingSurfaceView* surface = desk->writingView();
+        auto at = [&](double t) {
+            const double x = start.x() + length * t;
+            const double wave = std::sin(t * length / 5.0);
+            return QPointF(x - 3 * std::cos(t * length / 5.0), start.y() - 6 - 6 * wave - (wave > 0.8 ? 5 : 0));
+        };
+        const int id = driver->began(inWindow(surface, at(0)));
+        const int steps = int(length);
+        for (int i = 1; i <= steps; ++i) {
+            driver->advance(0.008);
+            driver->moved(id, inWindow(surface, at(double(i) / steps)));
+        }
+        driver->ended(id, inWindow(surface, at(1)));
         driver->runUntilIdle();
     }
 
@@ -282,12 +306,13 @@ private slots:
         s.turn(true);
         const auto pages = s.storedPages();
         QCOMPARE(pages[0].ink.size(), QSize(736 * scale, 864 * scale));
-        QCOMPARE(pages[0].thumbnail.size(), QSize(184, 216));
+        // 184 x 216 points, drawn at the screen's scale.
+        QCOMPARE(pages[0].thumbnail.size(), QSize(184 * scale, 216 * scale));
         // The stroke's corners stay where they were, a quarter of the page apart.
         const QRect ink = inkBounds(pages[0].ink);
         const QRect thumb = inkBounds(pages[0].thumbnail);
-        QVERIFY2(std::abs(thumb.left() - ink.left() / (4 * scale)) <= 2, qPrintable(QString::number(thumb.left())));
-        QVERIFY2(std::abs(thumb.bottom() - ink.bottom() / (4 * scale)) <= 2, qPrintable(QString::number(thumb.bottom())));
+        QVERIFY2(std::abs(thumb.left() - ink.left() / 4) <= 2, qPrintable(QString::number(thumb.left())));
+        QVERIFY2(std::abs(thumb.bottom() - ink.bottom() / 4) <= 2, qPrintable(QString::number(thumb.bottom())));
     }
 
     // Both pages keep their strokes across turns back and forth, preloaded or not.
@@ -501,15 +526,14 @@ private slots:
         WritingSurfaceView* surface = s.desk->writingView();
         const QPointF root = surface->convertPointToView(down, s.desk->view().get());
         s.desk->penDownEvent(root);
+        // The first page has nothing before it and nothing past it: a tap asks and gets the message.
+        QCOMPARE(s.driver->findViews<SmartMessageView>(s.desk->view().get()).size(), turns ? 1 : 0);
         s.desk->penMoveEvent(root + QPointF(30, -300));
         s.desk->penUpEvent(root + QPointF(60, -300));
         s.driver->advance(LeavesView::kTurnDuration + 0.1);
         s.driver->runUntilIdle();
         QCOMPARE(s.desk->writingView()->ink().isDirty(), !turns);
         QVERIFY(s.desk->pageCurlView()->canTurnPage());
-        // The first page has nothing before it and nothing past it: a tap asks and gets the message.
-        if (turns)
-            QCOMPARE(s.driver->findViews<SmartMessageView>(s.desk->view().get()).size(), 1);
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
     }
@@ -589,18 +613,24 @@ private slots:
     {
         DeskScene s(2, [](ShelfItem* notebook) { notebook->setTitle("Field notes"); });
         for (int line = 0; line < 6; ++line) {
-            const double y = 120 + line * 38;
-            for (int word = 0; word < 5; ++word) {
-                const double x = 80 + word * 110;
-                s.write({ x, y }, { x + 60 + (line * 7 + word * 13) % 30, y - 6 });
+            const double y = 165 + line * 40; // on the paper's rules
+            double x = 70;
+            for (int word = 0; word < 5 - line % 2; ++word) {
+                const double length = 50 + (line * 17 + word * 29) % 60;
+                s.writeWord({ x, y }, length);
+                x += length + 24;
             }
         }
         const QImage picture = s.driver->renderScene(2);
         QVERIFY(!TestPictures::save(picture, "desk-written.png").isEmpty());
         // Ink shows through the window at its place, the toolbar above, the page footer below it.
-        const QPointF ink = s.inWindow(s.desk->writingView(), { 110, 118 });
-        const QColor c = picture.pixelColor(int(ink.x() * 2), int(ink.y() * 2));
-        QVERIFY2(c.lightness() < 160, qPrintable(c.name()));
+        const QPointF start = s.inWindow(s.desk->writingView(), { 67, 159 }); // the first word's first point
+        int dark = 0;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx)
+                dark += picture.pixelColor(int(start.x() * 2) + dx, int(start.y() * 2) + dy).lightness() < 120;
+        }
+        QVERIFY2(dark > 0, "no ink where it was written");
         s.turn(true);
         QVERIFY(!TestPictures::save(s.driver->renderScene(2), "desk-second-page.png").isEmpty());
     }

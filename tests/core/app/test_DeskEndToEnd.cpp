@@ -13,6 +13,7 @@
 #include "desk/DeskViewController.h"
 #include "desk/LeavesView.h"
 #include "ink/WritingSurfaceView.h"
+#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Application.h"
