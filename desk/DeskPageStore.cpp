@@ -117,6 +117,8 @@ std::optional<QImage> DeskPageStore::unsavedImage(const ManagedObjectID& page) c
 
 QImage DeskPageStore::getImageForPage(int index)
 {
+    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd())
+        return *kept;
     if (index < 0 || index >= numberOfPages())
         return {};
     Page* page = getPageManagedObject(index);
@@ -228,8 +230,15 @@ bool DeskPageStore::commit()
     if (!mainContext)
         return false;
     m_stack.commitDataChanges();
-    // A store that refuses the write (read-only) keeps the changes unsaved in the context.
-    return !mainContext->hasChanges();
+    if (!mainContext->hasChanges())
+        return true;
+    // A store that refuses the write (read-only) keeps the changes in the context, where every
+    // later fetch would try to write them again and fail for good. They go; the ink is kept.
+    for (ManagedObject* object : mainContext->insertedObjects())
+        mainContext->deleteObject(object);
+    for (ManagedObject* object : mainContext->updatedObjects() + mainContext->deletedObjects())
+        mainContext->refreshObject(object, false);
+    return false;
 }
 
 bool DeskPageStore::saveImageForPage(
@@ -249,15 +258,17 @@ bool DeskPageStore::saveImageForPage(
     if (created)
         page = createPage(index);
     if (!page) {
+        keepImage(index, image);
         reportFailure(index, QStringLiteral("there is no store"));
         return false;
     }
     storePageValues(page);
     if (!commit()) {
-        // The unsaved changes stay in the context (the new page and its values are not dropped).
+        keepImage(index, image);
         reportFailure(index, QStringLiteral("the store did not take the page"));
         return false;
     }
+    m_keptImages.remove(index);
     const ManagedObjectID pageID = page->objectID();
     const bool hasText = !page->textEntries().isEmpty();
     turnIntoFault(page);
@@ -300,8 +311,10 @@ void DeskPageStore::saveFinished(const ManagedObjectID& page, int index, bool sa
 {
     if (saved) {
         // A later save may have failed meanwhile: only the latest state of the page counts.
-        if (!m_services.unsavedPageSave(page))
+        if (!m_services.unsavedPageSave(page)) {
             m_failedSaves.remove(page);
+            pageStored(index);
+        }
         return;
     }
     m_failedSaves.insert(page);
@@ -313,12 +326,29 @@ void DeskPageStore::saveFinished(const ManagedObjectID& page, int index, bool sa
 void DeskPageStore::reportFailure(int index, const QString& detail)
 {
     qWarning().noquote() << "Page" << index + 1 << "was not saved:" << detail;
+    // Retries that fail again (the idle save, a disk that stays full) do not ask again.
+    if (m_reportedFailures.contains(index))
+        return;
+    m_reportedFailures.insert(index);
     if (m_delegate)
         m_delegate->deskPageStoreSaveFailed(index, localized(kSaveFailedKey));
 }
 
+void DeskPageStore::keepImage(int index, const QImage& image)
+{
+    m_keptImages.insert(index, image);
+    placeSavedImageInSlots(index, image);
+}
+
+void DeskPageStore::pageStored(int index)
+{
+    m_reportedFailures.remove(index);
+}
+
 bool DeskPageStore::pageSaveFailed(int index)
 {
+    if (m_keptImages.contains(index))
+        return true;
     Page* page = getPageManagedObject(index);
     if (!page)
         return false;
@@ -392,6 +422,12 @@ bool DeskPageStore::flush()
     if (!m_notebook)
         return true;
     // Saves that failed get one more try before the store closes.
+    const QHash<int, QImage> kept = m_keptImages;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        saveImageForPage(it.key(), it.value(), true, true);
+    m_services.waitForPendingSaves();
+    if (!m_keptImages.isEmpty())
+        return false;
     bool retried = false;
     for (Page* page : m_notebook->pages()) {
         if (const std::optional<PageSaveRequest> unsaved = m_services.unsavedPageSave(page->objectID())) {
@@ -568,8 +604,8 @@ QImage DeskPageStore::beginTurn(int fromIndex, int toIndex)
     DeskPageSlot& slot = m_justTurnedNext ? *m_nextSlot : *m_previousSlot;
     const QImage target = slotImageForPage(slot, toIndex);
     if (dirty) {
-        // The dirty flag goes only with the image in the writer's hands.
-        if (saveImageForPage(fromIndex, m_currentPageImage, true, true))
+        // The dirty flag goes only with the image in the writer's hands, or kept for a retry.
+        if (saveImageForPage(fromIndex, m_currentPageImage, true, true) || m_keptImages.contains(fromIndex))
             m_delegate->deskPageStoreSetDirty(false);
     }
     return target;

@@ -25,6 +25,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -104,7 +105,7 @@ public:
     void setNewPageCreationFlag(bool flag) { m_newPageCreationFlag = flag; }
     // The last save of page `index` failed and its image waits in memory.
     bool pageSaveFailed(int index);
-    // Hands every failed save of this notebook to the writer again.
+    // Hands every failed background save of this notebook to the writer again.
     void retryFailedSaves();
     // Waits for the loaders and the writer (quit, closing, termination). True when every page of
     // this notebook is stored.
@@ -167,6 +168,8 @@ private:
     void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer);
     void saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error);
     void reportFailure(int index, const QString& detail);
+    void keepImage(int index, const QImage& image);
+    void pageStored(int index);
     void cacheSlot(DeskPageSlot& slot, int index);
     QImage slotImageForPage(DeskPageSlot& slot, int index);
     void placeSavedImageInSlots(int index, const QImage& image);
@@ -187,7 +190,9 @@ private:
     int m_previousPageIndex = 0;
     bool m_newPageCreationFlag = false;
 
-    QSet<ManagedObjectID> m_failedSaves;
+    QSet<ManagedObjectID> m_failedSaves; // the writer could not store the page
+    QHash<int, QImage> m_keptImages; // the main context could not store the page: its ink waits here
+    QSet<int> m_reportedFailures; // the user is told once per page until it is saved
     std::shared_ptr<Timer> m_idleTimer;
     double m_lastInput = 0;
     // Reports of background saves and the idle timer hold it weakly: once the store is gone

@@ -11,7 +11,9 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
+#include "support/ReadOnlyPath.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -485,6 +487,43 @@ private slots:
         QVERIFY(m_desk.dirty);
         QCOMPARE(m_desk.failures, QList<int> { 0 });
         services().setStoreStack(m_stack.get());
+    }
+
+    // A store that cannot be written refuses the page on the main thread: the ink stays in
+    // memory, comes back with the page, and the user is told once.
+    void aStoreThatRefusesTheWriteKeepsTheInkInMemory()
+    {
+        storePages(2);
+        services().setStoreStack(nullptr);
+        m_stack.reset();
+        ReadOnlyPath readOnly(QFileInfo(StoreStack().storePath()).absolutePath());
+        if (!readOnly.isReadOnly())
+            QSKIP("this file system cannot make a folder read-only for this user");
+        m_stack = std::make_unique<StoreStack>();
+        services().setStoreStack(m_stack.get());
+        QVERIFY(m_stack->isReadOnly());
+        m_notebook = m_stack->fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0);
+        open(2);
+        m_desk.surface = m_store->loadPageAtIndex(0);
+        m_desk.write({ 30, 30 }, Qt::black);
+        m_store->beginTurn(0, 1);
+        QCOMPARE(m_desk.failures, QList<int> { 0 });
+        QVERIFY(!m_desk.dirty); // the surface moves on; the ink is kept for the page
+        m_desk.index = 1;
+        m_desk.surface = m_store->endTurn(1);
+
+        m_store->beginTurn(1, 0);
+        m_desk.index = 0;
+        m_desk.surface = m_store->endTurn(0);
+        QCOMPARE(at(m_desk.surface, { 30, 30 }), QColor(Qt::black));
+        QVERIFY(m_desk.dirty);
+        QVERIFY(!m_store->saveNotebookState(true));
+        QVERIFY(m_desk.dirty);
+        QCOMPARE(m_desk.failures, QList<int> { 0 }); // not asked again
+        QVERIFY(!m_store->flush());
+        m_store.reset();
+        services().setStoreStack(nullptr);
+        m_stack.reset();
     }
 
     void idleSave()
