@@ -511,12 +511,21 @@ void DeskViewController::wristProtectionMarkerMoved(float)
 }
 
 // Navigator.
+// A jump never starts while a finger stroke is being written: the turn would take the page
+// away from under it.
+bool DeskViewController::strokeInProgress() const
+{
+    return m_writingView && m_writingView->ink().strokeInProgress();
+}
+
 void DeskViewController::auxiliaryNavigatorTurnPrevious()
 {
-    m_pageCurlView->jumpToPreviousPage();
+    if (!strokeInProgress())
+        m_pageCurlView->jumpToPreviousPage();
 }
 
 void DeskViewController::auxiliaryNavigatorTurnNext()
 {
-    m_pageCurlView->jumpToNextPage();
+    if (!strokeInProgress())
+        m_pageCurlView->jumpToNextPage();
 }

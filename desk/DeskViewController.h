@@ -150,6 +150,8 @@ public:
     int getCurrentOrientation() override;
     void showCalibrationSuggestionMessage();
     bool penStrokeOpen() const { return m_penStrokeOpen; }
+    // A stroke is being written on the surface (finger or pen).
+    bool strokeInProgress() const;
 
     // --- leaving
     void backToShelfButtonAction() override;

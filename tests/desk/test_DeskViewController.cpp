@@ -399,6 +399,28 @@ private slots:
         QCOMPARE(s.desk->wristProtectionMarker()->isHidden(), !wristProtection);
     }
 
+    // The navigator's jumps wait for a stroke in progress to end, so no half-written stroke is
+    // left behind on a page that turned away.
+    void navigatorDoesNotTurnUnderAStroke()
+    {
+        DeskScene s;
+        s.write({ 100, 200 }, { 300, 220 });
+        WritingSurfaceView* surface = s.desk->writingView();
+        const int id = s.driver->began(s.inWindow(surface, { 100, 400 }));
+        s.driver->moved(id, s.inWindow(surface, { 200, 410 }));
+        s.desk->auxiliaryNavigatorTurnNext();
+        QVERIFY(!s.desk->pageCurlView()->isInteractionLocked());
+        QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 0u);
+        s.driver->moved(id, s.inWindow(surface, { 300, 420 }));
+        s.driver->ended(id, s.inWindow(surface, { 350, 420 }));
+        s.desk->auxiliaryNavigatorTurnNext();
+        s.driver->advance(LeavesView::kTurnDuration + 0.1);
+        s.driver->runUntilIdle();
+        QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 1u);
+        const QRect stored = inkBounds(s.storedPages()[0].ink);
+        QVERIFY2(stored.top() <= 410 && stored.bottom() >= 830, qPrintable(QString("%1 %2 %3 %4").arg(stored.left()).arg(stored.top()).arg(stored.right()).arg(stored.bottom()))); // both strokes
+    }
+
     void readOnlyNotebookTakesNoStrokes()
     {
         DeskScene s(2, [](ShelfItem* notebook) {
