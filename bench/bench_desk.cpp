@@ -2,8 +2,8 @@
 // - ink latency: a mouse move delivered to the window's view until the repaint that shows the
 //   new ink has been painted (median_us, p99_us);
 // - page turn: from the end of the turn gesture (the finger lifted) until the next page is on
-//   the writing surface with its ink and the window painted, the turn's animation time itself
-//   stepped on the test clock; with the neighbour preloaded (scale 2) and read at the turn
+//   the writing surface with its ink and the window's view has repainted, the turn's animation
+//   time itself stepped on the test clock (its frames are not painted); with the neighbour preloaded (scale 2) and read at the turn
 //   (scale 1, where the desk does not preload);
 // - memory: resident size with a written 50-page notebook open after turning through every page
 //   (rss_mb).
@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -76,10 +77,12 @@ struct DeskBench {
         request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
         notebook = store->fetchObjects<ShelfItem>(request).value(0);
         window.makeKeyAndVisible();
+        window.graphicsView()->viewport()->installEventFilter(&paints);
         open();
     }
     ~DeskBench()
     {
+        window.graphicsView()->viewport()->removeEventFilter(&paints);
         close();
         DataServices::sharedDataServices().waitForPendingSaves();
         DataServices::sharedDataServices().setStoreStack(nullptr);
@@ -122,13 +125,17 @@ struct DeskBench {
         }
         return id;
     }
+    // The lift, the turn's completion on the test clock, and the window's repaint.
     void finishTurn(int id)
     {
+        const int before = paints.paints;
+        const auto start = std::chrono::steady_clock::now();
         driver.ended(id);
         driver.advance(LeavesView::kTurnDuration + 0.05);
         driver.runUntilIdle();
-        const QImage shown = window.renderScene(Screen::mainScale());
-        benchmark::DoNotOptimize(shown.constBits());
+        deskWork.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (int spin = 0; paints.paints == before && spin < 1000; ++spin)
+            QCoreApplication::processEvents();
     }
     void turnForward() { finishTurn(dragForward()); }
 
@@ -140,6 +147,8 @@ struct DeskBench {
     AccessoryManager accessories;
     SmartPenEngine engine { accessories };
     std::shared_ptr<DeskViewController> desk;
+    PaintCounter paints;
+    std::vector<double> deskWork; // the turn's own work, before the repaint
 };
 
 void mouse(QWidget* viewport, QEvent::Type type, QPointF at)
@@ -165,6 +174,7 @@ void BM_InkLatencyThroughTheWindow(benchmark::State& state)
     mouse(viewport, QEvent::MouseButtonPress, at(p));
     QCoreApplication::processEvents();
     int step = 0;
+    int missed = 0;
     for (auto _ : state) {
         // Words along lines: short moves, a new line now and then (a lift and a press).
         if (++step % 200 == 0) {
@@ -182,7 +192,11 @@ void BM_InkLatencyThroughTheWindow(benchmark::State& state)
             for (int spin = 0; counter.paints == before && spin < 1000; ++spin)
                 QCoreApplication::processEvents();
         });
+        missed += counter.paints == before;
     }
+    // Moves that produced no repaint (should be 0), and whether the moves wrote ink at all.
+    state.counters["moves_without_repaint"] = missed;
+    state.counters["page_written"] = bench.desk->writingView()->ink().isDirty();
     mouse(viewport, QEvent::MouseButtonRelease, at(p));
     viewport->removeEventFilter(&counter);
     BenchStats::report(state, samples);
@@ -202,6 +216,7 @@ void BM_PageTurnGestureEndToPageShown(benchmark::State& state)
     bench.notebook->setCurrentPageIndex(0);
     bench.store->commitDataChanges();
     bench.open();
+    bench.deskWork.clear();
     Samples samples;
     for (auto _ : state) {
         if (bench.desk->pageCurlView()->currentPageIndex() >= 11) {
@@ -218,6 +233,7 @@ void BM_PageTurnGestureEndToPageShown(benchmark::State& state)
         BenchStats::timed(state, samples, [&] { bench.finishTurn(id); });
     }
     BenchStats::report(state, samples);
+    BenchStats::addPercentiles(state, bench.deskWork, "desk_");
 }
 
 void BM_ResidentSizeFiftyPages(benchmark::State& state)
