@@ -146,6 +146,7 @@ void DeskViewController::buildRootControls()
     m_deskToolbarView = std::make_shared<DeskToolbarView>(QRectF(0, 0, 768, 44), this);
     m_deskToolbarView->setAutoresizingMask(View::FlexibleWidth);
     m_deskToolbarView->debuggingButton1()->setHidden(true);
+    disableToolsNotBuiltYet();
     root->addSubview(m_deskToolbarView);
     m_deskMode = DeskModePen;
     m_deskToolbarView->penButton()->setSelected(true);
@@ -180,6 +181,16 @@ void DeskViewController::buildRootControls()
     applyPenState(m_pens->isPenConnected());
     if (m_pens->isPenConnected() && !m_pens->isPenCalibrated())
         showCalibrationSuggestionMessage();
+}
+
+// Text, stickers, photos, regions, wrist protection, zoom, the settings and the finder come with
+// their own work; until then their buttons show dimmed and do nothing.
+void DeskViewController::disableToolsNotBuiltYet()
+{
+    DeskToolbarView* bar = m_deskToolbarView.get();
+    for (Button* button : { bar->textButton(), bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
+             bar->wristProtectionButton(), bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+        button->setEnabled(false);
 }
 
 void DeskViewController::buildQuickLookButton()

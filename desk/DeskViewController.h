@@ -213,6 +213,7 @@ private:
     void buildPageContainer();
     void buildRootControls();
     void buildQuickLookButton();
+    void disableToolsNotBuiltYet();
     void applyPageSettingsToCurl(int index);
     void applyPaperToWritingView();
     void configureBrush();

@@ -242,6 +242,10 @@ private slots:
         QCOMPARE(s.desk->deskMode(), 0);
         QVERIFY(s.desk->deskToolbarView()->penButton()->isSelected());
         QVERIFY(!s.desk->deskToolbarView()->undoButton()->isEnabled());
+        QVERIFY(s.desk->deskToolbarView()->debuggingButton1()->isHidden());
+        // What is not built yet shows dimmed.
+        QVERIFY(!s.desk->deskToolbarView()->zoomButton()->isEnabled());
+        QVERIFY(s.desk->deskToolbarView()->eraserButton()->isEnabled());
     }
 
     // The sample notebook has no pages: one page plus nothing past it; the first stroke adds the
