@@ -307,8 +307,14 @@ void DeskPageStore::startBackgroundSave(
     m_services.backgroundSave(request);
 }
 
-void DeskPageStore::saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error)
+void DeskPageStore::saveFinished(const ManagedObjectID& page, int savedIndex, bool saved, const QString& error)
 {
+    // The finder may have moved the page since: its index now, as stored.
+    int index = savedIndex;
+    if (ManagedObjectContext* mainContext = context()) {
+        if (auto* stored = static_cast<Page*>(mainContext->existingObjectWithID(page)))
+            index = stored->pageIndex().value_or(savedIndex);
+    }
     if (saved) {
         // A later save may have failed meanwhile: only the latest state of the page counts.
         if (!m_services.unsavedPageSave(page)) {
@@ -533,6 +539,10 @@ int DeskPageStore::previousSlotIndex() const
 
 void DeskPageStore::cacheSlot(DeskPageSlot& slot, int index)
 {
+    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd()) {
+        slot.set(index, *kept); // newer than anything the store holds
+        return;
+    }
     Page* page = getPageManagedObject(index);
     if (!page) {
         slot.set(index, QImage());

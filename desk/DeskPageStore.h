@@ -6,13 +6,14 @@
 // time on threads of their own, each slot under its own lock.
 //
 // Ink is never lost:
-// - every background save of a page goes through the one ordered queue of DataServices, and a
-//   save on the main thread first waits for the queued ones, so a page's saves land in order;
+// - every image write goes through the one ordered writer of DataServices (a save "now" waits
+//   for it), so a page's saves land in order;
 // - a page whose save is queued, running or has failed is read from that save's image, never
 //   from the store (main-thread reads and neighbour loads alike);
 // - a neighbour slot whose load has started is waited for, never used half-filled;
-// - a save that fails (or an empty image) leaves the page dirty or its image waiting in memory,
-//   and is reported to the delegate with a message for the user; no empty image is stored;
+// - a save that fails (or an empty image) leaves the page dirty or its image waiting in memory
+//   (read back by every reader and retried), and is reported to the delegate with a message for
+//   the user, once per page until it is saved; no empty image is stored;
 // - loader threads touch only their slot, are cancelled and joined when the store goes;
 // - flush() waits for the writer (quit, window closing, termination signals);
 // - after kIdleSaveDelay seconds without input (noteInput()) a dirty page is saved in the
@@ -85,8 +86,9 @@ public:
 
     // --- saving
     // Stores `image` as page `index`'s ink, creating the page when needed (its paper is the
-    // delegate's last applied one, its creation date now). With a flag NO that part is stored on
-    // the main thread before the call returns; with YES it goes to the background save. The page
+    // delegate's last applied one, its creation date now). With both flags YES image and
+    // thumbnail go to the background save; otherwise both are stored before the call returns
+    // (by the same ordered writer, waited for). The page
     // also takes the delegate's writing positions and, in zoom mode, the zoom target's origin.
     // False, with the delegate told, when nothing could be saved (an empty image, a store that
     // refuses the write); a background part that fails later is reported to the delegate then.

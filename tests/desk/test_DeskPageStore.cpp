@@ -266,9 +266,12 @@ private slots:
         open(2);
         m_store->loadPageAtIndex(0);
         m_desk.index = 1;
+        m_desk.zoomOrigin = QPointF(15, 25);
         QVERIFY(m_store->saveNotebookState(true));
         QVERIFY(!services().hasPendingSaves());
         QCOMPARE(m_notebook->currentPageIndex(), 1);
+        QCOMPARE(m_store->getZoomAreaPositionForPage(1), QPointF(15, 25)); // zoom mode keeps its place
+        m_desk.zoomOrigin.reset();
         // Turning away from an unchanged page stores nothing either.
         m_desk.index = 0;
         m_store->beginTurn(0, 1);
@@ -517,6 +520,9 @@ private slots:
         m_desk.surface = m_store->endTurn(0);
         QCOMPARE(at(m_desk.surface, { 30, 30 }), QColor(Qt::black));
         QVERIFY(m_desk.dirty);
+        // Neighbours loaded afresh (a jump to page 1) bring the kept ink too.
+        m_store->loadPageAtIndex(1);
+        QCOMPARE(at(m_store->previousPageImage(), { 30, 30 }), QColor(Qt::black));
         QVERIFY(!m_store->saveNotebookState(true));
         QVERIFY(m_desk.dirty);
         QCOMPARE(m_desk.failures, QList<int> { 0 }); // not asked again

@@ -161,6 +161,10 @@ class TestDeskPageStoreKill : public QObject {
                     confirmed << qMakePair(parts[1].toInt(), parts[2].toInt());
             }
         }
+        if (writer.state() == QProcess::NotRunning) {
+            qWarning("the writer ended by itself with status %d", writer.exitCode());
+            return {};
+        }
         writer.kill(); // SIGKILL, with more writing and turning under way
         writer.waitForFinished();
         return confirmed;
