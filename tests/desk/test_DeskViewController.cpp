@@ -352,6 +352,31 @@ private slots:
         QVERIFY(inkBounds(pages[1].ink).contains(QPoint(200 * scale, 510 * scale)));
     }
 
+    // A page the writer could not store: the user is told, and the ink comes back with the page.
+    void aFailedSaveIsToldAndTheInkComesBack()
+    {
+        DeskScene s;
+        s.write({ 100, 200 }, { 400, 220 });
+        DataServices& services = DataServices::sharedDataServices();
+        services.setStoreStack(nullptr); // the writer finds no store
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Saving page .* failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Page 1 was not saved"));
+        s.turn(true);
+        services.waitForPendingSaves();
+        s.driver->runUntilIdle();
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->title(), localized("PageSaveFailedTitle"));
+        alerts.first()->dismissWithClickedButtonIndex(0, false);
+        services.setStoreStack(&s.fixture->store());
+        services.initializeDatabase();
+        s.turn(false);
+        QVERIFY(inkBounds(s.desk->writingView()->ink().getUIImage()).contains(QPoint(500, 420)));
+        QVERIFY(s.desk->writingView()->ink().isDirty());
+        QVERIFY(s.desk->flushPageSaves());
+        QVERIFY(inkBounds(s.storedPages()[0].ink).contains(QPoint(500, 420)));
+    }
+
     void firstAndLastPageMessagesBlockTouchesBriefly_data()
     {
         QTest::addColumn<bool>("forward");
