@@ -236,6 +236,25 @@ void BM_PageTurnGestureEndToPageShown(benchmark::State& state)
     BenchStats::addPercentiles(state, bench.deskWork, "desk_");
 }
 
+// For comparison: the window's view repainting the whole still desk (what any full-page change
+// such as a turn ends with).
+void BM_FullWindowRepaint(benchmark::State& state)
+{
+    DeskBench bench(2);
+    QWidget* viewport = bench.window.graphicsView()->viewport();
+    Samples samples;
+    for (auto _ : state) {
+        const int before = bench.paints.paints;
+        BenchStats::timed(state, samples, [&] {
+            viewport->update();
+            for (int spin = 0; bench.paints.paints == before && spin < 1000; ++spin)
+                QCoreApplication::processEvents();
+        });
+    }
+    state.counters["viewport_width"] = viewport->width();
+    BenchStats::report(state, samples);
+}
+
 void BM_ResidentSizeFiftyPages(benchmark::State& state)
 {
     DeskBench bench(2);
@@ -249,6 +268,7 @@ void BM_ResidentSizeFiftyPages(benchmark::State& state)
     bench.store->commitDataChanges();
     for (auto _ : state) {
         bench.open();
+        state.counters["rss_opened_mb"] = residentMegabytes();
         for (int page = 0; page < 50; ++page)
             bench.turnForward();
         state.counters["rss_mb"] = residentMegabytes();
@@ -263,6 +283,7 @@ void BM_ResidentSizeFiftyPages(benchmark::State& state)
 
 BENCHMARK(BM_InkLatencyThroughTheWindow)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurnGestureEndToPageShown)->Arg(2)->Arg(1)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullWindowRepaint)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResidentSizeFiftyPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
