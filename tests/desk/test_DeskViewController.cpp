@@ -377,6 +377,28 @@ private slots:
         QVERIFY(inkBounds(s.storedPages()[0].ink).contains(QPoint(500, 420)));
     }
 
+    // Coming back after the finder changed the current page: the desk re-reads the notebook.
+    void reappearingReadsTheNotebookAgain()
+    {
+        DeskScene s;
+        s.write({ 100, 200 }, { 400, 220 });
+        s.turn(true);
+        s.write({ 100, 600 }, { 400, 620 });
+        s.turn(false);
+        QVERIFY(s.desk->saveNotebookState(true));
+        QVERIFY(s.desk->flushPageSaves());
+        s.notebook->setCurrentPageIndex(1); // as the finder leaves it
+        s.fixture->store().commitDataChanges();
+        s.desk->setReturningFromFinder(true);
+        s.desk->viewWillAppear(false);
+        QVERIFY(!s.desk->returningFromFinder());
+        QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 1u);
+        QCOMPARE(s.desk->pageCurlView()->numberOfPages(), 3u);
+        QCOMPARE(s.pageLabel(), s.nOfN(2, 3));
+        const QRect ink = inkBounds(s.desk->writingView()->ink().getUIImage());
+        QVERIFY(ink.contains(QPoint(500, 1220)) && !ink.contains(QPoint(500, 420)));
+    }
+
     void firstAndLastPageMessagesBlockTouchesBriefly_data()
     {
         QTest::addColumn<bool>("forward");
