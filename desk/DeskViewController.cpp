@@ -95,7 +95,6 @@ void DeskViewController::recordNotebookSettings()
 {
     m_cacheNextPreviousPages = Screen::mainScale() > 1;
     m_viewLoaded = false;
-    m_firstTimeAnimation = true;
     m_alwaysInPortrait = m_shelfItem->alwaysInPortrait().value_or(false);
     CoverThemes::sharedCoverThemes().setCurrentCoverTheme(m_shelfItem->coverTheme());
     PaperThemes::sharedPaperThemes().setCurrentPaperTheme(m_shelfItem->paperTheme());
@@ -129,6 +128,17 @@ void DeskViewController::buildPageContainer()
 
 void DeskViewController::buildRootControls()
 {
+    buildNavigator();
+    buildToolbar();
+    openCurrentPage();
+    buildWristMarker();
+    applyNotebookModes();
+    buildQuickLookButton();
+    buildPenHoverDot();
+}
+
+void DeskViewController::buildNavigator()
+{
     View* root = view().get();
     m_auxNavigator = std::make_shared<AuxiliaryPageNavigatorView>(QRectF(root->bounds().width() - 150, 44, 116, 40));
     m_auxNavigator->setDelegate(this);
@@ -137,7 +147,11 @@ void DeskViewController::buildRootControls()
         m_auxNavigator.get(), &View::hiddenDidSet, this, [this](bool hidden) { setPageNumberLabelsHidden(!hidden); });
     root->addSubview(m_auxNavigator);
     refreshPageNumbers();
+}
 
+void DeskViewController::buildToolbar()
+{
+    View* root = view().get();
     m_toolbarImageView = std::make_shared<ImageView>(QRectF(0, 0, 768, 60));
     m_toolbarImageView->setImage(ShelfThemes::sharedShelfThemes().deskToolbarImage());
     m_toolbarImageView->setUserInteractionEnabled(false);
@@ -150,34 +164,46 @@ void DeskViewController::buildRootControls()
     root->addSubview(m_deskToolbarView);
     m_deskMode = DeskModePen;
     m_deskToolbarView->penButton()->setSelected(true);
+}
 
-    const int index = m_shelfItem->currentPageIndex().value_or(0);
+// The curl on the notebook's page (within the pages it has) and the writing surface for it.
+void DeskViewController::openCurrentPage()
+{
+    const int index = std::clamp(m_shelfItem->currentPageIndex().value_or(0), 0, m_pages->numberOfPages());
+    m_pageCurlView->setCurrentPageIndex(uint32_t(index));
+    m_onScreenPageView->setDate(getCreationDateForPage(index));
     m_pageCurlView->setNumberOfPages(uint32_t(m_pages->numberOfPages() + 1));
-    m_pageCurlView->setCurrentPageIndex(uint32_t(std::clamp(index, 0, m_pages->numberOfPages())));
-    m_onScreenPageView->setDate(getCreationDateForPage(int(m_pageCurlView->currentPageIndex())));
     loadInvisibleViews();
+}
 
+void DeskViewController::buildWristMarker()
+{
     const QRectF w = m_writingView ? m_writingView->frame() : kWritingFrame;
     m_wristProtectionMarker = std::make_shared<WristProtectionMarkerView>(QRectF(w.x() + w.width(), w.y(), 30, w.height() + 24));
     m_wristProtectionMarker->setDelegate(this);
     m_wristProtectionMarker->setHidden(true);
     m_coverContainerView->addSubview(m_wristProtectionMarker);
+}
 
-    const ApplicationDefaults* defaults = settings();
-    const int tool = defaults ? const_cast<ApplicationDefaults*>(defaults)->currentTool().value_or(0) : 0;
-    if (tool != 0)
+void DeskViewController::applyNotebookModes()
+{
+    ApplicationDefaults* defaults = settings();
+    const int tool = defaults ? defaults->currentTool().value_or(DeskModePen) : DeskModePen;
+    if (tool != DeskModePen)
         switchMode(tool);
     if (m_shelfItem->readOnly().value_or(false))
         setReadonlyMode();
     else
         dismissReadonlyMode();
-    buildQuickLookButton();
+}
 
+void DeskViewController::buildPenHoverDot()
+{
     m_pens->setDelegate(this);
     m_smartPenHoverIndicator = std::make_shared<ImageView>(QRectF(0, 0, 5, 5));
     m_smartPenHoverIndicator->setImage(Bundle::imageNamed(kHoverDotImage));
     m_smartPenHoverIndicator->setHidden(true);
-    root->addSubview(m_smartPenHoverIndicator);
+    view()->addSubview(m_smartPenHoverIndicator);
     applyPenState(m_pens->isPenConnected());
     if (m_pens->isPenConnected() && !m_pens->isPenCalibrated())
         showCalibrationSuggestionMessage();

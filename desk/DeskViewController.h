@@ -212,6 +212,12 @@ private:
     void recordNotebookSettings();
     void buildPageContainer();
     void buildRootControls();
+    void buildNavigator();
+    void buildToolbar();
+    void openCurrentPage();
+    void buildWristMarker();
+    void applyNotebookModes();
+    void buildPenHoverDot();
     void buildQuickLookButton();
     void disableToolsNotBuiltYet();
     void applyPageSettingsToCurl(int index);
@@ -243,8 +249,6 @@ private:
     bool m_alwaysInPortrait = false;
     bool m_cacheNextPreviousPages = false;
     bool m_viewLoaded = false;
-    bool m_firstTimeAnimation = true;
-    int32_t m_currentInterfaceOrientation = 0;
     bool m_keyboardShown = false;
     bool m_returningFromFinder = false;
     bool m_leaving = false;
