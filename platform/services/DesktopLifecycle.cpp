@@ -1,12 +1,10 @@
 #include "platform/services/DesktopLifecycle.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/services/LifecycleTarget.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QEvent>
-#include <QGraphicsView>
 #include <QWidget>
 
 namespace {
@@ -33,14 +31,12 @@ QString DesktopLifecycle::sessionObjectPath(const QString& id)
     return path;
 }
 
-void DesktopLifecycle::attach(Application* application)
+void DesktopLifecycle::attach(LifecycleTarget* target)
 {
-    m_application = application;
-    if (Window* window = application->window()) {
-        m_view = window->graphicsView();
-        if (m_view)
-            m_view->installEventFilter(this);
-    }
+    m_application = target;
+    m_view = target->lifecycleView();
+    if (m_view)
+        m_view->installEventFilter(this);
     watchSession();
 }
 

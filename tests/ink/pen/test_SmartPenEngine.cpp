@@ -5,7 +5,7 @@
 #include "platform/accessory/AccessoryManager.h"
 #include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "support/StreamFixtures.h"
 
 #include <QTemporaryDir>
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QPoint, raw);
         QFETCH(QPointF, screen);
         AccessoryManager manager;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         QCOMPARE(engine.shiftPointToScreenUncalibrated(raw), screen);
     }
 
@@ -159,7 +159,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 2;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         engine.setProtocolString(kFlynote);
         engine.reloadCalibrationData();
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QStringList, events);
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         engine.setCalibrationDelegate(&recorder);
         for (int status : statuses)
@@ -210,7 +210,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 3;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setProtocolString(kStudio);
         engine.setDelegate(&recorder);
         engine.setCalibrationDelegate(&recorder);
@@ -230,7 +230,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 1;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setProtocolString(kCreglei);
         engine.setDelegate(&recorder);
         engine.reloadCalibrationData();
@@ -252,7 +252,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         QVERIFY(!engine.calibrationMatrix().isUsable());
         engine.parsePacket(bytes(packet(0x88, 40, 6075)));
@@ -265,7 +265,7 @@ private slots:
         storePerfectCalibration(kYifang, 1);
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         engine.setProtocolString(kYifang);
         for (int orientation : { 4, 3, 2, 1 }) {
@@ -286,7 +286,7 @@ private slots:
     void calibratedInAnyOrientation()
     {
         AccessoryManager manager;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setProtocolString(kFlynote);
         QVERIFY(!engine.isPenCalibrated());
         storePerfectCalibration(kFlynote, 4);
@@ -306,7 +306,7 @@ private slots:
         const int b = manager.attachSocketPair({ kYifang, kCreglei });
         const int c = manager.attachSocketPair({ kStudio });
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         QVERIFY(engine.isPenConnected());
         QCOMPARE(engine.protocolString(), kCreglei);
         for (int fd : { a, b, c })
@@ -317,7 +317,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         QVERIFY(!engine.isPenConnected());
 
@@ -379,7 +379,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 2;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         const int pen = manager.attachSocketPair({ kCreglei });
         engine.reloadCalibrationData();
@@ -405,7 +405,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setCalibrationDelegate(&recorder);
         const int pen = manager.attachSocketPair({ kStudio });
         constexpr int count = 400;
@@ -427,7 +427,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         const int pen = manager.attachSocketPair({ kFlynote });
         QVERIFY(writeAll(pen, packet(0x89, 40, 6075)));

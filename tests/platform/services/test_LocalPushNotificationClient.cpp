@@ -1,6 +1,6 @@
 #include "platform/services/LocalPushNotificationClient.h"
 #include "platform/services/PushNotificationDelegate.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 
 #include <QLocalSocket>
