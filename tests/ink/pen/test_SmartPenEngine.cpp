@@ -77,9 +77,12 @@ void storePerfectCalibration(const QString& protocol, int orientation)
 {
     const CalibrationStore::PointsF targets { { { 50, 50 }, { 384, 50 }, { 718, 50 }, { 50, 502 },
         { 384, 502 }, { 718, 502 }, { 50, 954 }, { 384, 954 }, { 718, 954 } } };
-    QCOMPARE(
-        CalibrationStore::save(protocol, orientation, targets, targets), CalibrationStore::Result::Saved);
+    CalibrationStore store(UserDefaults::standardUserDefaults());
+    QCOMPARE(store.save(protocol, orientation, targets, targets), CalibrationStore::Result::Saved);
 }
+
+// A delegate that is a QObject, as the desk's and the calibration screen's controllers are.
+class ObjectRecorder : public QObject, public Recorder { };
 
 using StreamFixtures::waitUntil;
 using StreamFixtures::writeAll;
@@ -311,6 +314,31 @@ private slots:
         QCOMPARE(engine.protocolString(), kCreglei);
         for (int fd : { a, b, c })
             ::close(fd);
+    }
+
+    // Delegates that are destroyed while the engine lives hear nothing more, and the engine
+    // reads them as gone.
+    void destroyedDelegatesHearNothing()
+    {
+        AccessoryManager manager;
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
+        auto recorder = std::make_unique<ObjectRecorder>();
+        engine.setDelegate(recorder.get());
+        engine.setCalibrationDelegate(recorder.get());
+        recorder.reset();
+        QVERIFY(!engine.delegate());
+        QVERIFY(!engine.calibrationDelegate());
+        engine.setProtocolString(kFlynote);
+        engine.parsePacket(bytes(packet(0x89, 16, 32)));
+        engine.parsePacket(bytes(packet(0x88, 16, 32)));
+        engine.reloadCalibrationData();
+        // Connecting, writing and leaving call no delegate either.
+        const int pen = manager.attachSocketPair({ kFlynote });
+        QVERIFY(engine.isPenConnected());
+        QVERIFY(writeAll(pen, packet(0x89, 1, 2)));
+        ::close(pen);
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().isEmpty(); }));
+        QVERIFY(!engine.isPenConnected());
     }
 
     void pensComingAndGoing()
