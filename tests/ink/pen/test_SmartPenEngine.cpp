@@ -384,9 +384,9 @@ private slots:
     {
         AccessoryManager manager;
         Recorder first, second;
-        SmartPenEngine holder(manager);
+        SmartPenEngine holder(manager, UserDefaults::standardUserDefaults());
         holder.setDelegate(&first);
-        SmartPenEngine other(manager);
+        SmartPenEngine other(manager, UserDefaults::standardUserDefaults());
         other.setDelegate(&second);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Smart pen: cannot open a session .*"));
         const int pen = manager.attachSocketPair({ kFlynote });
