@@ -8,8 +8,8 @@
 // Each benchmark first draws one untimed stroke, so that GL's first-use set-up is not counted.
 #include "ink/InkSurface.h"
 #include "ink/VertexType.h"
-#include "platform/services/Paths.h"
 #include "platform/foundation/Screen.h"
+#include "platform/services/Paths.h"
 #include "support/BenchStats.h"
 
 #include <QDir>
@@ -187,7 +187,8 @@ void BM_PageImageOut(benchmark::State& state)
     surface->putUIImage(writtenPage(2));
     BenchStats::Samples samples;
     for (auto _ : state)
-        BenchStats::timed(state, samples, [&] { benchmark::DoNotOptimize(surface->getUIImage().constBits()); });
+        BenchStats::timed(
+            state, samples, [&] { benchmark::DoNotOptimize(surface->getUIImage().constBits()); });
     BenchStats::report(state, samples);
 }
 

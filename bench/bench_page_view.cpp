@@ -4,10 +4,10 @@
 // median and 99th percentile (median_us, p99_us).
 #include "core/themes/PaperThemes.h"
 #include "desk/PageView.h"
+#include "platform/foundation/Screen.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 
 #include "support/BenchStats.h"
@@ -48,7 +48,8 @@ void BM_PageViewCreate(benchmark::State& state)
     BenchStats::Samples seconds;
     for (auto _ : state) {
         std::unique_ptr<PageView> page;
-        BenchStats::timed(state, seconds, [&] { page = std::make_unique<PageView>(QRectF(0, 1024, 736, 924)); });
+        BenchStats::timed(
+            state, seconds, [&] { page = std::make_unique<PageView>(QRectF(0, 1024, 736, 924)); });
     }
     BenchStats::report(state, seconds);
 }

@@ -7,11 +7,11 @@
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextViewInternal.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
 #include "platform/ui/Window.h"
 
 #include "support/BenchStats.h"
@@ -74,7 +74,8 @@ void BM_OffscreenTextLayer20Boxes(benchmark::State& state)
     BenchStats::Samples seconds;
     for (auto _ : state) {
         QImage image;
-        BenchStats::timed(state, seconds, [&] { image = OffscreenTextLayerView::textLayerImageForPage(page, 2); });
+        BenchStats::timed(
+            state, seconds, [&] { image = OffscreenTextLayerView::textLayerImageForPage(page, 2); });
         benchmark::DoNotOptimize(image.constBits());
     }
     BenchStats::report(state, seconds);

@@ -35,7 +35,7 @@ private slots:
 private:
     void watchSession();
 
-    LifecycleTarget* m_application = nullptr;
+    LifecycleTarget* m_target = nullptr;
     QPointer<QWidget> m_view;
     TerminationSignals m_signals;
 };

@@ -1,11 +1,11 @@
 #include "platform/services/LocalPushNotificationClient.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/PropertyList.h"
 #include "platform/services/PushNotificationDelegate.h"
 #include "platform/services/RemoteNotificationHost.h"
 #include "platform/services/RuntimeDirectory.h"
-#include "platform/foundation/RunLoop.h"
 
 #include <QDebug>
 #include <QFile>
@@ -37,12 +37,12 @@ void LocalPushNotificationClient::start(const QVariantMap& launchOptions)
     if (settings.value(QStringLiteral("LocalSocketEnabled")).toBool())
         listen(settings.value(QStringLiteral("LocalSocketName")).toString());
     // The notification the application was started for: handled once the delegate is set.
-    const QVariantMap launching
-        = launchOptions.value(QString::fromLatin1(RemoteNotificationHost::kLaunchOptionsRemoteNotificationKey)).toMap();
+    const QString launchKey
+        = QString::fromLatin1(RemoteNotificationHost::kLaunchOptionsRemoteNotificationKey);
+    const QVariantMap launching = launchOptions.value(launchKey).toMap();
     if (!launching.isEmpty()) {
-        RunLoop::main().performAfterDelay(this, 0, [this, launching] {
-            handleNotification(launching, ApplicationState::Inactive);
-        });
+        RunLoop::main().performAfterDelay(
+            this, 0, [this, launching] { handleNotification(launching, ApplicationState::Inactive); });
     }
 }
 

@@ -22,9 +22,9 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
-#include "support/ThemeStoreFixture.h"
-#include "support/TestPictures.h"
 #include "support/TestAccess.h"
+#include "support/TestPictures.h"
+#include "support/ThemeStoreFixture.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -156,8 +156,10 @@ private slots:
         const QImage scene = driver.renderScene(2);
         QVERIFY(!TestPictures::save(scene, "gallery/desk-toolbars.png").isEmpty());
         // The first two rows at full size, in two halves.
-        QVERIFY(!TestPictures::save(scene.copy(0, 2 * 24, 768, 2 * 146), "gallery/desk-toolbars-left.png").isEmpty());
-        QVERIFY(!TestPictures::save(scene.copy(768, 2 * 24, 768, 2 * 146), "gallery/desk-toolbars-right.png").isEmpty());
+        QVERIFY(!TestPictures::save(scene.copy(0, 2 * 24, 768, 2 * 146), "gallery/desk-toolbars-left.png")
+                     .isEmpty());
+        QVERIFY(!TestPictures::save(scene.copy(768, 2 * 24, 768, 2 * 146), "gallery/desk-toolbars-right.png")
+                     .isEmpty());
 
         // The red ink shows through the selected pen's window (first row: toolbar at y 42, centre
         // group at x 264).
@@ -235,13 +237,16 @@ private slots:
         const QImage scene = driver.renderScene(2);
         QVERIFY(!TestPictures::save(scene, "gallery/desk-controls.png").isEmpty());
         QVERIFY(!TestPictures::save(scene.copy(0, 40, 1100, 720), "gallery/desk-controls-top.png").isEmpty());
-        QVERIFY(!TestPictures::save(scene.copy(0, 2 * 480, 900, 2 * 140), "gallery/desk-controls-picker.png").isEmpty());
+        QVERIFY(!TestPictures::save(scene.copy(0, 2 * 480, 900, 2 * 140), "gallery/desk-controls-picker.png")
+                     .isEmpty());
         // The whole strip with both arrows, after a scroll (the arrows keep their place).
         desktop->scrollBy(40);
         driver.flush();
         const QImage strip = driver.renderView(desktop.get(), 1).copy(880, 0, 144, 960);
         QVERIFY(!TestPictures::save(strip, "gallery/desk-drag-strip.png").isEmpty());
-        QVERIFY(!TestPictures::save(scene.copy(900, 2 * 500, 636, 2 * 140), "gallery/desk-controls-picker-right.png").isEmpty());
+        QVERIFY(!TestPictures::save(
+            scene.copy(900, 2 * 500, 636, 2 * 140), "gallery/desk-controls-picker-right.png")
+                     .isEmpty());
         // The preview's circle is the brush colour at its centre (drawer at (9, 380)).
         const QColor centre = at(scene, 9 + 45 + 37, 380 + 145 + 32);
         QVERIFY2(ImageFixtures::near(centre, InkPalette::penColor(9), 6), qPrintable(centre.name()));

@@ -195,7 +195,8 @@ private slots:
             if (i > 0)
                 s.dragTo(edges[i]);
             const QImage image = s.frame();
-            TestPictures::save(image, QString("page-turn-%1.png").arg(int(edges[i] * 100), 3, 10, QChar('0')));
+            TestPictures::save(
+                image, QString("page-turn-%1.png").arg(int(edges[i] * 100), 3, 10, QChar('0')));
             stripPainter.drawImage(QRectF(i * 748, 0, 736, 924), image);
         }
         stripPainter.end();

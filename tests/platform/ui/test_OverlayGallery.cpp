@@ -1,5 +1,6 @@
 // Popovers, navigation bars, action sheets and alerts as they show, rendered to PNGs for looking
 // at by eye (INKWARDEN_SCREENSHOT_DIR, else the temporary folder), with a few pixels checked.
+#include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -17,10 +18,9 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/services/StringTable.h"
 #include "support/ImageFixtures.h"
-#include "support/TestPictures.h"
 #include "support/TestAccess.h"
+#include "support/TestPictures.h"
 
 #include <QDir>
 #include <QtTest>
@@ -203,7 +203,8 @@ private slots:
         QVERIFY(field->becomeFirstResponder());
         s.driver.advance(1);
         const QImage image = s.driver.renderScene(2);
-        QVERIFY(!TestPictures::save(image, QStringLiteral("overlay-alert-%1.png").arg(orientation == 1 ? "portrait" : "landscape"))
+        QVERIFY(!TestPictures::save(
+            image, QStringLiteral("overlay-alert-%1.png").arg(orientation == 1 ? "portrait" : "landscape"))
                      .isEmpty());
         TestAccess::resetOnScreenKeyboardSetting();
 

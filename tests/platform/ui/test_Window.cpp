@@ -1,10 +1,10 @@
-#include "platform/ui/Event.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "support/TouchLog.h"
 #include "support/TestPictures.h"
+#include "support/TouchLog.h"
 
 #include <QGraphicsView>
 #include <QPointingDevice>
@@ -136,7 +136,8 @@ private slots:
         window.makeKeyAndVisible();
         RunLoop::main().flush();
         const QImage image = window.graphicsView()->grab().toImage();
-        TestPictures::save(image, QStringLiteral("widget-fit-%1-%2x%3.png").arg(orientation).arg(size.width()).arg(size.height()));
+        TestPictures::save(image,
+            QStringLiteral("widget-fit-%1-%2x%3.png").arg(orientation).arg(size.width()).arg(size.height()));
         const int w = image.width(), h = image.height();
         // Away from the status strip (the top row of the turned picture): every other edge.
         auto light = [&](int x, int y) { return image.pixelColor(x, y).lightness() > 200; };
