@@ -209,6 +209,11 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Construction and settings
 
+QColor TableView::groupTableViewBackgroundColor()
+{
+    return kGroupedBackground;
+}
+
 TableView::TableView(const QRectF& frame, TableViewStyle style)
     : ScrollView(frame)
     , m_style(style)

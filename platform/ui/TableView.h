@@ -48,6 +48,8 @@ public:
     static constexpr double kGroupedMargin = 10;
     static constexpr double kWideGroupedMargin = 45;
     static constexpr double kWideGroupedWidth = 400;
+    // The platform's background of grouped tables, for screens that look like one.
+    static QColor groupTableViewBackgroundColor();
     static constexpr double kSectionIndexWidth = 30;
 
     explicit TableView(const QRectF& frame = QRectF(), TableViewStyle style = TableViewStyle::Plain);

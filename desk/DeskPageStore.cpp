@@ -1,0 +1,658 @@
+#include "desk/DeskPageStore.h"
+
+#include "core/store/DataServices.h"
+#include "core/store/DrawingContent.h"
+#include "core/store/DrawingThumbnail.h"
+#include "core/store/Page.h"
+#include "core/store/PaperCatalogue.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "desk/DeskPageSlot.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+
+#include <QDebug>
+
+// What reports and timers hold weakly: the store while it lives.
+class DeskPageStore::Liveness {
+public:
+    explicit Liveness(DeskPageStore* owner) : owner(owner) {}
+    DeskPageStore* owner;
+};
+
+namespace {
+double now()
+{
+    return RunLoop::main().now();
+}
+
+// The loader of a neighbour slot: runs on its own thread with a context of its own and touches
+// nothing of the desk. A page whose save has not been stored yet gives that save's image.
+DeskPageSlot::Loader slotLoader(PersistentStoreCoordinator* coordinator, ManagedObjectID page, DataServices* services)
+{
+    return [coordinator, page, services](const std::atomic<bool>& cancelled) -> std::optional<QImage> {
+        if (const std::optional<PageSaveRequest> unsaved = services->unsavedPageSave(page);
+            unsaved && unsaved->savePage)
+            return unsaved->imageToSave;
+        if (!coordinator || cancelled.load())
+            return std::nullopt;
+        ManagedObjectContext context(coordinator);
+        auto* stored = static_cast<Page*>(context.existingObjectWithID(page));
+        if (!stored)
+            return std::nullopt;
+        DrawingContent* content = stored->drawingContent();
+        return content ? content->drawingContentImage() : QImage();
+    };
+}
+} // namespace
+
+DeskPageStore::DeskPageStore(
+    StoreStack& stack, ShelfItem* notebook, DeskPageStoreDelegate* delegate, DataServices& services)
+    : m_stack(stack)
+    , m_notebook(notebook)
+    , m_delegate(delegate)
+    , m_services(services)
+    , m_cacheNextPreviousPages(Screen::mainScale() > 1)
+    , m_nextSlot(std::make_unique<DeskPageSlot>())
+    , m_previousSlot(std::make_unique<DeskPageSlot>())
+    , m_liveness(std::make_shared<Liveness>(this))
+{
+}
+
+DeskPageStore::~DeskPageStore()
+{
+    m_liveness->owner = nullptr;
+    if (m_idleTimer)
+        m_idleTimer->invalidate();
+    m_nextSlot->cancelAndJoin();
+    m_previousSlot->cancelAndJoin();
+}
+
+ManagedObjectContext* DeskPageStore::context() const
+{
+    return m_stack.managedObjectContext();
+}
+
+void DeskPageStore::turnIntoFault(Page* page)
+{
+    ManagedObjectContext* mainContext = context();
+    if (!page || !mainContext)
+        return;
+    // The images hang on the content and thumbnail rows: they go too, so nothing stays cached.
+    if (DrawingContent* content = page->drawingContent())
+        mainContext->refreshObject(content, false);
+    if (DrawingThumbnail* thumbnail = page->drawingThumbnail())
+        mainContext->refreshObject(thumbnail, false);
+    mainContext->refreshObject(page, false);
+}
+
+// --- page access
+
+int DeskPageStore::numberOfPages()
+{
+    return m_notebook ? int(m_notebook->pages().size()) : 0;
+}
+
+Page* DeskPageStore::getPageManagedObject(int index)
+{
+    if (!m_notebook || index < 0 || !context())
+        return nullptr;
+    FetchRequest request(Page::kEntityName);
+    request.setPredicate(
+        Predicate::key(Page::Keys::shelfItem) == m_notebook && Predicate::key(Page::Keys::pageIndex) == index);
+    const QList<Page*> pages = m_stack.fetchObjects<Page>(request);
+    return pages.size() == 1 ? pages.first() : nullptr;
+}
+
+std::optional<QImage> DeskPageStore::unsavedImage(const ManagedObjectID& page) const
+{
+    const std::optional<PageSaveRequest> unsaved = m_services.unsavedPageSave(page);
+    if (!unsaved || !unsaved->savePage)
+        return std::nullopt;
+    return unsaved->imageToSave;
+}
+
+QImage DeskPageStore::getImageForPage(int index)
+{
+    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd())
+        return *kept;
+    if (index < 0 || index >= numberOfPages())
+        return {};
+    Page* page = getPageManagedObject(index);
+    if (!page)
+        return {};
+    // The store may still hold an older image while a save of the page waits in the queue.
+    if (std::optional<QImage> pending = unsavedImage(page->objectID())) {
+        turnIntoFault(page);
+        return *pending;
+    }
+    std::lock_guard guard(m_services);
+    DrawingContent* content = page->drawingContent();
+    const QImage image = content ? content->drawingContentImage() : QImage();
+    turnIntoFault(page);
+    return image;
+}
+
+QString DeskPageStore::getThemeForPage(int index)
+{
+    const QString notebookPaper = m_notebook ? m_notebook->paperTheme() : QString();
+    if (index < 0 || index >= numberOfPages())
+        return notebookPaper;
+    Page* page = getPageManagedObject(index);
+    if (!page)
+        return notebookPaper;
+    const QString paper = page->paperTheme();
+    turnIntoFault(page);
+    return paper.isEmpty() ? notebookPaper : paper;
+}
+
+double DeskPageStore::getCreationDateForPage(int index)
+{
+    Page* page = getPageManagedObject(index);
+    if (!page)
+        return now();
+    const std::optional<double> date = page->creationDate();
+    turnIntoFault(page);
+    return date.value_or(now());
+}
+
+QPointF DeskPageStore::getZoomAreaPositionForPage(int index)
+{
+    const QPointF fallback(m_notebook ? double(m_notebook->zoomMargin().value_or(0)) : 0.0, 0.0);
+    Page* page = getPageManagedObject(index);
+    if (!page)
+        return fallback;
+    const float x = page->zoomPositionX().value_or(0);
+    const float y = page->zoomPositionY().value_or(0);
+    turnIntoFault(page);
+    if (x == 0 && y == 0)
+        return fallback;
+    return { double(x), double(y) };
+}
+
+PageWritingPositions DeskPageStore::getWritingPositionForPage(int index)
+{
+    Page* page = getPageManagedObject(index);
+    if (!page)
+        return {};
+    PageWritingPositions positions;
+    positions.writingPosition = page->writingPosition().value_or(0);
+    positions.writingPositionLanscape = page->writingPositionLand().value_or(0);
+    positions.writingPositionLanscapeInverted = page->writingPositionLandInverted().value_or(0);
+    turnIntoFault(page);
+    return positions;
+}
+
+// --- saving
+
+Page* DeskPageStore::createPage(int index)
+{
+    ManagedObjectContext* mainContext = context();
+    if (!mainContext || !m_notebook)
+        return nullptr;
+    QString paper = m_delegate ? m_delegate->deskPageStoreLastAppliedTheme() : QString();
+    if (paper.isEmpty())
+        paper = m_notebook->paperTheme();
+    auto* page = mainContext->insertNewObject<Page>(Page::kEntityName);
+    page->setPageIndex(index);
+    page->setDrawingContent(mainContext->insertNewObject<DrawingContent>(DrawingContent::kEntityName));
+    page->setDrawingThumbnail(mainContext->insertNewObject<DrawingThumbnail>(DrawingThumbnail::kEntityName));
+    page->setPaperTheme(paper);
+    (m_paperCatalogue ? *m_paperCatalogue : PaperCatalogue::applicationCatalogue()).setCurrentPaperTheme(paper);
+    page->setCreationDate(now());
+    m_notebook->addPagesObject(page);
+    m_newPageCreationFlag = false;
+    return page;
+}
+
+void DeskPageStore::storePageValues(Page* page)
+{
+    page->setLastUpdated(now());
+    if (m_delegate) {
+        const PageWritingPositions positions = m_delegate->deskPageStoreWritingPositions();
+        page->setWritingPosition(positions.writingPosition);
+        page->setWritingPositionLand(positions.writingPositionLanscape);
+        page->setWritingPositionLandInverted(positions.writingPositionLanscapeInverted);
+        if (const std::optional<QPointF> origin = m_delegate->deskPageStoreZoomTargetOrigin()) {
+            page->setZoomPositionX(float(origin->x()));
+            page->setZoomPositionY(float(origin->y()));
+        }
+    }
+    m_notebook->setLastUpdated(now());
+}
+
+bool DeskPageStore::commit()
+{
+    ManagedObjectContext* mainContext = context();
+    if (!mainContext)
+        return false;
+    m_stack.commitDataChanges();
+    if (!mainContext->hasChanges())
+        return true;
+    // A store that refuses the write (read-only) keeps the changes in the context, where every
+    // later fetch would try to write them again and fail for good. They go; the ink is kept.
+    for (ManagedObject* object : mainContext->insertedObjects())
+        mainContext->deleteObject(object);
+    for (ManagedObject* object : mainContext->updatedObjects() + mainContext->deletedObjects())
+        mainContext->refreshObject(object, false);
+    return false;
+}
+
+bool DeskPageStore::saveImageForPage(
+    int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail)
+{
+    if (image.isNull()) {
+        // An image that could not be taken would store an empty page over the ink.
+        reportFailure(index, QStringLiteral("there is no page image to save"));
+        return false;
+    }
+    if (index < 0 || !m_notebook) {
+        reportFailure(index, QStringLiteral("no such page"));
+        return false;
+    }
+    Page* page = getPageManagedObject(index);
+    const bool created = !page;
+    if (created)
+        page = createPage(index);
+    if (!page) {
+        keepImage(index, image);
+        reportFailure(index, QStringLiteral("there is no store"));
+        return false;
+    }
+    storePageValues(page);
+    if (!commit()) {
+        keepImage(index, image);
+        reportFailure(index, QStringLiteral("the store did not take the page"));
+        return false;
+    }
+    m_keptImages.remove(index);
+    const ManagedObjectID pageID = page->objectID();
+    const bool hasText = !page->textEntries().isEmpty();
+    turnIntoFault(page);
+    if (created && m_delegate)
+        m_delegate->deskPageStoreDidCreatePage(index);
+
+    // Every image write goes through the one ordered writer, so a page's saves land in order;
+    // a save "now" waits for it.
+    const QImage textLayer = hasText && m_delegate ? m_delegate->deskPageStoreTextLayerImage(index) : QImage();
+    startBackgroundSave(pageID, index, image, textLayer);
+    placeSavedImageInSlots(index, image);
+    if (backgroundSavePage && backgroundSaveThumbnail)
+        return true;
+    m_services.waitForPendingSaves();
+    if (m_services.hasPendingSaves())
+        return true; // could not wait (the caller holds the storage lock): it stays queued
+    return !m_services.unsavedPageSave(pageID).has_value();
+}
+
+void DeskPageStore::startBackgroundSave(
+    const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer)
+{
+    PageSaveRequest request;
+    request.objectID = page;
+    request.imageToSave = image;
+    request.textLayerImage = textLayer;
+    // Both parts always: a save on the main thread writes image and thumbnail too.
+    request.savePage = true;
+    request.saveThumbnail = true;
+    std::weak_ptr<Liveness> liveness = m_liveness;
+    request.completion = [liveness, index](const PageSaveResult& result) {
+        const std::shared_ptr<Liveness> alive = liveness.lock();
+        if (alive && alive->owner)
+            alive->owner->saveFinished(result.objectID, index, result.saved, result.error.description());
+    };
+    m_services.backgroundSave(request);
+}
+
+void DeskPageStore::saveFinished(const ManagedObjectID& page, int savedIndex, bool saved, const QString& error)
+{
+    // The finder may have moved the page since: its index now, as stored.
+    int index = savedIndex;
+    if (ManagedObjectContext* mainContext = context()) {
+        if (auto* stored = static_cast<Page*>(mainContext->existingObjectWithID(page)))
+            index = stored->pageIndex().value_or(savedIndex);
+    }
+    if (saved) {
+        // A later save may have failed meanwhile: only the latest state of the page counts.
+        if (!m_services.unsavedPageSave(page)) {
+            m_failedSaves.remove(page);
+            pageStored(index);
+        }
+        return;
+    }
+    m_failedSaves.insert(page);
+    if (m_delegate && m_delegate->deskPageStoreCurrentPageIndex() == index)
+        m_delegate->deskPageStoreSetDirty(true);
+    reportFailure(index, error);
+}
+
+void DeskPageStore::reportFailure(int index, const QString& detail)
+{
+    qWarning().noquote() << "Page" << index + 1 << "was not saved:" << detail;
+    // Retries that fail again (the idle save, a disk that stays full) do not ask again.
+    if (m_reportedFailures.contains(index))
+        return;
+    m_reportedFailures.insert(index);
+    if (m_delegate)
+        m_delegate->deskPageStoreSaveFailed(index, localized(kSaveFailedKey));
+}
+
+void DeskPageStore::keepImage(int index, const QImage& image)
+{
+    m_keptImages.insert(index, image);
+    placeSavedImageInSlots(index, image);
+}
+
+void DeskPageStore::pageStored(int index)
+{
+    m_reportedFailures.remove(index);
+}
+
+bool DeskPageStore::pageSaveFailed(int index)
+{
+    if (m_keptImages.contains(index))
+        return true;
+    Page* page = getPageManagedObject(index);
+    if (!page)
+        return false;
+    const ManagedObjectID id = page->objectID();
+    return m_failedSaves.contains(id) && m_services.unsavedPageSave(id).has_value();
+}
+
+void DeskPageStore::retryFailedSaves()
+{
+    const QSet<ManagedObjectID> failed = m_failedSaves;
+    for (const ManagedObjectID& page : failed) {
+        if (const std::optional<PageSaveRequest> unsaved = m_services.unsavedPageSave(page))
+            m_services.backgroundSave(*unsaved);
+        else
+            m_failedSaves.remove(page);
+    }
+}
+
+bool DeskPageStore::saveNotebookState(bool inBackground)
+{
+    if (!m_notebook || !m_delegate)
+        return false;
+    const int index = m_delegate->deskPageStoreCurrentPageIndex();
+    m_notebook->setCurrentPageIndex(index);
+    commit();
+    bool saved = true;
+    if (m_delegate->deskPageStoreIsDirty()) {
+        const QImage image = m_delegate->deskPageStoreCurrentImage();
+        saved = saveImageForPage(index, image, inBackground, inBackground);
+        if (saved) {
+            m_currentPageImage = image;
+            m_delegate->deskPageStoreSetDirty(false);
+        }
+    }
+    if (m_delegate->deskPageStoreZoomTargetOrigin())
+        saveZoomPanelPosition();
+    return saved;
+}
+
+bool DeskPageStore::saveZoomPanelPosition()
+{
+    if (!m_delegate)
+        return false;
+    const std::optional<QPointF> origin = m_delegate->deskPageStoreZoomTargetOrigin();
+    Page* page = getPageManagedObject(m_delegate->deskPageStoreCurrentPageIndex());
+    if (!origin || !page)
+        return false;
+    page->setZoomPositionX(float(origin->x()));
+    page->setZoomPositionY(float(origin->y()));
+    const bool saved = commit();
+    if (saved)
+        turnIntoFault(page);
+    return saved;
+}
+
+bool DeskPageStore::addPageIfNeeded()
+{
+    if (!m_delegate || m_newPageCreationFlag)
+        return false;
+    if (m_delegate->deskPageStoreCurrentPageIndex() < numberOfPages())
+        return false;
+    m_newPageCreationFlag = true;
+    return true;
+}
+
+bool DeskPageStore::flush()
+{
+    m_nextSlot->cancelAndJoin();
+    m_previousSlot->cancelAndJoin();
+    m_services.waitForPendingSaves();
+    if (!m_notebook)
+        return true;
+    // Saves that failed get one more try before the store closes.
+    const QHash<int, QImage> kept = m_keptImages;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        saveImageForPage(it.key(), it.value(), true, true);
+    m_services.waitForPendingSaves();
+    if (!m_keptImages.isEmpty())
+        return false;
+    bool retried = false;
+    for (Page* page : m_notebook->pages()) {
+        if (const std::optional<PageSaveRequest> unsaved = m_services.unsavedPageSave(page->objectID())) {
+            m_services.backgroundSave(*unsaved);
+            retried = true;
+        }
+    }
+    if (!retried)
+        return true;
+    m_services.waitForPendingSaves();
+    for (Page* page : m_notebook->pages()) {
+        if (m_services.unsavedPageSave(page->objectID()))
+            return false;
+    }
+    return true;
+}
+
+// --- idle save
+
+void DeskPageStore::noteInput()
+{
+    m_lastInput = now();
+    if (m_idleTimer && m_idleTimer->isValid())
+        return; // it looks at the time of the last input when it fires
+    std::weak_ptr<Liveness> liveness = m_liveness;
+    m_idleTimer = Timer::scheduled(Guard(m_liveness), kIdleSaveDelay, false, [liveness](Timer&) {
+        const std::shared_ptr<Liveness> alive = liveness.lock();
+        if (alive && alive->owner)
+            alive->owner->idleSaveDue();
+    });
+}
+
+bool DeskPageStore::idleSaveScheduled() const
+{
+    return m_idleTimer && m_idleTimer->isValid();
+}
+
+void DeskPageStore::idleSaveDue()
+{
+    m_idleTimer.reset();
+    const double quiet = now() - m_lastInput;
+    if (quiet < kIdleSaveDelay) {
+        // Input came meanwhile: wait for the rest of the quiet time.
+        std::weak_ptr<Liveness> liveness = m_liveness;
+        m_idleTimer = Timer::scheduled(Guard(m_liveness), kIdleSaveDelay - quiet, false, [liveness](Timer&) {
+            const std::shared_ptr<Liveness> alive = liveness.lock();
+            if (alive && alive->owner)
+                alive->owner->idleSaveDue();
+        });
+        return;
+    }
+    retryFailedSaves();
+    if (!m_delegate || !m_delegate->deskPageStoreIsDirty())
+        return;
+    const QImage image = m_delegate->deskPageStoreCurrentImage();
+    if (saveImageForPage(m_delegate->deskPageStoreCurrentPageIndex(), image, true, true)) {
+        m_currentPageImage = image;
+        m_delegate->deskPageStoreSetDirty(false);
+    }
+}
+
+// --- image slots
+
+QImage DeskPageStore::nextPageImage()
+{
+    return m_nextSlot->image();
+}
+
+QImage DeskPageStore::previousPageImage()
+{
+    return m_previousSlot->image();
+}
+
+void DeskPageStore::setNextPageImage(const QImage& image)
+{
+    m_nextSlot->set(m_nextSlot->index(), image);
+}
+
+void DeskPageStore::setPreviousPageImage(const QImage& image)
+{
+    m_previousSlot->set(m_previousSlot->index(), image);
+}
+
+void DeskPageStore::setNextPageImage(int index, const QImage& image)
+{
+    m_nextSlot->set(index, image);
+}
+
+void DeskPageStore::setPreviousPageImage(int index, const QImage& image)
+{
+    m_previousSlot->set(index, image);
+}
+
+int DeskPageStore::nextSlotIndex() const
+{
+    return m_nextSlot->index();
+}
+
+int DeskPageStore::previousSlotIndex() const
+{
+    return m_previousSlot->index();
+}
+
+void DeskPageStore::cacheSlot(DeskPageSlot& slot, int index)
+{
+    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd()) {
+        slot.set(index, *kept); // newer than anything the store holds
+        return;
+    }
+    Page* page = getPageManagedObject(index);
+    if (!page) {
+        slot.set(index, QImage());
+        return;
+    }
+    const ManagedObjectID id = page->objectID();
+    turnIntoFault(page);
+    slot.startLoad(index, slotLoader(m_stack.persistentStoreCoordinator(), id, &m_services));
+}
+
+void DeskPageStore::cacheNextPageImageWithIndex(int index)
+{
+    cacheSlot(*m_nextSlot, index);
+}
+
+void DeskPageStore::cachePreviousPageImageWithIndex(int index)
+{
+    cacheSlot(*m_previousSlot, index);
+}
+
+QImage DeskPageStore::slotImageForPage(DeskPageSlot& slot, int index)
+{
+    if (std::optional<QImage> held = slot.imageForIndex(index))
+        return *held;
+    // Without preloading, or the slot holds another page: read it now.
+    const QImage image = getImageForPage(index);
+    slot.set(index, image);
+    return image;
+}
+
+void DeskPageStore::placeSavedImageInSlots(int index, const QImage& image)
+{
+    // A load of this page that started before the save would bring the older image.
+    for (DeskPageSlot* slot : { m_nextSlot.get(), m_previousSlot.get() }) {
+        if (slot->index() == index)
+            slot->set(index, image);
+    }
+}
+
+void DeskPageStore::markDirtyIfSaveFailed(int index)
+{
+    if (m_delegate && pageSaveFailed(index))
+        m_delegate->deskPageStoreSetDirty(true);
+}
+
+QImage DeskPageStore::loadPageAtIndex(int index)
+{
+    m_currentPageImage = getImageForPage(index);
+    if (m_cacheNextPreviousPages) {
+        cachePreviousPageImageWithIndex(index - 1);
+        cacheNextPageImageWithIndex(index + 1);
+    } else {
+        m_nextSlot->clear();
+        m_previousSlot->clear();
+    }
+    markDirtyIfSaveFailed(index);
+    return m_currentPageImage;
+}
+
+// --- turns
+
+QImage DeskPageStore::beginTurn(int fromIndex, int toIndex)
+{
+    m_previousPageIndex = fromIndex;
+    m_justTurnedNext = fromIndex < toIndex;
+    const bool dirty = m_delegate && m_delegate->deskPageStoreIsDirty();
+    if (dirty)
+        m_currentPageImage = m_delegate->deskPageStoreCurrentImage();
+    DeskPageSlot& slot = m_justTurnedNext ? *m_nextSlot : *m_previousSlot;
+    const QImage target = slotImageForPage(slot, toIndex);
+    if (dirty) {
+        // The dirty flag goes only with the image in the writer's hands, or kept for a retry.
+        if (saveImageForPage(fromIndex, m_currentPageImage, true, true) || m_keptImages.contains(fromIndex))
+            m_delegate->deskPageStoreSetDirty(false);
+    }
+    return target;
+}
+
+QImage DeskPageStore::endTurn(int newIndex)
+{
+    if (m_justTurnedNext)
+        rotateSlotsForward(newIndex);
+    else
+        rotateSlotsBackward(newIndex);
+    markDirtyIfSaveFailed(newIndex);
+    return m_currentPageImage;
+}
+
+void DeskPageStore::rotateSlotsForward(int newIndex)
+{
+    const QImage left = m_currentPageImage;
+    m_currentPageImage = slotImageForPage(*m_nextSlot, newIndex);
+    if (m_cacheNextPreviousPages) {
+        m_previousSlot->set(newIndex - 1, left);
+        cacheNextPageImageWithIndex(newIndex + 1);
+    } else {
+        m_nextSlot->clear();
+        m_previousSlot->clear();
+    }
+}
+
+void DeskPageStore::rotateSlotsBackward(int newIndex)
+{
+    const QImage left = m_currentPageImage;
+    m_currentPageImage = slotImageForPage(*m_previousSlot, newIndex);
+    if (m_cacheNextPreviousPages) {
+        m_nextSlot->set(newIndex + 1, left);
+        cachePreviousPageImageWithIndex(newIndex - 1);
+    } else {
+        m_nextSlot->clear();
+        m_previousSlot->clear();
+    }
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The desk's model of the open notebook's pages: finding a page and reading its stored values,
+// saving a page's ink image and thumbnail (on the main thread or through the ordered background
+// save of DataServices), the notebook's state, the zoom position, and the three page-image slots
+// (current, next, previous). On screens of scale above 1 the neighbour slots are filled ahead of
+// time on threads of their own, each slot under its own lock.
+//
+// Ink is never lost:
+// - every image write goes through the one ordered writer of DataServices (a save "now" waits
+//   for it), so a page's saves land in order;
+// - a page whose save is queued, running or has failed is read from that save's image, never
+//   from the store (main-thread reads and neighbour loads alike);
+// - a neighbour slot whose load has started is waited for, never used half-filled;
+// - a save that fails (or an empty image) leaves the page dirty or its image waiting in memory
+//   (read back by every reader and retried), and is reported to the delegate with a message for
+//   the user, once per page until it is saved; no empty image is stored;
+// - loader threads touch only their slot, are cancelled and joined when the store goes;
+// - flush() waits for the writer (quit, window closing, termination signals);
+// - after kIdleSaveDelay seconds without input (noteInput()) a dirty page is saved in the
+//   background, since a desktop may be killed without warning.
+//
+// Main thread only, except where a method says otherwise.
+#include "desk/DeskPageStoreDelegate.h"
+#include "desk/PageWritingPositions.h"
+#include "platform/objectstore/ManagedObjectID.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class DataServices;
+class DeskPageSlot;
+class ManagedObjectContext;
+class Page;
+class PaperCatalogue;
+class ShelfItem;
+class StoreStack;
+class Timer;
+
+class DeskPageStore {
+public:
+    // Seconds without input after which a dirty page is saved in the background.
+    static constexpr double kIdleSaveDelay = 3.0;
+    // String-table key of the message shown when a page cannot be saved.
+    static constexpr const char* kSaveFailedKey = "PageSaveFailed";
+
+    // `notebook` lives in the main context of `stack`. The screen scale at construction decides
+    // whether the neighbour slots are preloaded (cacheNextPreviousPages()).
+    DeskPageStore(StoreStack& stack, ShelfItem* notebook, DeskPageStoreDelegate* delegate,
+        DataServices& services);
+    // Cancels and joins the loaders; pending background saves go on without the store.
+    ~DeskPageStore();
+    DeskPageStore(const DeskPageStore&) = delete;
+    DeskPageStore& operator=(const DeskPageStore&) = delete;
+
+    ShelfItem* shelfItemManagedObject() const { return m_notebook; }
+    DeskPageStoreDelegate* delegate() const { return m_delegate; }
+    // Not owned; null stops the reports (the controller clears it before it goes).
+    void setDelegate(DeskPageStoreDelegate* delegate) { m_delegate = delegate; }
+    // The catalogue a page created by a save makes its paper current in; without one set, the
+    // program's own.
+    void setPaperCatalogue(PaperCatalogue* catalogue) { m_paperCatalogue = catalogue; }
+
+    // --- page access
+    // The number of stored pages (the curl view counts one more: the blank page past the last).
+    int numberOfPages();
+    // The notebook's page with this index, only when exactly one matches; null otherwise
+    // (negative indices included).
+    Page* getPageManagedObject(int index);
+    // The page's ink image: the image of its queued, running or failed save when there is one,
+    // else the stored image read under the DataServices lock; null past the stored pages.
+    QImage getImageForPage(int index);
+    // The page's paper GUID, or the notebook's paper without a page.
+    QString getThemeForPage(int index);
+    // Seconds since 1 January 2001: the page's creation date, or now without a page.
+    double getCreationDateForPage(int index);
+    // The page's zoom position when either coordinate is set (non-zero), else (zoomMargin, 0).
+    QPointF getZoomAreaPositionForPage(int index);
+    // What the writing surface takes for the page: the stored positions (an absent value reads 0),
+    // or 800, 64, 64 without a page.
+    PageWritingPositions getWritingPositionForPage(int index);
+
+    // --- saving
+    // Stores `image` as page `index`'s ink, creating the page when needed (its paper is the
+    // delegate's last applied one, its creation date now). With both flags YES image and
+    // thumbnail go to the background save; otherwise both are stored before the call returns
+    // (by the same ordered writer, waited for). The page
+    // also takes the delegate's writing positions and, in zoom mode, the zoom target's origin.
+    // False, with the delegate told, when nothing could be saved (an empty image, a store that
+    // refuses the write); a background part that fails later is reported to the delegate then.
+    bool saveImageForPage(int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail);
+    // Stores the current page index and, when the page is dirty, its image (in the background
+    // when `inBackground`, else before the call returns), clearing the dirty flag only when the
+    // save was taken; then the zoom position in zoom mode. The caller finalises text placement
+    // first. False when the page could not be saved (it stays dirty).
+    bool saveNotebookState(bool inBackground);
+    // Stores the zoom target's origin on the current page when it has a stored page.
+    bool saveZoomPanelPosition();
+    // The blank page past the last got its first change: true (once, until the page is stored)
+    // when the curl view must grow by one page and refresh its numbers.
+    bool addPageIfNeeded();
+    bool newPageCreationFlag() const { return m_newPageCreationFlag; }
+    void setNewPageCreationFlag(bool flag) { m_newPageCreationFlag = flag; }
+    // The last save of page `index` failed and its image waits in memory.
+    bool pageSaveFailed(int index);
+    // Hands every failed background save of this notebook to the writer again.
+    void retryFailedSaves();
+    // Waits for the loaders and the writer (quit, closing, termination). True when every page of
+    // this notebook is stored.
+    bool flush();
+
+    // --- idle save
+    // The user gave input: the idle save is due kIdleSaveDelay seconds from now.
+    void noteInput();
+    bool idleSaveScheduled() const;
+
+    // --- image slots
+    bool cacheNextPreviousPages() const { return m_cacheNextPreviousPages; }
+    QImage currentPageImage() const { return m_currentPageImage; }
+    void setCurrentPageImage(const QImage& image) { m_currentPageImage = image; }
+    // A neighbour slot's image; waits for a load that has been started (under the slot's lock).
+    QImage nextPageImage();
+    QImage previousPageImage();
+    // Replace the image a neighbour slot holds for its page (a running load is cancelled); with an
+    // index, the slot holds that page.
+    void setNextPageImage(const QImage& image);
+    void setPreviousPageImage(const QImage& image);
+    void setNextPageImage(int index, const QImage& image);
+    void setPreviousPageImage(int index, const QImage& image);
+    // With a stored page at `index`, starts a loader thread that fills the slot; otherwise
+    // empties the slot. Any thread's earlier load of the slot is cancelled first.
+    void cacheNextPageImageWithIndex(int index);
+    void cachePreviousPageImageWithIndex(int index);
+    // Loads the current page at `index` (opening, re-appearing, a jump): the current slot is read
+    // and, with preloading, both neighbours are started. A page whose save failed is marked dirty.
+    QImage loadPageAtIndex(int index);
+
+    // --- turns
+    // A turn from `fromIndex` to `toIndex` starts: a dirty page's image becomes currentPageImage
+    // and is saved in the background; the image of page `toIndex` is returned (from its slot, or
+    // read now without preloading or when the slot holds another page).
+    QImage beginTurn(int fromIndex, int toIndex);
+    bool justTurnedNext() const { return m_justTurnedNext; }
+    int previousPageIndex() const { return m_previousPageIndex; }
+    // The turn ended on `newIndex`: the slots rotate the way it went and the image for the
+    // writing surface is returned. A page whose save failed is marked dirty again.
+    QImage endTurn(int newIndex);
+    // The rotations themselves. Forward: previous = current, current = next, the next slot is
+    // reloaded for newIndex + 1 (without preloading, emptied); backward symmetrically.
+    void rotateSlotsForward(int newIndex);
+    void rotateSlotsBackward(int newIndex);
+
+    // Tests: the index the slot holds or loads (-1 when empty) and whether a load is running.
+    int nextSlotIndex() const;
+    int previousSlotIndex() const;
+
+private:
+    class Liveness;
+
+    ManagedObjectContext* context() const;
+    void turnIntoFault(Page* page);
+    std::optional<QImage> unsavedImage(const ManagedObjectID& page) const;
+    Page* createPage(int index);
+    void storePageValues(Page* page);
+    bool commit();
+    void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer);
+    void saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error);
+    void reportFailure(int index, const QString& detail);
+    void keepImage(int index, const QImage& image);
+    void pageStored(int index);
+    void cacheSlot(DeskPageSlot& slot, int index);
+    QImage slotImageForPage(DeskPageSlot& slot, int index);
+    void placeSavedImageInSlots(int index, const QImage& image);
+    void markDirtyIfSaveFailed(int index);
+    void idleSaveDue();
+
+    StoreStack& m_stack;
+    ShelfItem* m_notebook;
+    DeskPageStoreDelegate* m_delegate;
+    DataServices& m_services;
+    PaperCatalogue* m_paperCatalogue = nullptr;
+    const bool m_cacheNextPreviousPages;
+
+    QImage m_currentPageImage;
+    std::unique_ptr<DeskPageSlot> m_nextSlot;
+    std::unique_ptr<DeskPageSlot> m_previousSlot;
+    bool m_justTurnedNext = false;
+    int m_previousPageIndex = 0;
+    bool m_newPageCreationFlag = false;
+
+    QSet<ManagedObjectID> m_failedSaves; // the writer could not store the page
+    QHash<int, QImage> m_keptImages; // the main context could not store the page: its ink waits here
+    QSet<int> m_reportedFailures; // the user is told once per page until it is saved
+    std::shared_ptr<Timer> m_idleTimer;
+    double m_lastInput = 0;
+    // Reports of background saves and the idle timer hold it weakly: once the store is gone
+    // they do nothing.
+    std::shared_ptr<Liveness> m_liveness;
+};
