@@ -8,11 +8,8 @@
 
 namespace {
 // Memory of undo patches is kept for reuse up to three whole pages: two in the history, one
-// being written out. Two are made ready in the background when the surface is set up: the first
-// strokes across the whole page would otherwise wait for fresh memory (tens of milliseconds
-// where a page fault is slow).
+// being written out.
 constexpr int kKeptPatchPages = 3;
-constexpr int kWarmPatchPages = 2;
 
 size_t pageBytes(const PageGeometry& page)
 {
@@ -50,8 +47,6 @@ bool InkSurface::setUp(QString* error)
 
     setOpenGLState();
     m_layers.create(*m_context);
-    m_undo.undoManager().runInBackground(
-        [pool = m_patchBuffers, bytes = pageBytes(m_page)] { pool->warm(bytes, kWarmPatchPages); });
     m_brush.createBrushTextures();
     publishCanvas();
     setWritingMode(WritingMode::Pen);

@@ -17,9 +17,6 @@ public:
 
     // A w x h premultiplied RGBA image whose pixels are undefined; null when memory runs out.
     QImage image(int width, int height);
-    // Makes sure `count` buffers that fit patches of `bytes` are kept, their memory touched, so
-    // that the first patches of that size take no fresh memory. Any thread; stops at the limit.
-    void warm(size_t bytes, int count);
     size_t keptBytes() const;
 
 private:
@@ -31,7 +28,6 @@ private:
 
     explicit PatchBufferPool(size_t keptBytes);
     Buffer take(size_t bytes);
-    size_t keptFitting(size_t bytes) const; // with m_mutex held
     void giveBack(Buffer buffer);
     static void release(void* lease);
 
