@@ -1,12 +1,12 @@
 #include "core/app/ApplicationScreenFactory.h"
 
+#include "core/app/ApplicationShelfScreen.h"
 #include "core/app/DeskScreen.h"
-#include "core/app/PlaceholderShelfScreen.h"
 #include "core/app/UserGuideScreen.h"
 
 std::shared_ptr<ShelfScreen> ApplicationScreenFactory::makeShelf()
 {
-    return std::make_shared<PlaceholderShelfScreen>();
+    return std::make_shared<ApplicationShelfScreen>();
 }
 
 std::shared_ptr<DeskScreen> ApplicationScreenFactory::makeDesk()

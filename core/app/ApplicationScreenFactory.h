@@ -1,6 +1,6 @@
 #pragma once
-// The screens the program has so far: the shelf's place is held by a plain placeholder screen;
-// the desk and the user-guide reader are not built yet (null), so their items open on the shelf.
+// The screens the program has so far: the shelf; the desk and the user-guide reader are not
+// built yet (null), so their items open on the shelf.
 #include "core/app/ScreenFactory.h"
 
 class ApplicationScreenFactory : public ScreenFactory {

@@ -1,0 +1,671 @@
+#include "shelf/InkwardenViewController.h"
+
+#include "core/store/ApplicationDefaults.h"
+#include "core/store/DataServices.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "core/store/ThemeGUIDs.h"
+#include "core/themes/ShelfThemes.h"
+#include "core/ui_common/ActionLabel.h"
+#include "core/ui_common/ImageAdditions.h"
+#include "core/ui_common/LabeledButton.h"
+#include "core/ui_common/SmartMessageView.h"
+#include "platform/services/StringFormat.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NotificationCenter.h"
+#include "platform/ui/PopoverArrowDirection.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "shelf/BookOpenAnimationView.h"
+#include "shelf/PINController.h"
+#include "shelf/ShelfAppDelegate.h"
+#include "shelf/ShelfItemView.h"
+#include "shelf/ShelfLevel.h"
+#include "shelf/ShelfScrollView.h"
+
+#include <QDebug>
+#include <mutex>
+
+namespace {
+constexpr const char* kUserGuidePaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
+constexpr const char* kUserGuideCover = "1d9e5935-ec6e-4762-89f2-04860056b5e1";
+const QRectF kAlwaysPortraitFrame(0, 44, 1024, 960);
+const QRectF kBookEndingFrame(0, 0, 768, 960);
+
+ApplicationDefaults* settings()
+{
+    return DataServices::sharedDataServices().appDefaultsManageObject();
+}
+
+QImage buttonImage(const char* name, double width)
+{
+    const QImage image = ImageAdditions::imageFromFile(QString::fromLatin1(name));
+    if (width <= 0 || image.isNull())
+        return image;
+    return ImageAdditions::stretchImageToSize(image, QSizeF(width, 31), QMarginsF(15, 0, 15, 0));
+}
+} // namespace
+
+InkwardenViewController::InkwardenViewController(ShelfAppDelegate* appDelegate)
+    : m_appDelegate(appDelegate)
+{
+}
+
+InkwardenViewController::~InkwardenViewController()
+{
+    for (const auto& tile : m_shelfItems)
+        tile->setDelegate(nullptr);
+    if (m_pinPopover) {
+        m_pinPopover->setDelegate(nullptr);
+        m_pinPopover->dismissPopoverAnimated(false);
+    }
+    if (m_bookOpenAnimationView)
+        m_bookOpenAnimationView->setDelegate(nullptr);
+}
+
+StoreStack* InkwardenViewController::store() const
+{
+    return DataServices::sharedDataServices().storeStack();
+}
+
+void InkwardenViewController::commit()
+{
+    if (StoreStack* stack = store())
+        stack->commitDataChanges();
+}
+
+ShelfLevel InkwardenViewController::level() const
+{
+    return ShelfLevel(*store(), m_parentShelfItem);
+}
+
+ShelfGrid InkwardenViewController::grid() const
+{
+    return ShelfGrid(interfaceOrientation(), m_shelfScrollView ? m_shelfScrollView->frame().width() : 768);
+}
+
+QRectF InkwardenViewController::frameForIndex(int index) const
+{
+    return grid().frameForIndex(index);
+}
+
+QString InkwardenViewController::searchText() const
+{
+    return m_shelfScrollView ? m_shelfScrollView->searchTextField()->text() : QString();
+}
+
+void InkwardenViewController::setSearchText(const QString& text)
+{
+    if (!m_shelfScrollView)
+        return;
+    m_shelfScrollView->searchTextField()->setText(text);
+    textFieldDidChange();
+}
+
+// Building the view.
+void InkwardenViewController::loadView()
+{
+    ViewController::loadView();
+    view()->setBackgroundColor(Qt::black);
+    buildScrollView();
+    buildToolbar();
+    ApplicationDefaults* defaults = settings();
+    m_parentShelfItem = defaults ? defaults->activeParentShelfItem() : nullptr;
+    if (m_appDelegate && !m_appDelegate->shelfHandOver().titleSearchKeyword.isEmpty())
+        m_shelfScrollView->searchTextField()->setText(m_appDelegate->shelfHandOver().titleSearchKeyword);
+    loadShelfItems();
+    m_shelfScrollView->setContentOffset(QPointF(0, kHiddenSearchOffset));
+}
+
+void InkwardenViewController::buildScrollView()
+{
+    const QSizeF size = view()->bounds().size();
+    m_shelfScrollView = std::make_shared<ShelfScrollView>(QRectF(0, 44, size.width(), size.height() - 44));
+    m_shelfScrollView->searchTextField()->addTarget(this, &InkwardenViewController::textFieldDidChange, ControlEventEditingChanged);
+    view()->insertSubview(m_shelfScrollView, 0);
+    m_shelfScrollView->prepareForInterfaceOrientation(interfaceOrientation());
+}
+
+std::shared_ptr<LabeledButton> InkwardenViewController::makeToolbarButton(const QRectF& frame, const char* captionKey, bool stretch)
+{
+    auto button = std::make_shared<LabeledButton>(frame);
+    button->captionLabel()->setText(localized(captionKey));
+    const double width = stretch ? frame.width() : 0;
+    button->setImage(buttonImage("button.png", width), ControlStateNormal);
+    button->setImage(buttonImage("button-sel.png", width), ControlStateHighlighted);
+    view()->addSubview(button);
+    return button;
+}
+
+void InkwardenViewController::buildToolbar()
+{
+    auto shadow = std::make_shared<ImageView>(QRectF(0, 44, 1024, 53));
+    shadow->setImage(ImageAdditions::imageFromFile(QStringLiteral("shelf-shadow-landscape.png")));
+    view()->addSubview(shadow);
+
+    ShelfThemes& themes = ShelfThemes::sharedShelfThemes();
+    m_toolbarImageView = std::make_shared<ImageView>(QRectF(0, 0, 1024, 60));
+    m_toolbarImageView->setImage(themes.shelfToolbarImage());
+    view()->addSubview(m_toolbarImageView);
+
+    m_titleLabel = std::make_shared<ActionLabel>(QRectF(234, 0, 300, 44));
+    m_titleLabel->setText(localized("Inkwarden"));
+    m_titleLabel->setBackgroundColor(Qt::transparent);
+    m_titleLabel->setTextColor(themes.titleTextColor());
+    m_titleLabel->setShadowColor(themes.titleTextShadowColor());
+    m_titleLabel->setShadowOffset(themes.titleTextShadowOffset());
+    m_titleLabel->setFont(Font::boldSystemFontOfSize(18));
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setHighlighted(true);
+    m_titleLabel->setUserInteractionEnabled(true);
+    view()->addSubview(m_titleLabel);
+
+    m_backButton = std::make_shared<LabeledButton>(QRectF(10, 8, 54, 31));
+    m_backButton->captionLabel()->setText(localized("Back"));
+    m_backButton->setImage(ImageAdditions::imageFromFile(QStringLiteral("button-back.png")), ControlStateNormal);
+    m_backButton->setImage(ImageAdditions::imageFromFile(QStringLiteral("button-back-sel.png")), ControlStateHighlighted);
+    m_backButton->captionLabel()->setCenter(m_backButton->captionLabel()->center() + QPointF(3, 0));
+    m_backButton->setHidden(true);
+    m_backButton->addTarget(this, &InkwardenViewController::backButtonAction, ControlEventTouchUpInside);
+    view()->addSubview(m_backButton);
+
+    const double optionsWidth = LabeledButton::widthForCaption(localized("Options"));
+    m_optionsButton = makeToolbarButton(QRectF(71, 8, optionsWidth, 31), "Options", true);
+    m_optionsButton->addTarget(this, &InkwardenViewController::optionsButtonAction, ControlEventTouchUpInside);
+
+    const double width = view()->bounds().width();
+    m_addButton = makeToolbarButton(QRectF(width - 61, 8, 51, 31), "New", false);
+    m_addButton->addTarget(this, &InkwardenViewController::addButtonAction, ControlEventTouchUpInside);
+    m_editButton = makeToolbarButton(QRectF(width - 122, 8, 51, 31), "Edit", false);
+    m_editButton->setImage(ImageAdditions::imageFromFile(QStringLiteral("buttonblack.png")), ControlStateSelected);
+    m_editButton->addTarget(this, &InkwardenViewController::editButtonAction, ControlEventTouchUpInside);
+}
+
+// Loading a level.
+void InkwardenViewController::removeTiles()
+{
+    for (const auto& tile : m_shelfItems) {
+        tile->setDelegate(nullptr);
+        tile->removeFromSuperview();
+    }
+    m_shelfItems.clear();
+}
+
+void InkwardenViewController::loadShelfItems()
+{
+    removeTiles();
+    if (!store() || !m_shelfScrollView)
+        return;
+    for (ShelfItem* item : level().itemsMatching(searchText())) {
+        auto tile = std::make_shared<ShelfItemView>(QRectF(0, 0, ShelfGrid::kTileWidth, ShelfGrid::kTileHeight), item);
+        tile->setDelegate(this);
+        tile->setAppDelegate(m_appDelegate);
+        m_shelfItems.push_back(tile);
+        m_shelfScrollView->addSubview(tile);
+    }
+    repositionShelfItems(false);
+    updateToolbarTitle();
+}
+
+void InkwardenViewController::updateToolbarTitle()
+{
+    const QString groupTitle = m_parentShelfItem ? m_parentShelfItem->title() : QString();
+    m_backButton->setHidden(!m_parentShelfItem);
+    m_titleLabel->setText(groupTitle.isEmpty() ? localized("Inkwarden") : groupTitle);
+}
+
+void InkwardenViewController::repositionShelfItems(bool animated)
+{
+    if (!m_shelfScrollView)
+        return;
+    const ShelfGrid g = grid();
+    const QRectF visible(m_shelfScrollView->contentOffset(), m_shelfScrollView->frame().size());
+    for (int i = 0; i < int(m_shelfItems.size()); ++i) {
+        ShelfItemView* tile = m_shelfItems[size_t(i)].get();
+        tile->hideGroupingMode();
+        const QRectF target = g.frameForIndex(i);
+        tile->setEditMode(m_editButton->isSelected());
+        tile->setHome(target);
+        if (tile->frame().topLeft() == target.topLeft() || tile->dragging())
+            continue;
+        if (animated && visible.intersects(target))
+            tile->goHome();
+        else
+            tile->setFrame(target);
+    }
+    const QSizeF size(m_shelfScrollView->contentSize().width(), g.contentHeight(int(m_shelfItems.size())));
+    m_shelfScrollView->setContentSize(size);
+}
+
+void InkwardenViewController::textFieldDidChange()
+{
+    loadShelfItems();
+}
+
+// Levels.
+void InkwardenViewController::setActiveParentShelfItem(ShelfItem* group)
+{
+    if (ApplicationDefaults* defaults = settings())
+        defaults->setActiveParentShelfItem(group);
+    commit();
+}
+
+void InkwardenViewController::showGroup(ShelfItemView* tile)
+{
+    m_parentShelfItem = tile->shelfItemManagedObject();
+    setActiveParentShelfItem(m_parentShelfItem);
+    loadShelfItems();
+}
+
+void InkwardenViewController::backButtonAction()
+{
+    if (!m_parentShelfItem)
+        return;
+    ShelfItem* left = m_parentShelfItem;
+    m_parentShelfItem = left->parentShelfItem();
+    setActiveParentShelfItem(m_parentShelfItem);
+    m_titleLabel->setText(localized("Inkwarden"));
+    loadShelfItems();
+    if (ShelfItemView* tile = tileForItem(left))
+        m_shelfScrollView->scrollRectToVisible(tile->frame().adjusted(0, -30, 0, 30), false);
+}
+
+ShelfItemView* InkwardenViewController::tileForItem(ShelfItem* item) const
+{
+    for (const auto& tile : m_shelfItems) {
+        if (tile->shelfItemManagedObject() == item)
+            return tile.get();
+    }
+    return nullptr;
+}
+
+// Toolbar.
+void InkwardenViewController::editButtonAction()
+{
+    const bool selected = !m_editButton->isSelected();
+    m_editButton->setSelected(selected);
+    m_editButton->captionLabel()->setText(localized(selected ? "Done" : "Edit"));
+    repositionShelfItems(false);
+}
+
+void InkwardenViewController::optionsButtonAction()
+{
+    // The shelf options popover is presented here once it exists.
+    qInfo("Shelf: the shelf options are not available yet");
+}
+
+void InkwardenViewController::enableToolbarButtons()
+{
+    for (LabeledButton* b : { m_addButton.get(), m_editButton.get(), m_backButton.get(), m_optionsButton.get() })
+        b->setUserInteractionEnabled(true);
+}
+
+void InkwardenViewController::disableToolbarButtons()
+{
+    for (LabeledButton* b : { m_addButton.get(), m_editButton.get(), m_backButton.get(), m_optionsButton.get() })
+        b->setUserInteractionEnabled(false);
+}
+
+void InkwardenViewController::showRefusal(const char* key)
+{
+    auto message = std::make_shared<SmartMessageView>(m_shelfScrollView->frame(), localized(key), SmartMessageView::TextOnlyStyle);
+    view()->setUserInteractionEnabled(false);
+    view()->addSubview(message);
+    message->dismissAfterInterval(float(kRefusalSeconds), this);
+}
+
+void InkwardenViewController::smartMessageDismissed(SmartMessageView*)
+{
+    view()->setUserInteractionEnabled(true);
+}
+
+// Creating a notebook. The limit counts the whole level, not only the tiles a search shows.
+void InkwardenViewController::addButtonAction()
+{
+    if (store() && level().count() < kMaxItemsOnLevel)
+        presentNotebookSheet(nullptr);
+    else
+        showRefusal("CannotCreateNotebook");
+}
+
+void InkwardenViewController::presentNotebookSheet(ShelfItem* item)
+{
+    if (m_sheetPresenter)
+        m_sheetPresenter(*this, item);
+    else
+        qInfo("Shelf: the notebook sheet is not available yet");
+}
+
+void InkwardenViewController::addNotebookViewClosed(View* sheet)
+{
+    if (sheet)
+        sheet->removeFromSuperview();
+}
+
+void InkwardenViewController::addNotebookViewShelfItemAdded(View* sheet, ShelfItem* item)
+{
+    addNotebookViewClosed(sheet);
+    item->setParentShelfItem(m_parentShelfItem);
+    // Last on the level, every item of it (shown or hidden) renumbered in the user's order.
+    level().appendAndRenumber(item);
+    commit();
+    m_shelfScrollView->searchTextField()->setText(QString());
+    loadShelfItems();
+    ShelfItemView* tile = tileForItem(item);
+    if (!tile)
+        return;
+    tile->setCenter(view()->convertPointToView(view()->bounds().center(), m_shelfScrollView.get()));
+    m_shelfScrollView->scrollRectToVisible(tile->home(), true);
+    tile->goHome();
+}
+
+void InkwardenViewController::addNotebookViewShelfItemUpdated(View* sheet, ShelfItem* item)
+{
+    addNotebookViewClosed(sheet);
+    if (ShelfItemView* tile = tileForItem(item))
+        tile->applySettings();
+}
+
+// Shelf options.
+void InkwardenViewController::shelfSettingsViewControllerShelfThemeChanged()
+{
+    ShelfThemes& themes = ShelfThemes::sharedShelfThemes();
+    themes.setCurrentTheme();
+    for (const auto& tile : m_shelfItems)
+        tile->applyShelfTheme();
+    m_toolbarImageView->setImage(themes.shelfToolbarImage());
+    m_shelfScrollView->prepareForInterfaceOrientation(interfaceOrientation());
+    m_titleLabel->setTextColor(themes.titleTextColor());
+    m_titleLabel->setShadowColor(themes.titleTextShadowColor());
+    m_titleLabel->setShadowOffset(themes.titleTextShadowOffset());
+}
+
+void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
+{
+    for (const auto& tile : m_shelfItems)
+        tile->applyShelfTheme();
+}
+
+// Rotation.
+bool InkwardenViewController::shouldAutorotateToInterfaceOrientation(int) const
+{
+    return true;
+}
+
+void InkwardenViewController::willAnimateRotationToInterfaceOrientation(int orientation, double)
+{
+    if (!m_shelfScrollView)
+        return;
+    repositionShelfItems(false);
+    m_shelfScrollView->prepareForInterfaceOrientation(orientation);
+    const bool landscape = ShelfGrid::isLandscape(orientation);
+    m_titleLabel->setFrame(QRectF(landscape ? 362 : 234, 0, 300, 44));
+    m_addButton->setFrame(QRectF(landscape ? 967 : 711, 8, 47, 30));
+    m_editButton->setFrame(QRectF(m_addButton->frame().x() - 57, 8, 47, 30));
+    if (m_shelfScrollView->contentOffset().y() <= 54 && searchText().isEmpty())
+        m_shelfScrollView->setContentOffset(QPointF(0, kHiddenSearchOffset));
+}
+
+void InkwardenViewController::didRotateFromInterfaceOrientation(int)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("ShelfDidRotate"), this);
+    if (m_appDelegate)
+        m_appDelegate->dismissVisibleActionSheet();
+    dismissPinPopover();
+}
+
+// Opening.
+std::optional<bool> InkwardenViewController::shelfItemCanMove(ShelfItemView*)
+{
+    return searchText().isEmpty();
+}
+
+void InkwardenViewController::shelfItemWasTapped(ShelfItemView* tile)
+{
+    m_shelfScrollView->searchTextField()->resignFirstResponder();
+    ShelfItem* item = tile->shelfItemManagedObject();
+    const int type = item->type().value_or(0);
+    if (m_editButton->isSelected() && type == 0) {
+        tile->editButtonAction();
+        return;
+    }
+    if (item->passcode().has_value()) {
+        presentPasscodeKeypad(tile);
+        return;
+    }
+    if (type == 2) {
+        showGroup(tile);
+        return;
+    }
+    if (type == 1) {
+        if (!item->alwaysInPortrait().value_or(false)) {
+            item->setAlwaysInPortrait(true);
+            commit();
+        }
+        if (item->paperTheme() != QLatin1String(kUserGuidePaper) || item->coverTheme() != QLatin1String(kUserGuideCover)) {
+            item->setPaperTheme(QString::fromLatin1(kUserGuidePaper));
+            item->setCoverTheme(QString::fromLatin1(kUserGuideCover));
+            commit();
+        }
+    }
+    openItem(tile);
+}
+
+// Notebooks and the guide open under the page-storage lock, so the current page's stored image
+// is not read while a background save writes it.
+void InkwardenViewController::openItem(ShelfItemView* tile)
+{
+    std::lock_guard<DataServices> lock(DataServices::sharedDataServices());
+    showNotebook(tile);
+}
+
+void InkwardenViewController::presentPasscodeKeypad(ShelfItemView* tile)
+{
+    auto keypad = std::make_shared<PINController>();
+    keypad->setTitle(localized("Passcode"));
+    keypad->setDelegate(this);
+    std::shared_ptr<View> shared = tile->shared_from_this();
+    keypad->setShelfItemView(std::shared_ptr<ShelfItemHolder>(shared, static_cast<ShelfItemHolder*>(tile)));
+    keypad->setPinMode(PINController::PinModeVerify);
+    dismissPinPopover();
+    m_pinPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(keypad));
+    m_pinPopover->setDelegate(this);
+    m_pinPopover->presentPopoverFromRect(tile->shelfItemImage()->frame(), tile,
+        PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
+}
+
+void InkwardenViewController::dismissPinPopover()
+{
+    if (!m_pinPopover)
+        return;
+    m_pinPopover->setDelegate(nullptr);
+    m_pinPopover->dismissPopoverAnimated(true);
+    m_pinPopover.reset();
+}
+
+void InkwardenViewController::popoverControllerDidDismissPopover(PopoverController* popover)
+{
+    if (popover == m_pinPopover.get())
+        m_pinPopover.reset();
+}
+
+void InkwardenViewController::pinVerified(PINController* controller)
+{
+    const std::shared_ptr<ShelfItemHolder> holder = controller ? controller->shelfItemView() : nullptr;
+    dismissPinPopover();
+    continueAfterPasscode(dynamic_cast<ShelfItemView*>(holder.get()));
+}
+
+void InkwardenViewController::continueAfterPasscode(ShelfItemView* tile)
+{
+    if (!tile)
+        return;
+    const int type = tile->shelfItemManagedObject()->type().value_or(0);
+    if (type == 2)
+        showGroup(tile);
+    else if (type == 0)
+        openItem(tile); // the same lock as an unlocked notebook
+}
+
+void InkwardenViewController::pinReset(PINController*)
+{
+    dismissPinPopover();
+    auto alert = std::make_shared<AlertView>(QString(),
+        StringFormat::format(localized("PasscodeTrialsExpiredNotice"), QVariantList { 5 }), nullptr, localized("OK"),
+        QStringList());
+    alert->show();
+}
+
+int InkwardenViewController::getCurrentIntergaceOrientation() const
+{
+    return ShelfGrid::isLandscape(interfaceOrientation()) ? 4 : 1;
+}
+
+QRectF InkwardenViewController::coverFrameIn(ShelfItemView* tile, View* target)
+{
+    return tile->convertRectToView(tile->shelfItemImage()->frame(), target);
+}
+
+std::shared_ptr<BookOpenAnimationView> InkwardenViewController::makeBookAnimation(ShelfItem* item, bool alwaysInPortrait)
+{
+    if (m_bookOpenAnimationView) {
+        m_bookOpenAnimationView->setDelegate(nullptr);
+        m_bookOpenAnimationView->removeFromSuperview();
+    }
+    auto book = std::make_shared<BookOpenAnimationView>(alwaysInPortrait ? kAlwaysPortraitFrame : view()->bounds(), item);
+    book->setEndingFrame(kBookEndingFrame);
+    book->setDelegate(this);
+    ShelfAppDelegate* appDelegate = m_appDelegate;
+    book->setPageImageForBookClosingSource([appDelegate] { return appDelegate ? appDelegate->takePageImageForBookClosing() : QImage(); });
+    view()->addSubview(book);
+    m_bookOpenAnimationView = book;
+    return book;
+}
+
+void InkwardenViewController::showNotebook(ShelfItemView* tile)
+{
+    ShelfItem* item = tile->shelfItemManagedObject();
+    m_openingItem = item;
+    const std::shared_ptr<BookOpenAnimationView> book = makeBookAnimation(item, item->alwaysInPortrait().value_or(false));
+    const QRectF cover = coverFrameIn(tile, book.get());
+    if (m_appDelegate) {
+        ShelfHandOver values = m_appDelegate->shelfHandOver();
+        values.activeShelfItemFrame = cover;
+        values.shelfContentOffset = m_shelfScrollView->contentOffset();
+        values.pastShelfOrientation = getCurrentIntergaceOrientation();
+        values.hasShelfStateInfo = true;
+        values.titleSearchKeyword = searchText();
+        m_appDelegate->setShelfHandOver(values);
+    }
+    disableToolbarButtons();
+    book->bookOpenAnimationFromFrame(cover);
+}
+
+void InkwardenViewController::bookOpenAnimationComplete()
+{
+    m_loadingMessage = std::make_shared<SmartMessageView>(view()->bounds(), localized("LoadingNotebook"), SmartMessageView::SpinnerStyle);
+    view()->addSubview(m_loadingMessage);
+    removeTiles();
+    if (m_shelfScrollView)
+        m_shelfScrollView->removeFromSuperview();
+    m_shelfScrollView.reset();
+    RunLoop::main().performAfterDelay(this, 0, [this] { delayedBookOpenAnimationComplete(); },
+        QStringLiteral("delayedBookOpenAnimationComplete"));
+}
+
+void InkwardenViewController::delayedBookOpenAnimationComplete()
+{
+    ShelfItem* item = std::exchange(m_openingItem, nullptr);
+    const int type = item ? item->type().value_or(0) : -1;
+    bool switched = false;
+    if (m_appDelegate && type == 0)
+        switched = m_appDelegate->switchToDesk(item);
+    else if (m_appDelegate && type == 1)
+        switched = m_appDelegate->switchToUserGuide(item);
+    if (!switched)
+        restoreAfterFailedOpen();
+}
+
+// Nothing took over the screen (the screen for that item does not exist): the shelf comes back.
+void InkwardenViewController::restoreAfterFailedOpen()
+{
+    if (m_loadingMessage)
+        m_loadingMessage->removeFromSuperview();
+    m_loadingMessage.reset();
+    if (m_bookOpenAnimationView) {
+        m_bookOpenAnimationView->setDelegate(nullptr);
+        m_bookOpenAnimationView->removeFromSuperview();
+        m_bookOpenAnimationView.reset();
+    }
+    const ShelfHandOver values = m_appDelegate ? m_appDelegate->shelfHandOver() : ShelfHandOver();
+    buildScrollView();
+    m_shelfScrollView->searchTextField()->setText(values.titleSearchKeyword);
+    loadShelfItems();
+    m_shelfScrollView->setContentOffset(values.hasShelfStateInfo ? values.shelfContentOffset : QPointF(0, kHiddenSearchOffset));
+    enableToolbarButtons();
+}
+
+// Closing.
+void InkwardenViewController::prepareForBookCloseAnimation(ShelfItem* item)
+{
+    view();
+    disableToolbarButtons();
+    ShelfHandOver values = m_appDelegate ? m_appDelegate->shelfHandOver() : ShelfHandOver();
+    if (item && item->type().value_or(0) == 1 && m_appDelegate) {
+        values.alwaysInPortraitStatus = true;
+        m_appDelegate->setShelfHandOver(values);
+    }
+    if (!item)
+        return;
+    const std::shared_ptr<BookOpenAnimationView> book = makeBookAnimation(item, values.alwaysInPortraitStatus);
+    book->setIsInverted(values.isInverted);
+    if (values.alwaysInPortraitStatus)
+        book->prepareForBookClosingClassic();
+    else
+        book->prepareForBookClosing();
+}
+
+QRectF InkwardenViewController::safeCloseTarget(const QRectF& target)
+{
+    if (target.width() > 0 && target.height() > 0)
+        return target;
+    // No tile to land on: a cover-sized place in the middle rather than a zero-sized book.
+    QRectF middle(0, 0, 132, 151);
+    middle.moveCenter(m_bookOpenAnimationView ? m_bookOpenAnimationView->bounds().center() : view()->bounds().center());
+    return middle;
+}
+
+void InkwardenViewController::bookCloseAnimationForShelfItem(ShelfItem* item)
+{
+    if (!m_shelfScrollView || !m_bookOpenAnimationView)
+        return;
+    const ShelfHandOver values = m_appDelegate ? m_appDelegate->shelfHandOver() : ShelfHandOver();
+    QRectF target;
+    if (values.hasShelfStateInfo && values.pastShelfOrientation == getCurrentIntergaceOrientation()) {
+        m_shelfScrollView->setContentOffset(values.shelfContentOffset);
+        target = values.activeShelfItemFrame;
+    } else if (ShelfItemView* tile = tileForItem(item)) {
+        m_shelfScrollView->scrollRectToVisible(tile->frame(), false);
+        target = coverFrameIn(tile, m_bookOpenAnimationView.get());
+    }
+    m_lastCloseTarget = safeCloseTarget(target);
+    if (values.alwaysInPortraitStatus)
+        m_bookOpenAnimationView->bookCloseAnimationToFrameClassic(m_lastCloseTarget);
+    else
+        m_bookOpenAnimationView->bookCloseAnimationToFrame(m_lastCloseTarget);
+    if (item && item->managedObjectContext())
+        item->managedObjectContext()->refreshObject(item, false);
+}
+
+void InkwardenViewController::bookCloseAnimationComplete()
+{
+    enableToolbarButtons();
+    m_bookOpenAnimationView.reset(); // it leaves its superview itself
+}

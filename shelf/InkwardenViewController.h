@@ -1,0 +1,162 @@
+#pragma once
+// The shelf screen: the user's notebooks and groups as tiles in a grid, one level at a time (the
+// main shelf or the inside of one group), in the user's order, filtered by a title search above
+// the first row; a toolbar with the title and the Back, Options, New and Edit buttons. Opening a
+// notebook hands the shelf's state to the application delegate and switches to the desk; a new
+// shelf built when the notebook closes comes back to the same place.
+#include "core/ui_common/SmartMessageDelegate.h"
+#include "platform/ui/PopoverControllerDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "shelf/BookOpenAnimationViewDelegate.h"
+#include "shelf/PINControllerDelegate.h"
+#include "shelf/ShelfGrid.h"
+#include "shelf/ShelfItemViewDelegate.h"
+
+#include <QRectF>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ActionLabel;
+class BookOpenAnimationView;
+class ImageView;
+class LabeledButton;
+class PopoverController;
+class ShelfAppDelegate;
+class ShelfItem;
+class ShelfItemView;
+class ShelfLevel;
+class ShelfScrollView;
+class SmartMessageView;
+class StoreStack;
+
+class InkwardenViewController : public ViewController,
+                                public ShelfItemViewDelegate,
+                                public SmartMessageDelegate,
+                                public PINControllerDelegate,
+                                public BookOpenAnimationViewDelegate,
+                                public PopoverControllerDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kMaxItemsOnLevel = 100;
+    static constexpr int kNotebookSheetTag = 786;
+    static constexpr double kRefusalSeconds = 2.0;
+    static constexpr double kHiddenSearchOffset = 44;
+
+    // `appDelegate` is not owned; without one nothing is handed over and nothing opens.
+    explicit InkwardenViewController(ShelfAppDelegate* appDelegate = nullptr);
+    ~InkwardenViewController() override;
+
+    void loadView() override;
+    void loadShelfItems();
+    void repositionShelfItems(bool animated);
+    QRectF frameForIndex(int index) const;
+    ShelfGrid grid() const;
+
+    // Levels.
+    void showGroup(ShelfItemView* tile);
+    ShelfItem* parentShelfItem() const { return m_parentShelfItem; }
+
+    // Toolbar.
+    void backButtonAction();
+    void editButtonAction();
+    void optionsButtonAction();
+    void addButtonAction();
+    void enableToolbarButtons();
+    void disableToolbarButtons();
+    void textFieldDidChange();
+
+    // Rotation.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
+    void willAnimateRotationToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override;
+
+    // The notebook sheet: shown over the whole view by New (no item) and by edit (the item).
+    // Until the sheet exists it is reached through this presenter; without one nothing shows.
+    using NotebookSheetPresenter = std::function<void(InkwardenViewController&, ShelfItem* item)>;
+    void setNotebookSheetPresenter(NotebookSheetPresenter presenter) { m_sheetPresenter = std::move(presenter); }
+    void presentNotebookSheet(ShelfItem* item);
+    // The sheet's answers (the sheet is removed from the view).
+    void addNotebookViewClosed(View* sheet);
+    void addNotebookViewShelfItemAdded(View* sheet, ShelfItem* item);
+    void addNotebookViewShelfItemUpdated(View* sheet, ShelfItem* item);
+
+    // Shelf options' answers.
+    void shelfSettingsViewControllerShelfThemeChanged();
+    void shelfSettingsViewControllerShowHideDateChanged();
+
+    // Opening and closing notebooks.
+    void shelfItemWasTapped(ShelfItemView* tile) override;
+    std::optional<bool> shelfItemCanMove(ShelfItemView* tile) override;
+    // The passcode keypad's answers; a verified passcode continues with the keypad's tile.
+    void pinSet(PINController*) override { }
+    void pinVerified(PINController* controller) override;
+    void pinCanceled(PINController*) override { }
+    void pinReset(PINController* controller) override;
+    void continueAfterPasscode(ShelfItemView* tile);
+    PopoverController* pinPopover() const { return m_pinPopover.get(); }
+    void popoverControllerDidDismissPopover(PopoverController* popover) override;
+    void showNotebook(ShelfItemView* tile);
+    void bookOpenAnimationComplete() override;
+    void delayedBookOpenAnimationComplete();
+    void prepareForBookCloseAnimation(ShelfItem* item);
+    void bookCloseAnimationForShelfItem(ShelfItem* item);
+    void bookCloseAnimationComplete() override;
+    int bookOpenAnimationGetCurrentOrientation() override { return interfaceOrientation(); }
+    BookOpenAnimationView* bookOpenAnimationView() const { return m_bookOpenAnimationView.get(); }
+    // 4 in landscape, else 1.
+    int getCurrentIntergaceOrientation() const;
+    // Where the closing book lands: never an empty rectangle.
+    QRectF lastBookCloseTarget() const { return m_lastCloseTarget; }
+
+    void smartMessageDismissed(SmartMessageView* messageView) override;
+
+    // Parts, for the screen's own tests and its owners.
+    ShelfScrollView* shelfScrollView() const { return m_shelfScrollView.get(); }
+    const std::vector<std::shared_ptr<ShelfItemView>>& shelfItems() const { return m_shelfItems; }
+    ShelfItemView* tileForItem(ShelfItem* item) const;
+    ActionLabel* titleLabel() const { return m_titleLabel.get(); }
+    ImageView* toolbarImageView() const { return m_toolbarImageView.get(); }
+    LabeledButton* addButton() const { return m_addButton.get(); }
+    LabeledButton* editButton() const { return m_editButton.get(); }
+    LabeledButton* backButton() const { return m_backButton.get(); }
+    LabeledButton* optionsButton() const { return m_optionsButton.get(); }
+    QString searchText() const;
+    void setSearchText(const QString& text);
+
+private:
+    StoreStack* store() const;
+    void commit();
+    ShelfLevel level() const;
+    void buildScrollView();
+    void buildToolbar();
+    std::shared_ptr<LabeledButton> makeToolbarButton(const QRectF& frame, const char* captionKey, bool stretch);
+    void updateToolbarTitle();
+    void setActiveParentShelfItem(ShelfItem* group);
+    void showRefusal(const char* key);
+    void removeTiles();
+    QRectF coverFrameIn(ShelfItemView* tile, View* view);
+    std::shared_ptr<BookOpenAnimationView> makeBookAnimation(ShelfItem* item, bool alwaysInPortrait);
+    void presentPasscodeKeypad(ShelfItemView* tile);
+    void dismissPinPopover();
+    QRectF safeCloseTarget(const QRectF& target);
+    void restoreAfterFailedOpen();
+    void openItem(ShelfItemView* tile);
+
+    ShelfAppDelegate* m_appDelegate;
+    std::shared_ptr<ShelfScrollView> m_shelfScrollView;
+    std::shared_ptr<ImageView> m_toolbarImageView;
+    std::shared_ptr<ActionLabel> m_titleLabel;
+    std::vector<std::shared_ptr<ShelfItemView>> m_shelfItems;
+    std::shared_ptr<LabeledButton> m_addButton;
+    std::shared_ptr<LabeledButton> m_editButton;
+    std::shared_ptr<LabeledButton> m_backButton;
+    std::shared_ptr<LabeledButton> m_optionsButton;
+    std::shared_ptr<SmartMessageView> m_loadingMessage;
+    std::shared_ptr<BookOpenAnimationView> m_bookOpenAnimationView;
+    std::unique_ptr<PopoverController> m_pinPopover;
+    ShelfItem* m_parentShelfItem = nullptr;
+    ShelfItem* m_openingItem = nullptr;
+    QRectF m_lastCloseTarget;
+    NotebookSheetPresenter m_sheetPresenter;
+};

@@ -1,0 +1,88 @@
+#include "core/app/ApplicationScreenFactory.h"
+#include "core/app/ApplicationShelfScreen.h"
+#include "core/app/InkwardenAppDelegate.h"
+#include "core/store/ShelfItem.h"
+#include "platform/services/Paths.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+#include "shelf/InkwardenViewController.h"
+#include "shelf/ShelfItemView.h"
+#include "shelf/ShelfScrollView.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The program's own shelf as the application delegate shows it: a fresh data root opens on the
+// shelf with the sample notebook; its hand-over values reach the delegate; without a desk a tap
+// on the notebook leaves the shelf as it was.
+class TestApplicationShelfScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+
+private slots:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        Paths::setDataRoot(m_root->path());
+        TestDriver::useManualClock();
+    }
+
+    void cleanup()
+    {
+        RunLoop::main().runUntilIdle();
+        Paths::setDataRoot({});
+        m_root.reset();
+    }
+
+    void freshDataRootShowsTheSampleNotebook()
+    {
+        InkwardenAppDelegate delegate;
+        Application app(&delegate);
+        app.launch();
+        TestDriver driver(app.window());
+        driver.flush();
+        auto* screen = dynamic_cast<ApplicationShelfScreen*>(delegate.shelfViewController());
+        QVERIFY(screen);
+        InkwardenViewController* shelf = screen->shelf();
+        QCOMPARE(int(shelf->shelfItems().size()), 1);
+        ShelfItemView* tile = shelf->shelfItems().front().get();
+        QCOMPARE(tile->shelfItemManagedObject()->title(), localized("SampleNotebook"));
+        QCOMPARE(shelf->view()->superview(), screen->view().get());
+
+        // No desk yet: the notebook is handed over, then the shelf comes back as it was.
+        shelf->setSearchText("sample");
+        const QPointF cover = tile->convertPointToView(tile->shelfItemImage()->frame().center(), nullptr);
+        driver.tap(cover);
+        QVERIFY(delegate.hasShelfStateInfo);
+        QCOMPARE(delegate.titleSearchKeyword, QStringLiteral("sample"));
+        QCOMPARE(delegate.pastShelfOrientation, 1);
+        driver.runUntilIdle();
+        QCOMPARE(delegate.shelfViewController(), screen);
+        QVERIFY(shelf->shelfScrollView());
+        QCOMPARE(int(shelf->shelfItems().size()), 1);
+        QCOMPARE(shelf->searchText(), QStringLiteral("sample"));
+    }
+
+    void turnsWithTheDevice()
+    {
+        InkwardenAppDelegate delegate;
+        Application app(&delegate);
+        app.launch();
+        TestDriver driver(app.window());
+        driver.flush();
+        auto* screen = dynamic_cast<ApplicationShelfScreen*>(delegate.shelfViewController());
+        app.window()->setDeviceOrientation(4);
+        driver.advance(2);
+        QCOMPARE(screen->shelf()->interfaceOrientation(), 4);
+        QCOMPARE(screen->shelf()->view()->bounds().size(), QSizeF(1024, 748));
+        QCOMPARE(screen->shelf()->shelfItems().front()->frame(), QRectF(59, 63, 151, 200));
+    }
+};
+
+QTEST_MAIN(TestApplicationShelfScreen)
+#include "test_ApplicationShelfScreen.moc"
