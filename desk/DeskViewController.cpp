@@ -26,8 +26,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 

@@ -18,7 +18,7 @@
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "ink/pen/SmartPenDelegate.h"
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>

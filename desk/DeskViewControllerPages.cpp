@@ -17,7 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 // Page model.
 QImage DeskViewController::getImageForPage(int index)

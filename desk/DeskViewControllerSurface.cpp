@@ -14,7 +14,7 @@
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 

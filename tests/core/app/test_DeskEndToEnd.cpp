@@ -18,8 +18,8 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 
