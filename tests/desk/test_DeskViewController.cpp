@@ -23,6 +23,7 @@
 #include "platform/accessory/AccessoryManager.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
+#include "platform/services/UserDefaults.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
@@ -92,7 +93,7 @@ struct DeskScene {
         window = std::make_unique<Window>();
         window->makeKeyWindow();
         driver = std::make_unique<TestDriver>(window.get());
-        engine = std::make_unique<SmartPenEngine>(accessories);
+        engine = std::make_unique<SmartPenEngine>(accessories, UserDefaults::standardUserDefaults());
         open();
     }
     ~DeskScene()
