@@ -10,10 +10,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+
+#include "support/BenchStats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,49 +31,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60;
 const QPointF kPageOrigin(16, 50);
-
-// Wall time, and the CPU time of the whole process (Qt's rasteriser fills large areas on its
-// thread pool), per iteration.
-struct Samples {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
-
-double processCpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-void addPercentiles(benchmark::State& state, std::vector<double> seconds, const std::string& prefix)
-{
-    if (seconds.empty())
-        return;
-    std::sort(seconds.begin(), seconds.end());
-    state.counters[prefix + "median_us"] = seconds[seconds.size() / 2] * 1e6;
-    state.counters[prefix + "p99_us"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1e6;
-}
-
-void report(benchmark::State& state, const Samples& samples)
-{
-    addPercentiles(state, samples.wall, "");
-    addPercentiles(state, samples.cpu, "cpu_");
-}
-
-template <class F> void timed(benchmark::State& state, Samples& samples, F&& work)
-{
-    const double cpu = processCpuSeconds();
-    const auto start = Clock::now();
-    work();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    samples.wall.push_back(s);
-    samples.cpu.push_back(processCpuSeconds() - cpu);
-}
 
 // A page's worth of ink at scale 2, in the ink engine's pixel format: lines of handwriting-like
 // loops.
@@ -168,38 +129,38 @@ public:
 void BM_CurlFrame(benchmark::State& state)
 {
     Desk desk;
-    Samples seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state) {
         if (!desk.turning())
             desk.startTurn();
-        timed(state, seconds, [&] { desk.frame(); });
+        BenchStats::timed(state, seconds, [&] { desk.frame(); });
     }
-    report(state, seconds);
+    BenchStats::report(state, seconds);
 }
 
 void BM_CurlTurnStart(benchmark::State& state)
 {
     Desk desk;
-    Samples seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state) {
-        timed(state, seconds, [&] {
+        BenchStats::timed(state, seconds, [&] {
             desk.startTurn();
             desk.frame();
         });
         while (desk.turning())
             desk.frame();
     }
-    report(state, seconds);
+    BenchStats::report(state, seconds);
 }
 
 // The same window with the page lying still: what a frame costs without the curl's layers moving.
 void BM_StillPageFrame(benchmark::State& state)
 {
     Desk desk;
-    Samples seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state)
-        timed(state, seconds, [&] { desk.frame(); });
-    report(state, seconds);
+        BenchStats::timed(state, seconds, [&] { desk.frame(); });
+    BenchStats::report(state, seconds);
 }
 
 } // namespace

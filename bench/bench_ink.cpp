@@ -3,67 +3,25 @@
 // completion of a stroke (undo patch, commit, composite) for a line of handwriting and for a stroke
 // across the whole page, a page image in and out, and undo and redo. Each benchmark reports the
 // median and the 99th percentile of its iterations in wall time (median_us, p99_us) and in CPU time
-// of the whole process (p99_cpu_us: what the engine itself spent, without other programs that
-// shared the core). Run it on one core (taskset -c 0) to see what the input path costs there.
+// of the whole process (cpu_median_us, cpu_p99_us: what the engine itself spent, without other
+// programs that shared the core). Run it on one core (taskset -c 0) to see what the input path costs there.
 // Each benchmark first draws one untimed stroke, so that GL's first-use set-up is not counted.
 #include "ink/InkSurface.h"
 #include "ink/VertexType.h"
+#include "platform/foundation/Screen.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/Screen.h"
+#include "support/BenchStats.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double processSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-struct Samples {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
-
-double percentile(std::vector<double>& v, int percent)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, v.size() * size_t(percent) / 100)];
-}
-
-void report(benchmark::State& state, Samples& samples)
-{
-    if (samples.wall.empty())
-        return;
-    state.counters["median_us"] = percentile(samples.wall, 50) * 1e6;
-    state.counters["p99_us"] = percentile(samples.wall, 99) * 1e6;
-    state.counters["p99_cpu_us"] = percentile(samples.cpu, 99) * 1e6;
-}
-
-template <class F> void timed(benchmark::State& state, Samples& samples, F&& work)
-{
-    const double cpuStart = processSeconds();
-    const auto start = Clock::now();
-    work();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    samples.cpu.push_back(processSeconds() - cpuStart);
-    state.SetIterationTime(s);
-    samples.wall.push_back(s);
-}
 
 // A page's worth of ink: lines of handwriting-like loops.
 QImage writtenPage(int scale)
@@ -126,7 +84,7 @@ void strokePoints(benchmark::State& state, int mode, uint32_t width)
     auto surface = makeSurface(state, mode, width);
     if (!surface)
         return;
-    Samples samples;
+    BenchStats::Samples samples;
     int n = 0;
     int k = 0;
     for (auto _ : state) {
@@ -135,7 +93,7 @@ void strokePoints(benchmark::State& state, int mode, uint32_t width)
             surface->screenDrawable().image();
         }
         const QPointF p = pathPoint(n, k++, 4);
-        timed(state, samples, [&] {
+        BenchStats::timed(state, samples, [&] {
             surface->processVertex(p, kInterimVertex);
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
@@ -145,7 +103,7 @@ void strokePoints(benchmark::State& state, int mode, uint32_t width)
             k = 0;
         }
     }
-    report(state, samples);
+    BenchStats::report(state, samples);
 }
 
 void BM_PenPoint(benchmark::State& state)
@@ -169,7 +127,7 @@ void strokeCompletion(benchmark::State& state, int mode, uint32_t width, bool ac
     auto surface = makeSurface(state, mode, width);
     if (!surface)
         return;
-    Samples samples;
+    BenchStats::Samples samples;
     int n = 0;
     for (auto _ : state) {
         std::vector<QPointF> points;
@@ -183,13 +141,13 @@ void strokeCompletion(benchmark::State& state, int mode, uint32_t width, bool ac
         // The background writes the history's patches out while the user draws the next stroke;
         // a stroke takes far longer to draw than the loop above.
         surface->undoManager().waitUntilIdle();
-        timed(state, samples, [&] {
+        BenchStats::timed(state, samples, [&] {
             surface->processVertex(points.back(), kLastVertex);
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
     }
     surface->undoManager().waitUntilIdle();
-    report(state, samples);
+    BenchStats::report(state, samples);
 }
 
 void BM_PenStrokeCompletion(benchmark::State& state)
@@ -213,24 +171,25 @@ void BM_PageImageIn(benchmark::State& state)
 {
     auto surface = InkSurface::create();
     const QImage page = writtenPage(2);
-    Samples samples;
+    BenchStats::Samples samples;
     for (auto _ : state) {
-        timed(state, samples, [&] {
+        BenchStats::timed(state, samples, [&] {
             surface->putUIImage(page);
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
     }
-    report(state, samples);
+    BenchStats::report(state, samples);
 }
 
 void BM_PageImageOut(benchmark::State& state)
 {
     auto surface = InkSurface::create();
     surface->putUIImage(writtenPage(2));
-    Samples samples;
+    BenchStats::Samples samples;
     for (auto _ : state)
-        timed(state, samples, [&] { benchmark::DoNotOptimize(surface->getUIImage().constBits()); });
-    report(state, samples);
+        BenchStats::timed(
+            state, samples, [&] { benchmark::DoNotOptimize(surface->getUIImage().constBits()); });
+    BenchStats::report(state, samples);
 }
 
 // Undo and redo of strokes in a history of 40, patches spilling and coming back meanwhile.
@@ -241,7 +200,7 @@ void undoRedo(benchmark::State& state, bool redo)
     surface->setBrushWidth(4);
     for (int n = 0; n < 40; ++n)
         drawStroke(*surface, n, 42, 6);
-    Samples samples;
+    BenchStats::Samples samples;
     UndoManager& history = surface->undoManager();
     for (auto _ : state) {
         // At an end of the history, walk it back to the other end without timing it.
@@ -250,13 +209,13 @@ void undoRedo(benchmark::State& state, bool redo)
                 redo ? surface->undo() : surface->redo();
         }
         surface->screenDrawable().image();
-        timed(state, samples, [&] {
+        BenchStats::timed(state, samples, [&] {
             redo ? surface->redo() : surface->undo();
             benchmark::DoNotOptimize(surface->screenDrawable().image().constBits());
         });
     }
     surface->undoManager().waitUntilIdle();
-    report(state, samples);
+    BenchStats::report(state, samples);
 }
 
 void BM_Undo(benchmark::State& state)

@@ -4,11 +4,13 @@
 // median and 99th percentile (median_us, p99_us).
 #include "core/themes/PaperThemes.h"
 #include "desk/PageView.h"
+#include "platform/foundation/Screen.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
+
+#include "support/BenchStats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,27 +23,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const char* kRuled = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
 const char* kGrid = "965b2fdb-b265-4251-9bf0-db6ff3b36153";
-
-void report(benchmark::State& state, std::vector<double>& seconds)
-{
-    if (seconds.empty())
-        return;
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
-    state.counters["p99_us"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1e6;
-}
-
-template <class F> void timed(benchmark::State& state, std::vector<double>& seconds, F&& work)
-{
-    const auto start = Clock::now();
-    work();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    seconds.push_back(s);
-}
 
 QImage ink()
 {
@@ -62,12 +45,13 @@ void fill(PageView& page, const char* paper, const QImage& drawing, int number)
 
 void BM_PageViewCreate(benchmark::State& state)
 {
-    std::vector<double> seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state) {
         std::unique_ptr<PageView> page;
-        timed(state, seconds, [&] { page = std::make_unique<PageView>(QRectF(0, 1024, 736, 924)); });
+        BenchStats::timed(
+            state, seconds, [&] { page = std::make_unique<PageView>(QRectF(0, 1024, 736, 924)); });
     }
-    report(state, seconds);
+    BenchStats::report(state, seconds);
 }
 
 void BM_PageViewRefillSamePaper(benchmark::State& state)
@@ -76,10 +60,10 @@ void BM_PageViewRefillSamePaper(benchmark::State& state)
     const QImage drawing = ink();
     fill(page, kRuled, drawing, 0);
     int n = 0;
-    std::vector<double> seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state)
-        timed(state, seconds, [&] { fill(page, kRuled, drawing, ++n); });
-    report(state, seconds);
+        BenchStats::timed(state, seconds, [&] { fill(page, kRuled, drawing, ++n); });
+    BenchStats::report(state, seconds);
 }
 
 void BM_PageViewRefillOtherPaper(benchmark::State& state)
@@ -87,10 +71,10 @@ void BM_PageViewRefillOtherPaper(benchmark::State& state)
     PageView page(QRectF(0, 1024, 736, 924));
     const QImage drawing = ink();
     int n = 0;
-    std::vector<double> seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state)
-        timed(state, seconds, [&] { fill(page, ++n % 2 ? kGrid : kRuled, drawing, n); });
-    report(state, seconds);
+        BenchStats::timed(state, seconds, [&] { fill(page, ++n % 2 ? kGrid : kRuled, drawing, n); });
+    BenchStats::report(state, seconds);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"

@@ -10,7 +10,7 @@
 #include "core/store/StoreStack.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -7,12 +7,14 @@
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextViewInternal.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
+#include "support/BenchStats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,26 +27,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void report(benchmark::State& state, std::vector<double>& seconds)
-{
-    if (seconds.empty())
-        return;
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
-    state.counters["p99_us"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1e6;
-}
-
-template <class F> void timed(benchmark::State& state, std::vector<double>& seconds, F&& work)
-{
-    const auto start = Clock::now();
-    work();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    seconds.push_back(s);
-}
 
 QString prose(int length)
 {
@@ -89,13 +71,14 @@ void BM_OffscreenTextLayer20Boxes(benchmark::State& state)
 {
     StoreStack store;
     Page* page = pageWith20Boxes(store, int(state.range(0)));
-    std::vector<double> seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state) {
         QImage image;
-        timed(state, seconds, [&] { image = OffscreenTextLayerView::textLayerImageForPage(page, 2); });
+        BenchStats::timed(
+            state, seconds, [&] { image = OffscreenTextLayerView::textLayerImageForPage(page, 2); });
         benchmark::DoNotOptimize(image.constBits());
     }
-    report(state, seconds);
+    BenchStats::report(state, seconds);
 }
 
 // The same drawn into a context the caller keeps (the desk composing a page image): the boxes'
@@ -106,15 +89,15 @@ void BM_OffscreenTextLayer20BoxesIntoContext(benchmark::State& state)
     Page* page = pageWith20Boxes(store, int(state.range(0)));
     QImage canvas(1472, 1728, QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(2);
-    std::vector<double> seconds;
+    BenchStats::Samples seconds;
     for (auto _ : state) {
-        timed(state, seconds, [&] {
+        BenchStats::timed(state, seconds, [&] {
             canvas.fill(Qt::transparent);
             QPainter painter(&canvas);
             OffscreenTextLayerView::renderTextForPage(page, painter);
         });
     }
-    report(state, seconds);
+    BenchStats::report(state, seconds);
 }
 
 void BM_KeystrokeIn2000Characters(benchmark::State& state)
@@ -131,10 +114,10 @@ void BM_KeystrokeIn2000Characters(benchmark::State& state)
     Keyboard* keyboard = Keyboard::forWindow(&window);
     RunLoop::main().runUntilIdle();
     QCoreApplication::processEvents();
-    std::vector<double> seconds;
+    BenchStats::Samples seconds;
     bool add = true;
     for (auto _ : state) {
-        timed(state, seconds, [&] {
+        BenchStats::timed(state, seconds, [&] {
             if (add)
                 keyboard->typeText(QStringLiteral("a"));
             else
@@ -143,7 +126,7 @@ void BM_KeystrokeIn2000Characters(benchmark::State& state)
         });
         add = !add;
     }
-    report(state, seconds);
+    BenchStats::report(state, seconds);
 }
 
 } // namespace

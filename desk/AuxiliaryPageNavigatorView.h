@@ -3,7 +3,7 @@
 // previous-page button (x 0-30 answers), the page-number label over which an invisible quick-look
 // button lies (x 30-86), and a next-page button (x 86-116). Its background takes every other touch.
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "desk/BrushSizeIndicatorView.h"
 
 #include "core/ui_common/ImageAdditions.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 
 #include <QPainter>
 

@@ -10,9 +10,9 @@
 #include "desk/DeskPageSlot.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringTable.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Timer.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
+#include "platform/foundation/Timer.h"
 
 #include <QDebug>
 

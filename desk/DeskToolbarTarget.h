@@ -2,7 +2,7 @@
 // What receives the desk toolbar's button actions (the desk). The toolbar keeps no reference to
 // it; its buttons call it only while it lives (each target carries a lifetime token the buttons
 // observe).
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 
 #include <memory>
 

@@ -6,10 +6,10 @@
 #include "desk/DeskToolbarTarget.h"
 #include "desk/InkPalette.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/ImageCanvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/ImageCanvas.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewAnimation.h"
 
 #include <cmath>

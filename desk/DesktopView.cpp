@@ -2,7 +2,7 @@
 
 #include "core/ui_common/ImageAdditions.h"
 #include "platform/services/Bundle.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewAnimation.h"
 

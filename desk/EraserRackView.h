@@ -4,7 +4,7 @@
 // later. Any touch on the rack outside the erasers closes it.
 #include "desk/EraserRackDelegate.h"
 #include "desk/RackView.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 
 class Control;
 

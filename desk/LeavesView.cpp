@@ -4,8 +4,8 @@
 #include "desk/LeavesViewDelegate.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Transaction.h"
 

@@ -4,7 +4,7 @@
 // half a second later.
 #include "desk/ColorRackView.h"
 #include "desk/MarkerRackDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 
 class MarkerRackView : public ColorRackView {
     Q_OBJECT

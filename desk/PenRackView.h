@@ -3,7 +3,7 @@
 // the settings record at once and reported; a colour choice closes the rack half a second later.
 #include "desk/ColorRackView.h"
 #include "desk/PenRackDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 
 class PenRackView : public ColorRackView {
     Q_OBJECT

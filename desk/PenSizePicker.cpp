@@ -4,7 +4,7 @@
 #include "core/ui_common/ImageAdditions.h"
 #include "desk/PenSizePickerDelegate.h"
 #include "platform/services/Bundle.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

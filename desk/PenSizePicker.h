@@ -4,7 +4,7 @@
 // a finger over a number chooses it. Number labels carry the tag value + 5000; the knob and its
 // label take no touches, so the number under the knob is still hit through them.
 #include "desk/PenSizePickerDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "core/store/StoreStack.h"
 #include "platform/services/Bundle.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewAnimation.h"
 

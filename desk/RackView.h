@@ -4,7 +4,7 @@
 // delayed close after a choice, the close on a touch outside, and committing the store when the
 // drawer is fully up. Closing happens once: a second close, or a delayed close that comes due
 // after another close, does nothing; a delayed close is dropped with its rack.
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // only the pointer's position (the y of its centre) and reports changes to its delegate: a drag
 // once, when the finger lifts; setCurrentPosition only when it had to clamp the value.
 #include "desk/WristProtectionMarkerDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <QPointF>

@@ -2,7 +2,7 @@
 
 #include "ink/VertexType.h"
 #include "ink/WritingSurfaceViewDelegate.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 #include <cmath>
 
@@ -387,4 +387,9 @@ void InkSurface::performUndoRedo(const std::shared_ptr<UndoCache>& step)
     m_positions.swapWith(*step);
     writingPositionsChanged();
     setIsDirty(true);
+}
+
+void InkSurface::setDelegate(WritingSurfaceViewDelegate* d)
+{
+    m_delegate = d;
 }

@@ -22,6 +22,7 @@
 #include "ink/VertexType.h"
 #include "ink/WritingMode.h"
 #include "ink/WritingPositions.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/gl/GLContext.h"
 
 #include <QColor>
@@ -142,8 +143,9 @@ public:
     void setImpactedRect(const QRectF& r) { m_impactedRect = r; }
     QRectF currentZoomRect() const { return m_currentZoomRect; }
     void setCurrentZoomRect(const QRectF& r) { m_currentZoomRect = r; }
+    // Not owned; reads as null once a delegate that is a QObject (a view controller) is destroyed.
     WritingSurfaceViewDelegate* delegate() const { return m_delegate; }
-    void setDelegate(WritingSurfaceViewDelegate* d) { m_delegate = d; }
+    void setDelegate(WritingSurfaceViewDelegate* d);
     // The owner (the writing surface view) stops taking touches while a stroke is completed and
     // takes them again after: called with false, then true.
     void setTakesTouchesHandler(std::function<void(bool takes)> handler) { m_takesTouches = std::move(handler); }
@@ -204,6 +206,6 @@ private:
     bool m_isDirty = false;
     QRectF m_impactedRect;
     QRectF m_currentZoomRect;
-    WritingSurfaceViewDelegate* m_delegate = nullptr;
+    DelegatePointer<WritingSurfaceViewDelegate> m_delegate;
     std::function<void(bool)> m_takesTouches;
 };

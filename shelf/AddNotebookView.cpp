@@ -14,7 +14,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"

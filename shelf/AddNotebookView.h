@@ -12,7 +12,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/View.h"

@@ -11,7 +11,7 @@
 // for notebooks always shown in portrait and the user guide. The view reads the store and the
 // theme catalogues and writes nothing. Main thread only.
 #include "shelf/BookOpenAnimationViewDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/Transform3D.h"
 #include "platform/ui/View.h"
 

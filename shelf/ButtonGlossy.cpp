@@ -2,7 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/ImageCanvas.h"
+#include "platform/foundation/ImageCanvas.h"
 #include "platform/ui/Label.h"
 
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 // The list of cover categories (type 0) or paper categories (type 1) shown in a popover: each row
 // the category's name and, in a badge at its right, how many themes it holds. A choice goes to
 // the delegate; the picker neither closes itself nor changes any theme.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

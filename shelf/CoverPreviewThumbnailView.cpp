@@ -4,8 +4,8 @@
 #include "platform/services/Bundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -3,7 +3,7 @@
 // under it, a selection mark and, for a pack cover installed in the last week, a "new" badge.
 // Building the tile makes its cover the catalogue's current one. The tile is selected exactly
 // while its selection image shows.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 #include "shelf/CoverPreviewThumbnailDelegate.h"
 

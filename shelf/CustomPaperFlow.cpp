@@ -4,7 +4,7 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "shelf/CustomPaperViewController.h"

@@ -10,7 +10,7 @@
 //     AddNotebookView::paperPreviewThumbnailViewDeletePaper(t, g)
 //         -> selectedPaperGUID = m_customPapers.paperPreviewThumbnailViewDeletePaper(g, selectedPaperGUID); refill "CUSTOM"
 //     AddNotebookView::dismissPopovers()                        -> also m_customPapers.dismissPopovers()
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ImagePickerControllerDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "shelf/CustomPaperFlowDelegate.h"

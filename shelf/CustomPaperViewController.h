@@ -5,7 +5,7 @@
 // photo held (after asking), through the paper catalogue. While the paper's pictures are made
 // it takes no touches; a paper that cannot be made says so and the sheet can be used again.
 #include "platform/ui/ActionSheetDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ViewController.h"
 #include "shelf/CustomPaperViewControllerDelegate.h"
 

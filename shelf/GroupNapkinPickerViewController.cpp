@@ -3,7 +3,7 @@
 #include "platform/services/Bundle.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "shelf/MultilineTextCell.h"
 
 QString GroupNapkinPickerViewController::captionKeyForCode(int code)

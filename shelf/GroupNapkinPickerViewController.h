@@ -3,7 +3,7 @@
 // their swatches in the second. The current code is selected when the list shows; a choice is
 // reported to the delegate and the picker pops itself.
 #include "shelf/GroupNapkinPickerViewControllerDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "shelf/ButtonGlossy.h"
 #include "shelf/GroupNapkinPickerViewController.h"

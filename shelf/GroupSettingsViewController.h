@@ -7,7 +7,7 @@
 #include "shelf/ShelfItemTile.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/AlertViewDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -12,9 +12,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/StretchableImage.h"
+#include "platform/foundation/StretchableImage.h"
 #include "shelf/PINControllerInterface.h"
 #include "shelf/ShelfItemHolder.h"
 

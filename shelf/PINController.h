@@ -6,7 +6,7 @@
 // The counters live on the ShelfItem, so the lock-out survives closing the popover and
 // restarting. Every change is committed at once. Passcodes are never logged or shown.
 #include "shelf/PINControllerDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ViewController.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "shelf/PINKeypadMaker.h"
 
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "shelf/PINController.h"
 #include "shelf/PasswordSettingViewController.h"
 #include "shelf/ShelfItemHolder.h"

@@ -6,8 +6,8 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -6,7 +6,7 @@
 // is selected exactly while its selection image shows.
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActionSheetDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 #include "shelf/PaperPreviewThumbnailDelegate.h"
 

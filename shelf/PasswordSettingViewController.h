@@ -11,7 +11,7 @@
 #include "shelf/PasswordSettingViewControllerDelegate.h"
 #include "shelf/ShelfItemTile.h"
 #include "platform/ui/ActionSheetDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -21,7 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverArrowDirection.h"
 #include "platform/ui/PopoverController.h"
-#include "platform/ui/Timer.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewAnimation.h"
 #include "shelf/PINController.h"

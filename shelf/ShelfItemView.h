@@ -5,8 +5,8 @@
 // into taps, long touches (1.0 s) and drags (more than 10 points), and tells its delegate.
 // The tile does not clip: the details line and the group caption hang below its bottom edge.
 #include "platform/ui/ActionSheetDelegate.h"
-#include "platform/ui/DelegatePointer.h"
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/DelegatePointer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/View.h"
 #include "shelf/PINControllerDelegate.h"

@@ -4,7 +4,7 @@
 // record, committed at once, and told to the delegate (the shelf), which redraws itself.
 #include "shelf/ShelfSettingsViewControllerDelegate.h"
 #include "shelf/ShelfThemePickerDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -3,7 +3,7 @@
 // number in the settings record, commits and tells the delegate; the list stays open with the row
 // selected.
 #include "shelf/ShelfThemePickerDelegate.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

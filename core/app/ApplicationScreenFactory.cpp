@@ -1,5 +1,6 @@
 #include "core/app/ApplicationScreenFactory.h"
 
+#include "core/app/ApplicationDesk.h"
 #include "core/app/ApplicationShelfScreen.h"
 #include "core/app/DeskScreen.h"
 #include "core/app/UserGuideScreen.h"
@@ -17,7 +18,7 @@ std::shared_ptr<ShelfScreen> ApplicationScreenFactory::makeShelf()
 
 std::shared_ptr<DeskScreen> ApplicationScreenFactory::makeDesk()
 {
-    return nullptr;
+    return std::make_shared<ApplicationDesk>();
 }
 
 std::shared_ptr<UserGuideScreen> ApplicationScreenFactory::makeUserGuide()

@@ -2,7 +2,7 @@
 
 #include "core/app/InkwardenAppDelegate.h"
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"

@@ -13,8 +13,8 @@
 #include "platform/services/RuntimeDirectory.h"
 #include "platform/services/SingleInstanceURLIntake.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 

@@ -15,7 +15,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"

@@ -9,7 +9,7 @@
 #include "core/store/StoreStack.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace {
 ApplicationDefaults* settings()

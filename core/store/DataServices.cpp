@@ -12,7 +12,7 @@
 #include "core/store/Tag.h"
 #include "core/store/TextEntry.h"
 #include "platform/services/StringTable.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -88,10 +88,9 @@ public:
     const QVariantMap& coverThemes() const { return m_coverThemes; }
     const QVariantMap& coverCategories() const { return m_coverCategories; }
 
-    // Tests: forget the current cover and read the bundle's lists again.
-    void resetForTesting();
-
 private:
+    friend class TestAccess; // tests/support: back to the bundle's lists, nothing current
+    void resetForTesting();
     CoverThemes();
 
     enum class Piece { Shelf, Full, Corner, Top, Bottom, Right };

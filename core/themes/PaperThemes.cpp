@@ -19,8 +19,8 @@
 #include "platform/services/Bundle.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCanvas.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/ImageCanvas.h"
 
 #include <QDebug>
 #include <QSaveFile>

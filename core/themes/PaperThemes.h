@@ -109,10 +109,9 @@ public:
     const QVariantMap& paperThemes() const { return m_paperThemes; }
     const QVariantMap& paperCategories() const { return m_paperCategories; }
 
-    // Tests: forget the current paper and read the bundle's lists again.
-    void resetForTesting();
-
 private:
+    friend class TestAccess; // tests/support: back to the bundle's lists, nothing current
+    void resetForTesting();
     PaperThemes();
 
     enum class Piece { Thumbnail, Full, Export };

@@ -73,10 +73,9 @@ public:
 
     const QVariantList& shelfThemesArray() const { return m_shelfThemesArray; }
 
-    // Tests: theme 0 current and the bundle's list read again.
-    void resetForTesting();
-
 private:
+    friend class TestAccess; // tests/support: back to the bundle's lists, nothing current
+    void resetForTesting();
     ShelfThemes();
 
     enum class Piece {

@@ -2,7 +2,7 @@
 
 #include "core/ui_common/StringAdditions.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 #include <QDebug>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/PropertyList.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QDebug>
 #include <cmath>

@@ -4,7 +4,7 @@
 //
 // The target bounds the action's life: once it is gone, touches do nothing. A target that is a
 // View is kept alive while its action runs.
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 #include "platform/ui/Label.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "core/ui_common/ImageAdditions.h"
 
 #include "platform/services/Bundle.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCanvas.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/StretchableImage.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/ImageCanvas.h"
+#include "platform/foundation/Screen.h"
+#include "platform/foundation/StretchableImage.h"
 
 #include <QPainter>
 #include <QtDebug>

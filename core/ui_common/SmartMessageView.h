@@ -5,7 +5,7 @@
 // touches in it. It goes away when its owner removes it, or after dismissAfterInterval().
 //
 // A null text counts as given (not empty): only "" gives the empty-text geometry.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "platform/ui/View.h"
 

@@ -13,17 +13,16 @@ QString CalibrationStore::key(const QString& protocol, int orientation, const ch
         .arg(protocol, QString::number(orientation), QLatin1String(kind), QString::number(index));
 }
 
-bool CalibrationStore::hasCalibration(const QString& protocol, int orientation)
+bool CalibrationStore::hasCalibration(const QString& protocol, int orientation) const
 {
-    return !protocol.isEmpty()
-        && UserDefaults::standardUserDefaults().hasKey(key(protocol, orientation, "XD", 1));
+    return !protocol.isEmpty() && m_settings.hasKey(key(protocol, orientation, "XD", 1));
 }
 
-bool CalibrationStore::load(const QString& protocol, int orientation, Points& display, Points& pen)
+bool CalibrationStore::load(const QString& protocol, int orientation, Points& display, Points& pen) const
 {
     if (!hasCalibration(protocol, orientation))
         return false;
-    auto& defaults = UserDefaults::standardUserDefaults();
+    auto& defaults = m_settings;
     for (int i = 0; i < kPointCount; ++i) {
         display[size_t(i)] = QPoint(defaults.integerForKey(key(protocol, orientation, "XD", i)),
             defaults.integerForKey(key(protocol, orientation, "YD", i)));
@@ -47,7 +46,7 @@ CalibrationStore::Result CalibrationStore::save(
     if (calibrationMatrixFromSamples(kPointCount, d.data(), p.data(), matrix) != 0)
         return Result::Unusable;
 
-    auto& defaults = UserDefaults::standardUserDefaults();
+    auto& defaults = m_settings;
     for (int i = 0; i < kPointCount; ++i) {
         defaults.setInteger(d[size_t(i)].x(), key(protocol, orientation, "XD", i));
         defaults.setInteger(d[size_t(i)].y(), key(protocol, orientation, "YD", i));

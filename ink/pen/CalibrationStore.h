@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+class UserDefaults;
+
 class CalibrationStore {
 public:
     static constexpr int kPointCount = 9;
@@ -20,12 +22,18 @@ public:
         Unusable, // the pairs give no calibration matrix
     };
 
+    // The calibrations kept in `settings` (not owned; it outlives the store).
+    explicit CalibrationStore(UserDefaults& settings) : m_settings(settings) { }
+
     // kind: "XD", "YD", "XP" or "YP".
     static QString key(const QString& protocol, int orientation, const char* kind, int index);
-    static bool hasCalibration(const QString& protocol, int orientation);
+    bool hasCalibration(const QString& protocol, int orientation) const;
     // The stored pairs (a missing key reads 0); false when there is no calibration.
-    static bool load(const QString& protocol, int orientation, Points& display, Points& pen);
+    bool load(const QString& protocol, int orientation, Points& display, Points& pen) const;
     // Truncates the pairs to integers and stores them, then writes the settings out; stores
     // nothing unless the protocol is a pen protocol and the pairs give a matrix.
-    static Result save(const QString& protocol, int orientation, const PointsF& display, const PointsF& pen);
+    Result save(const QString& protocol, int orientation, const PointsF& display, const PointsF& pen);
+
+private:
+    UserDefaults& m_settings;
 };

@@ -227,7 +227,7 @@ void CalibrationViewController::hideRipple()
 
 void CalibrationViewController::finishCalibration()
 {
-    const auto result = CalibrationStore::save(m_engine->protocolString(), interfaceOrientation(),
+    const auto result = m_engine->calibrationStore().save(m_engine->protocolString(), interfaceOrientation(),
         m_sampler.perfectDisplaySample(), m_sampler.perfectPenSample());
     if (result == CalibrationStore::Result::Saved) {
         closeWithSuccess();

@@ -7,8 +7,9 @@
 #include "platform/accessory/AccessoryManager.h"
 #include "platform/accessory/AccessorySession.h"
 #include "platform/accessory/StreamDelegate.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
+#include "platform/services/UserDefaults.h"
 
 #include <QDebug>
 #include <cstring>
@@ -87,7 +88,8 @@ struct SmartPenEngine::PenSession final : StreamDelegate {
 
 SmartPenEngine& SmartPenEngine::sharedSmartPenEngine()
 {
-    static SmartPenEngine* engine = new SmartPenEngine(AccessoryManager::sharedAccessoryManager());
+    static SmartPenEngine* engine = new SmartPenEngine(
+        AccessoryManager::sharedAccessoryManager(), UserDefaults::standardUserDefaults());
     return *engine;
 }
 
@@ -99,8 +101,9 @@ const QStringList& SmartPenEngine::penProtocols()
     return protocols;
 }
 
-SmartPenEngine::SmartPenEngine(AccessoryManager& manager)
+SmartPenEngine::SmartPenEngine(AccessoryManager& manager, UserDefaults& settings)
     : m_manager(manager)
+    , m_calibrations(settings)
 {
     auto& center = NotificationCenter::defaultCenter();
     m_connectObserver = center.addObserver({}, QLatin1String(AccessoryDidConnectNotification), &m_manager,
@@ -210,6 +213,16 @@ void SmartPenEngine::finishOpenStroke()
     m_lifted = true;
 }
 
+void SmartPenEngine::setDelegate(SmartPenDelegate* delegate)
+{
+    m_delegate = delegate;
+}
+
+void SmartPenEngine::setCalibrationDelegate(SmartPenCalibrationDelegate* delegate)
+{
+    m_calibrationDelegate = delegate;
+}
+
 bool SmartPenEngine::isPenConnected() const
 {
     return m_session != nullptr;
@@ -218,7 +231,7 @@ bool SmartPenEngine::isPenConnected() const
 bool SmartPenEngine::isPenCalibrated() const
 {
     for (int orientation : { 1, 2, 4, 3 }) {
-        if (CalibrationStore::hasCalibration(m_protocolString, orientation))
+        if (m_calibrations.hasCalibration(m_protocolString, orientation))
             return true;
     }
     return false;
@@ -233,7 +246,7 @@ void SmartPenEngine::reloadCalibrationData()
 {
     const int orientation = currentOrientation();
     CalibrationStore::Points display, pen;
-    if (CalibrationStore::load(m_protocolString, orientation, display, pen)) {
+    if (m_calibrations.load(m_protocolString, orientation, display, pen)) {
         calibrationMatrixFromSamples(CalibrationStore::kPointCount, display.data(), pen.data(), m_matrix);
         return;
     }

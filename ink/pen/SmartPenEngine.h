@@ -6,7 +6,9 @@
 // the delegate and the calibration delegate. Pen state, the matrix and the delegates belong to
 // the main thread.
 #include "ink/pen/CalibrationMatrix.h"
-#include "platform/ui/NotificationCenter.h"
+#include "ink/pen/CalibrationStore.h"
+#include "platform/foundation/DelegatePointer.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -20,6 +22,7 @@ class AccessorySession;
 class InputStream;
 class SmartPenCalibrationDelegate;
 class SmartPenDelegate;
+class UserDefaults;
 enum class StreamEvent;
 
 class SmartPenEngine {
@@ -28,7 +31,8 @@ public:
     static SmartPenEngine& sharedSmartPenEngine();
 
     // Observes `manager` and opens a session on a pen already connected, reporting nothing.
-    explicit SmartPenEngine(AccessoryManager& manager);
+    // Calibrations are kept in `settings`. Neither is owned; both outlive the engine.
+    SmartPenEngine(AccessoryManager& manager, UserDefaults& settings);
     ~SmartPenEngine();
     SmartPenEngine(const SmartPenEngine&) = delete;
     SmartPenEngine& operator=(const SmartPenEngine&) = delete;
@@ -44,11 +48,13 @@ public:
     // matrix stays as it was.
     void reloadCalibrationData();
 
-    // Not owned.
+    // Not owned; read as null once a delegate that is a QObject (a view controller) is destroyed.
     SmartPenDelegate* delegate() const { return m_delegate; }
-    void setDelegate(SmartPenDelegate* delegate) { m_delegate = delegate; }
+    void setDelegate(SmartPenDelegate* delegate);
     SmartPenCalibrationDelegate* calibrationDelegate() const { return m_calibrationDelegate; }
-    void setCalibrationDelegate(SmartPenCalibrationDelegate* delegate) { m_calibrationDelegate = delegate; }
+    void setCalibrationDelegate(SmartPenCalibrationDelegate* delegate);
+    // The user's calibrations, in the settings the engine was given.
+    CalibrationStore& calibrationStore() { return m_calibrations; }
     QString protocolString() const { return m_protocolString; }
     void setProtocolString(const QString& protocol) { m_protocolString = protocol; }
 
@@ -84,8 +90,9 @@ private:
     AccessoryManager& m_manager;
     std::unique_ptr<PenSession> m_session;
     quint64 m_sessionCount = 0;
-    SmartPenDelegate* m_delegate = nullptr;
-    SmartPenCalibrationDelegate* m_calibrationDelegate = nullptr;
+    CalibrationStore m_calibrations;
+    DelegatePointer<SmartPenDelegate> m_delegate;
+    DelegatePointer<SmartPenCalibrationDelegate> m_calibrationDelegate;
     QString m_protocolString;
     NotificationCenter::Registration m_connectObserver;
     NotificationCenter::Registration m_disconnectObserver;

@@ -15,8 +15,8 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/Touch.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/store/Page.h"
 #include "page_objects/text/FlexibleTextView.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 #include <QPainter>
 

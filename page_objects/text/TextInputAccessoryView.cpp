@@ -14,7 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Timer.h"
+#include "platform/foundation/Timer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/accessory/InputStream.h"
 #include "platform/accessory/StreamDelegate.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <cerrno>
 #include <cstring>

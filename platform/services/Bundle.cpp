@@ -1,8 +1,8 @@
 #include "platform/services/Bundle.h"
 
 #include "platform/services/Paths.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Screen.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,12 +1,10 @@
 #include "platform/services/DesktopLifecycle.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/services/LifecycleTarget.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QEvent>
-#include <QGraphicsView>
 #include <QWidget>
 
 namespace {
@@ -33,14 +31,12 @@ QString DesktopLifecycle::sessionObjectPath(const QString& id)
     return path;
 }
 
-void DesktopLifecycle::attach(Application* application)
+void DesktopLifecycle::attach(LifecycleTarget* target)
 {
-    m_application = application;
-    if (Window* window = application->window()) {
-        m_view = window->graphicsView();
-        if (m_view)
-            m_view->installEventFilter(this);
-    }
+    m_target = target;
+    m_view = target->lifecycleView();
+    if (m_view)
+        m_view->installEventFilter(this);
     watchSession();
 }
 
@@ -62,21 +58,21 @@ void DesktopLifecycle::watchSession()
 
 bool DesktopLifecycle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view || !m_application)
+    if (watched != m_view || !m_target)
         return false;
     switch (event->type()) {
     case QEvent::WindowStateChange:
         if (m_view->isMinimized())
-            m_application->enterBackground();
+            m_target->enterBackground();
         else
-            m_application->becomeActive();
+            m_target->becomeActive();
         break;
     case QEvent::Hide:
-        m_application->enterBackground();
+        m_target->enterBackground();
         break;
     case QEvent::Show:
         if (!m_view->isMinimized())
-            m_application->becomeActive();
+            m_target->becomeActive();
         break;
     case QEvent::Close:
         // Closing the window ends the application, saving first.
@@ -90,22 +86,22 @@ bool DesktopLifecycle::eventFilter(QObject* watched, QEvent* event)
 
 void DesktopLifecycle::onSessionLock()
 {
-    if (m_application)
-        m_application->resignActive();
+    if (m_target)
+        m_target->resignActive();
 }
 
 void DesktopLifecycle::onSessionUnlock()
 {
-    if (m_application && !(m_view && m_view->isMinimized()))
-        m_application->becomeActive();
+    if (m_target && !(m_view && m_view->isMinimized()))
+        m_target->becomeActive();
 }
 
 void DesktopLifecycle::onPrepareForSleep(bool sleeping)
 {
-    if (!m_application)
+    if (!m_target)
         return;
     if (sleeping)
-        m_application->resignActive();
+        m_target->resignActive();
     else if (!(m_view && m_view->isMinimized()))
-        m_application->becomeActive();
+        m_target->becomeActive();
 }

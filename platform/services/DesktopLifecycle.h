@@ -20,7 +20,7 @@ public:
     DesktopLifecycle();
     ~DesktopLifecycle() override;
 
-    void attach(Application* application) override;
+    void attach(LifecycleTarget* target) override;
 
     // The object path logind gives the session `id` ("2" -> ".../session/_32").
     static QString sessionObjectPath(const QString& id);
@@ -35,7 +35,7 @@ private slots:
 private:
     void watchSession();
 
-    Application* m_application = nullptr;
+    LifecycleTarget* m_target = nullptr;
     QPointer<QWidget> m_view;
     TerminationSignals m_signals;
 };

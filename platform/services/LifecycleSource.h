@@ -1,11 +1,11 @@
 #pragma once
 // What tells the application about its life on this desktop: when it stops being the user's
 // active application, goes out of sight, comes back, or must end.
-class Application;
+class LifecycleTarget;
 
 class LifecycleSource {
 public:
     virtual ~LifecycleSource() = default;
-    // Starts reporting to `application`, whose window exists.
-    virtual void attach(Application* application) = 0;
+    // Starts reporting to `target` (the application, whose window exists).
+    virtual void attach(LifecycleTarget* target) = 0;
 };

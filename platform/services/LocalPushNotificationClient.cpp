@@ -1,10 +1,11 @@
 #include "platform/services/LocalPushNotificationClient.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/PropertyList.h"
 #include "platform/services/PushNotificationDelegate.h"
+#include "platform/services/RemoteNotificationHost.h"
 #include "platform/services/RuntimeDirectory.h"
-#include "platform/ui/RunLoop.h"
 
 #include <QDebug>
 #include <QFile>
@@ -26,7 +27,7 @@ void LocalPushNotificationClient::start(const QVariantMap& launchOptions)
     if (m_started)
         return;
     m_started = true;
-    if (Application* application = Application::instance()) {
+    if (RemoteNotificationHost* application = RemoteNotificationHost::current()) {
         application->setRemoteNotificationRegistrar([](int, QString*) -> std::optional<QByteArray> {
             return QUuid::createUuid().toRfc4122();
         });
@@ -36,12 +37,12 @@ void LocalPushNotificationClient::start(const QVariantMap& launchOptions)
     if (settings.value(QStringLiteral("LocalSocketEnabled")).toBool())
         listen(settings.value(QStringLiteral("LocalSocketName")).toString());
     // The notification the application was started for: handled once the delegate is set.
-    const QVariantMap launching
-        = launchOptions.value(QString::fromLatin1(Application::kLaunchOptionsRemoteNotificationKey)).toMap();
+    const QString launchKey
+        = QString::fromLatin1(RemoteNotificationHost::kLaunchOptionsRemoteNotificationKey);
+    const QVariantMap launching = launchOptions.value(launchKey).toMap();
     if (!launching.isEmpty()) {
-        RunLoop::main().performAfterDelay(this, 0, [this, launching] {
-            handleNotification(launching, Application::State::Inactive);
-        });
+        RunLoop::main().performAfterDelay(
+            this, 0, [this, launching] { handleNotification(launching, ApplicationState::Inactive); });
     }
 }
 
@@ -92,13 +93,13 @@ void LocalPushNotificationClient::readFrom(QLocalSocket* socket)
 
 void LocalPushNotificationClient::deliver(const QVariantMap& notification)
 {
-    if (Application* application = Application::instance())
+    if (RemoteNotificationHost* application = RemoteNotificationHost::current())
         application->receiveRemoteNotification(notification);
     else
-        handleNotification(notification, Application::State::Active);
+        handleNotification(notification, ApplicationState::Active);
 }
 
-void LocalPushNotificationClient::handleNotification(const QVariantMap& notification, Application::State state)
+void LocalPushNotificationClient::handleNotification(const QVariantMap& notification, ApplicationState state)
 {
     if (!m_delegate)
         return;
@@ -118,7 +119,7 @@ void LocalPushNotificationClient::handleNotification(const QVariantMap& notifica
     custom.remove(QStringLiteral("aps"));
     if (!custom.isEmpty())
         m_delegate->pushNotificationCustomPayload(custom);
-    if (state != Application::State::Active)
+    if (state != ApplicationState::Active)
         m_delegate->pushNotificationResumedFromNotification(notification);
 }
 

@@ -27,7 +27,7 @@ public:
     void setLogging(bool on) override { m_logging = on; }
     void setDelegate(PushNotificationDelegate* delegate) override { m_delegate = delegate; }
     void setDeviceToken(const QByteArray& token) override { m_deviceToken = token; }
-    void handleNotification(const QVariantMap& notification, Application::State state) override;
+    void handleNotification(const QVariantMap& notification, ApplicationState state) override;
     void resetBadge() override { }
     void shutdown() override;
 

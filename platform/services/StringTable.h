@@ -26,7 +26,9 @@ public:
 
     // Looks the key up in the bundle's table (read once per bundle folder, thread-safe).
     static QString localized(const QString& key);
-    // Forgets the loaded table; the next lookup reads the file again.
+
+private:
+    friend class TestAccess; // tests/support: the next lookup reads the file again
     static void reload();
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OverlayButtons.h"
 #include "platform/ui/PopoverPresentation.h"

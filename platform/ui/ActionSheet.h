@@ -20,7 +20,7 @@
 //
 // Ownership: a shown sheet is held by what shows it until it has gone; QPointer<ActionSheet>
 // (the application's visibleActionSheet) turns null when it is destroyed.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/View.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Timer.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 
 #include <QPainter>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/OverlayButtons.h"
 #include "platform/ui/OverlayLayer.h"
 #include "platform/ui/StringDrawing.h"

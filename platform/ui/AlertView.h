@@ -24,7 +24,7 @@
 // animation). Without a delegate nothing is sent.
 //
 // Ownership: the window holds a shown alert until it has gone. Make alerts with make_shared.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/View.h"
 

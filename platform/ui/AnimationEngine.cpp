@@ -1,6 +1,6 @@
 #include "platform/ui/AnimationEngine.h"
 
-#include "platform/ui/Timer.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ValueInterpolator.h"
 

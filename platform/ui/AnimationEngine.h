@@ -9,7 +9,7 @@
 // stopping an animation before its end marks its group unfinished; the group completes when its
 // last animation is gone.
 #include "platform/ui/Animatable.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TimingFunction.h"
 #include "platform/ui/ViewAnimation.h"
 

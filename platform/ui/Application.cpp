@@ -1,10 +1,11 @@
 #include "platform/ui/Application.h"
 
-#include "platform/ui/NotificationCenter.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QGuiApplication>
 
 namespace {
@@ -38,6 +39,11 @@ Application& Application::sharedApplication()
 Application* Application::instance()
 {
     return g_application;
+}
+
+QWidget* Application::lifecycleView() const
+{
+    return m_window ? m_window->graphicsView() : nullptr;
 }
 
 int Application::deviceOrientation() const

@@ -4,6 +4,9 @@
 // application resign, go to the background or come back is decided by the desktop's life-cycle
 // service (platform/services), which calls the state changes below; quitting sends
 // will-terminate. Each callback runs as its own run-loop turn.
+#include "platform/foundation/ApplicationState.h"
+#include "platform/services/LifecycleTarget.h"
+#include "platform/services/RemoteNotificationHost.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Responder.h"
 
@@ -15,10 +18,10 @@
 
 class Window;
 
-class Application : public QObject, public Responder {
+class Application : public QObject, public Responder, public LifecycleTarget, public RemoteNotificationHost {
     Q_OBJECT
 public:
-    enum class State { Inactive, Active, Background };
+    using State = ApplicationState;
 
     // One per process, made after QApplication. The delegate is not owned and must outlive it.
     explicit Application(ApplicationDelegate* delegate);
@@ -45,8 +48,6 @@ public:
     static constexpr const char* kDidReceiveMemoryWarningNotification
         = "ApplicationDidReceiveMemoryWarningNotification";
 
-    // The launch option holding the remote notification the application was started for.
-    static constexpr const char* kLaunchOptionsRemoteNotificationKey = "LaunchOptionsRemoteNotificationKey";
 
     // Creates the window, launches the delegate and becomes active; then runs Qt's event loop.
     int run(const QVariantMap& launchOptions = {});
@@ -54,9 +55,11 @@ public:
     void launch(const QVariantMap& launchOptions = {});
 
     // State changes; the Qt hooks call these, tests may too. Each is a no-op when already there.
-    void resignActive();
-    void enterBackground();
-    void becomeActive();
+    void resignActive() override;
+    void enterBackground() override;
+    void becomeActive() override;
+    // The window's view, whose events the desktop's life-cycle service watches.
+    QWidget* lifecycleView() const override;
     void terminate();
     // An incoming URL, given to the delegate. Answers the delegate's answer.
     bool handleIncomingURL(
@@ -65,12 +68,12 @@ public:
     // Remote notifications. Registering asks the registrar (the push service in use) for a device
     // token and answers the delegate in a later turn: the token, or the failure. Without a
     // registrar registration fails ("no push service").
-    using RemoteNotificationRegistrar = std::function<std::optional<QByteArray>(int types, QString* error)>;
-    void setRemoteNotificationRegistrar(RemoteNotificationRegistrar registrar);
+    // (kLaunchOptionsRemoteNotificationKey and RemoteNotificationRegistrar: RemoteNotificationHost.)
+    void setRemoteNotificationRegistrar(RemoteNotificationRegistrar registrar) override;
     void registerForRemoteNotificationTypes(int types);
     int enabledRemoteNotificationTypes() const { return m_remoteNotificationTypes; }
     // A notification that arrived while the application runs, given to the delegate.
-    void receiveRemoteNotification(const QVariantMap& userInfo);
+    void receiveRemoteNotification(const QVariantMap& userInfo) override;
 
     // The icon badge (a desktop shows none; the number is kept) and the idle timer (while
     // disabled the screen saver should not start; recorded for the desktop service).

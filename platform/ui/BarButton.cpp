@@ -1,6 +1,6 @@
 #include "platform/ui/BarButton.h"
 
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StringDrawing.h"
 

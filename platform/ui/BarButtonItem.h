@@ -5,7 +5,7 @@
 // item which view shows it. A tap runs the item's action with the item as sender.
 //
 // Observers (bars) hear of changes through changed().
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -12,7 +12,7 @@
 // The title and image are shown by titleLabel() and imageView(), subviews laid out in
 // layoutSubviews; views added later lie above them.
 #include "platform/ui/Control.h"
-#include "platform/ui/StretchableImage.h"
+#include "platform/foundation/StretchableImage.h"
 
 #include <QColor>
 #include <QHash>

@@ -4,11 +4,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CameraCapture.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/ImageCanvas.h"
+#include "platform/foundation/ImageCanvas.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace {
 

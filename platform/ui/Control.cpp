@@ -1,7 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/ui/Event.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 #include <algorithm>
 

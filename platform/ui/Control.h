@@ -15,7 +15,7 @@
 //
 // A disabled control swallows its touches and sends nothing. Setting a value from code (selected,
 // a switch's on, a segment index, a page) never sends an event; only the user's changes do.
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "platform/services/StringTable.h"
 #include "platform/ui/PictureReader.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // The desktop's own file dialog for choosing one picture, opened without blocking the run loop.
 // The chosen path comes back on the main run loop while the receiver lives; cancelling sends
 // nothing. Tests replace the dialog with a function that answers in its place.
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/ui/FrameAnimation.h"
 
-#include "platform/ui/Timer.h"
+#include "platform/foundation/Timer.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // or the camera. Shown in a popover by its owner. A picked picture is read off the main thread
 // and handed to the delegate upright; a picture that cannot be read (damaged, too large, not a
 // picture) shows a message and the picker stays up.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ImagePickerControllerDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PictureReader.h"

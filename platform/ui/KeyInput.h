@@ -4,7 +4,7 @@
 // insertText("\n"), backspace as deleteBackward(). A class becomes one by deriving from View (or
 // another responder) and from KeyInput; focus moving from one key input to another keeps the
 // keyboard up.
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/TextInputTraits.h"
 
 #include <QRectF>

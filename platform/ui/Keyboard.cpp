@@ -1,9 +1,9 @@
 #include "platform/ui/Keyboard.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/KeyboardView.h"
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 

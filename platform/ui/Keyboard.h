@@ -33,7 +33,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 class KeyInput;
 class KeyboardView;
@@ -65,8 +65,6 @@ public:
     // Settings for every window; they apply from the next change of the first responder.
     static bool isOnScreenKeyboardEnabled();
     static void setOnScreenKeyboardEnabled(bool enabled);
-    // Forgets a setting made in code: back to the environment's or the automatic choice.
-    static void resetOnScreenKeyboardSetting();
     static double keyboardHeight(int orientation);
     static void setKeyboardHeights(double portrait, double landscape);
 
@@ -95,6 +93,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TestAccess; // tests/support: forgets a setting made in code
+    static void resetOnScreenKeyboardSetting();
     friend class KeyboardView;
     void firstResponderChanged(Responder* previous, Responder* current);
     void orientationChanged();

@@ -1,7 +1,7 @@
 #include "platform/ui/KeyboardView.h"
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StringDrawing.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Layer.h"
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/LayerItem.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"

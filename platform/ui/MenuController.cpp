@@ -1,6 +1,6 @@
 #include "platform/ui/MenuController.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/MenuView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/MenuView.h"
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/StringDrawing.h"
 

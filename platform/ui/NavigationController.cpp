@@ -2,7 +2,7 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"

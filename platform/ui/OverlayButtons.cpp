@@ -3,7 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 #include <QLinearGradient>
 #include <QPainter>

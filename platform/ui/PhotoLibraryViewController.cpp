@@ -9,7 +9,7 @@
 #include "platform/ui/PhotoGridCell.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/PictureLoader.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/ScrollView.h"
 
 #include <cmath>

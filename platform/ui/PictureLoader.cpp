@@ -1,7 +1,7 @@
 #include "platform/ui/PictureLoader.h"
 
 #include "platform/ui/PhotoLibrary.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

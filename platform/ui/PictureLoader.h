@@ -3,7 +3,7 @@
 // reading the picked picture, on worker threads. Every answer comes back on the main run loop
 // as its own turn, and only while the receiver given with the request lives; destroying the
 // loader drops the answers still to come (work already running finishes and is thrown away).
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 #include "platform/ui/PictureReader.h"
 
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "platform/ui/PictureReader.h"
 
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 
 #include <QFile>
 #include <QImageReader>

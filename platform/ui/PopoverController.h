@@ -24,7 +24,7 @@
 //
 // Presenting a shown popover again only moves it (no appearance or delegate calls); presenting
 // one that is still fading out ends that fade first.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/PopoverArrowDirection.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/PopoverPresentation.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

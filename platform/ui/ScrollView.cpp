@@ -2,9 +2,9 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/Timer.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/TimingFunction.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"

@@ -21,9 +21,9 @@
 //
 // On the desktop the mouse wheel scrolls (Responder::scrollWheel), and a shown scroll indicator
 // can be dragged like a scroll bar. Indicators show while the content moves and fade shortly after.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TouchInterceptor.h"
 #include "platform/ui/View.h"
 

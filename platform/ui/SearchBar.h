@@ -1,7 +1,7 @@
 #pragma once
 // A search bar: a rounded text field on a grey bar, with a placeholder and a clear button. Its
 // text is never absent: an empty bar reads "".
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/StringDrawing.h"
 
 #include <QLinearGradient>

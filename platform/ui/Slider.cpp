@@ -1,6 +1,6 @@
 #include "platform/ui/Slider.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>

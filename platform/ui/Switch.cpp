@@ -1,6 +1,6 @@
 #include "platform/ui/Switch.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/ViewAnimation.h"
 
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"

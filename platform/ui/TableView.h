@@ -19,7 +19,7 @@
 // delegate may redirect or refuse it in willSelect) and the delegate hears didSelect; the row
 // stays selected until deselected. Cells whose interaction is off take no touches and so are not
 // selectable. selectRow and deselectRow from code tell the delegate nothing.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/IndexPath.h"

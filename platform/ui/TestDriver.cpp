@@ -4,7 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OverlayLayer.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 
 TestDriver::TestDriver(Window* window)

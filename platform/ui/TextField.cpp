@@ -1,6 +1,6 @@
 #include "platform/ui/TextField.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextFieldDelegate.h"

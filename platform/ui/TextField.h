@@ -11,7 +11,7 @@
 // nothing else. Setting the text in code sends nothing and puts the caret at the end. Disabling
 // the field ends its editing. The text is placed at the top unless the vertical alignment says
 // otherwise.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"

@@ -16,7 +16,7 @@
 // view to contentSize()).
 //
 // On screen the caret and the selection show while editing; renderInContext draws the text only.
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/TextEditor.h"

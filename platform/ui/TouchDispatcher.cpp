@@ -1,7 +1,7 @@
 #include "platform/ui/TouchDispatcher.h"
 
 #include "platform/ui/Event.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TouchInterceptor.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"

@@ -1,10 +1,10 @@
 #include "platform/ui/View.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerItem.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 

@@ -30,7 +30,7 @@
 // running animations of what it sets. Completions due at the same time run in commit order. A
 // completion whose guard died is dropped; the animations still end.
 #include "platform/ui/Animatable.h"
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,6 +82,7 @@ public:
     // The object left its window or is being destroyed: its animations stop with finished = false.
     static void stopAnimations(Animatable* target);
 
-    // Tests: every animation ends at once (completions still run on a later turn, in order).
+private:
+    friend class TestAccess; // tests/support: every animation ends at once
     static void setInstantForTesting(bool instant);
 };

@@ -1,10 +1,10 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

@@ -31,7 +31,7 @@
 // Ownership: controllers are held by std::shared_ptr. A presenting controller owns its modal,
 // a container its children. Views are never unloaded; a memory warning only calls
 // didReceiveMemoryWarning.
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Responder.h"
 
 #include <QObject>

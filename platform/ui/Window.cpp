@@ -1,10 +1,10 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/StatusStrip.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"

@@ -9,8 +9,8 @@
 #include "desk/DeskPageStore.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "support/ReadOnlyPath.h"
 
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 
 #include <QDir>
 #include <QFileInfo>

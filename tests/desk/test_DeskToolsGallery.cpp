@@ -1,6 +1,6 @@
 // The desk's toolbar, wrist marker, page container strip, page navigator, size pickers and brush
 // previews in their main states, rendered at scale 2 to PNGs below the build folder
-// (INKWARDEN_SCREENSHOT_DIR/gallery/, else next to the test) for looking at by eye, with a few
+// (TestPictures, sub-folder gallery/) for looking at by eye, with a few
 // pixels checked.
 #include "core/store/ApplicationDefaults.h"
 #include "core/themes/ShelfThemes.h"
@@ -22,10 +22,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestAccess.h"
+#include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -48,14 +49,6 @@ public:
     void settingsButtonAction() override { }
     void finderButtonAction() override { }
 };
-
-QString galleryPath(const QString& name)
-{
-    const QString root = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    QDir dir(root.isEmpty() ? QCoreApplication::applicationDirPath() : root);
-    dir.mkpath("gallery");
-    return dir.filePath("gallery/" + name);
-}
 
 std::shared_ptr<Label> caption(const QString& text, const QRectF& frame)
 {
@@ -91,8 +84,8 @@ QColor at(const QImage& image, double x, double y)
 class TestDeskToolsGallery : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ViewAnimation::setInstantForTesting(true); }
-    void cleanup() { ViewAnimation::setInstantForTesting(false); }
+    void init() { TestAccess::setInstantAnimations(true); }
+    void cleanup() { TestAccess::setInstantAnimations(false); }
 
     void toolbars()
     {
@@ -161,10 +154,12 @@ private slots:
         driver.runUntilIdle();
         driver.flush();
         const QImage scene = driver.renderScene(2);
-        QVERIFY(scene.save(galleryPath("desk-toolbars.png")));
+        QVERIFY(!TestPictures::save(scene, "gallery/desk-toolbars.png").isEmpty());
         // The first two rows at full size, in two halves.
-        QVERIFY(scene.copy(0, 2 * 24, 768, 2 * 146).save(galleryPath("desk-toolbars-left.png")));
-        QVERIFY(scene.copy(768, 2 * 24, 768, 2 * 146).save(galleryPath("desk-toolbars-right.png")));
+        QVERIFY(!TestPictures::save(scene.copy(0, 2 * 24, 768, 2 * 146), "gallery/desk-toolbars-left.png")
+                     .isEmpty());
+        QVERIFY(!TestPictures::save(scene.copy(768, 2 * 24, 768, 2 * 146), "gallery/desk-toolbars-right.png")
+                     .isEmpty());
 
         // The red ink shows through the selected pen's window (first row: toolbar at y 42, centre
         // group at x 264).
@@ -240,15 +235,18 @@ private slots:
         driver.runUntilIdle();
         driver.flush();
         const QImage scene = driver.renderScene(2);
-        QVERIFY(scene.save(galleryPath("desk-controls.png")));
-        QVERIFY(scene.copy(0, 40, 1100, 720).save(galleryPath("desk-controls-top.png")));
-        QVERIFY(scene.copy(0, 2 * 480, 900, 2 * 140).save(galleryPath("desk-controls-picker.png")));
+        QVERIFY(!TestPictures::save(scene, "gallery/desk-controls.png").isEmpty());
+        QVERIFY(!TestPictures::save(scene.copy(0, 40, 1100, 720), "gallery/desk-controls-top.png").isEmpty());
+        QVERIFY(!TestPictures::save(scene.copy(0, 2 * 480, 900, 2 * 140), "gallery/desk-controls-picker.png")
+                     .isEmpty());
         // The whole strip with both arrows, after a scroll (the arrows keep their place).
         desktop->scrollBy(40);
         driver.flush();
         const QImage strip = driver.renderView(desktop.get(), 1).copy(880, 0, 144, 960);
-        QVERIFY(strip.save(galleryPath("desk-drag-strip.png")));
-        QVERIFY(scene.copy(900, 2 * 500, 636, 2 * 140).save(galleryPath("desk-controls-picker-right.png")));
+        QVERIFY(!TestPictures::save(strip, "gallery/desk-drag-strip.png").isEmpty());
+        QVERIFY(!TestPictures::save(
+            scene.copy(900, 2 * 500, 636, 2 * 140), "gallery/desk-controls-picker-right.png")
+                     .isEmpty());
         // The preview's circle is the brush colour at its centre (drawer at (9, 380)).
         const QColor centre = at(scene, 9 + 45 + 37, 380 + 145 + 32);
         QVERIFY2(ImageFixtures::near(centre, InkPalette::penColor(9), 6), qPrintable(centre.name()));

@@ -12,8 +12,8 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -25,19 +25,6 @@ namespace {
 const char* kRuled = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a"; // college ruled, white
 const char* kLegal = "eb77d8fe-147e-4c8c-81cd-dd5ffabdfa17"; // legal pad, yellow
 const QPointF kPageOrigin(16, 50);
-
-QString savePicture(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name);
-    if (!image.save(path))
-        return {};
-    qInfo("%s: %s", qPrintable(name), qPrintable(path));
-    return path;
-}
 
 // Lines of cursive-looking scribble on the 736 x 864 writing area at scale 2, `lines` of them
 // from `firstBaseline`, `spacing` apart.
@@ -208,11 +195,12 @@ private slots:
             if (i > 0)
                 s.dragTo(edges[i]);
             const QImage image = s.frame();
-            savePicture(image, QString("page-turn-%1.png").arg(int(edges[i] * 100), 3, 10, QChar('0')));
+            TestPictures::save(
+                image, QString("page-turn-%1.png").arg(int(edges[i] * 100), 3, 10, QChar('0')));
             stripPainter.drawImage(QRectF(i * 748, 0, 736, 924), image);
         }
         stripPainter.end();
-        savePicture(strip, "page-turn-strip.png");
+        TestPictures::save(strip, "page-turn-strip.png");
     }
 
     void halfwayShowsLeafBackAndNextPage()
@@ -258,7 +246,7 @@ private slots:
         QCOMPARE(s.curl->currentPageIndex(), 0u);
         s.dragTo(0.75f);
         const QImage image = s.frame();
-        savePicture(image, "page-turn-back-075.png");
+        TestPictures::save(image, "page-turn-back-075.png");
         // The white page comes back over the yellow one: its flat part at the left, its back
         // folded over, the yellow page still uncovered at the right.
         const QColor flat = paperAt(image, 150, 500);

@@ -7,14 +7,15 @@
 #include "page_objects/text/TextBoxFixture.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/services/Bundle.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
+#include "support/TestAccess.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QtTest>
 
@@ -22,19 +23,6 @@ namespace {
 
 const char* kRuled = "ce818a8c-b594-49ed-9166-9ee72b8d1f2a";
 const char* kGrid = "965b2fdb-b265-4251-9bf0-db6ff3b36153";
-
-QString savePicture(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name);
-    if (!image.save(path))
-        return {};
-    qInfo("%s: %s", qPrintable(name), qPrintable(path));
-    return path;
-}
 
 } // namespace
 
@@ -44,7 +32,7 @@ private slots:
     void init()
     {
         TestDriver::useManualClock();
-        PaperThemes::sharedPaperThemes().resetForTesting();
+        TestAccess::reset(PaperThemes::sharedPaperThemes());
     }
 
     void partsLieInTheirPlaces_data()
@@ -231,8 +219,8 @@ private slots:
         page->smartPenIndicator()->setHidden(false);
         driver.flush();
         const QImage image = page->renderToImage(2);
-        savePicture(image, "page-view.png");
-        savePicture(image.copy(0, 1600, 1472, 248), "page-view-footer.png");
+        TestPictures::save(image, "page-view.png");
+        TestPictures::save(image.copy(0, 1600, 1472, 248), "page-view-footer.png");
         // Paper under the writing area, ink on it, the pen symbol in the footer left of the date.
         QVERIFY(ImageFixtures::pixel(image, 40, 40).alpha() == 255);
         auto darkIn = [&](const QRect& points) {

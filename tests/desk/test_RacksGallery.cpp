@@ -17,6 +17,7 @@
 #include "support/ImageFixtures.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -87,8 +88,8 @@ QColor at(const QImage& image, double x, double y)
 class TestRacksGallery : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ViewAnimation::setInstantForTesting(true); }
-    void cleanup() { ViewAnimation::setInstantForTesting(false); }
+    void init() { TestAccess::setInstantAnimations(true); }
+    void cleanup() { TestAccess::setInstantAnimations(false); }
 
     void racks_data()
     {

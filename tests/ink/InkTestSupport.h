@@ -5,8 +5,8 @@
 #include "ink/VertexType.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -20,6 +20,7 @@
 #include "shelf/CoverPreviewThumbnailView.h"
 #include "shelf/PaperPreviewThumbnailView.h"
 #include "support/ThemeStoreFixture.h"
+#include "support/TestAccess.h"
 
 #include <QStringList>
 #include <memory>
@@ -79,7 +80,7 @@ public:
             sheet->removeFromSuperview();
         sheet.reset();
         driver.flush();
-        Keyboard::resetOnScreenKeyboardSetting();
+        TestAccess::resetOnScreenKeyboardSetting();
     }
 
     // The window as the user sees it, upright in either orientation.

@@ -11,7 +11,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextField.h"
 #include "support/ImageFixtures.h"

@@ -3,7 +3,7 @@
 // rendered gloss looks like, and the row's layout and selected colours.
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/ButtonGlossy.h"

@@ -11,11 +11,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TextField.h"
 #include "shelf/GroupNapkinPickerViewController.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/MultilineTextCell.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -77,7 +78,7 @@ private slots:
         Screen::setMainScale(2);
         Keyboard::setOnScreenKeyboardEnabled(false);
     }
-    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
+    void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     void rowsShowTheGroup_data()
     {

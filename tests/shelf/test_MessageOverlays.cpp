@@ -11,27 +11,14 @@
 #include "shelf/MultitaskingGesturesWarningView.h"
 #include "shelf/RoundedRectMessageView.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 // The count badge and the multitasking-gestures warning: the badge's radius rule, the warning's
 // layout in both orientations, its check box storing the setting, and closing.
 namespace {
-
-QString savePicture(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name);
-    if (!image.save(path))
-        return {};
-    qInfo("%s: %s", qPrintable(name), qPrintable(path));
-    return path;
-}
 
 // The desk's root view stands in for the desk: the warning goes over it.
 struct DeskLikeScreen {
@@ -133,7 +120,7 @@ private slots:
         QVERIFY(!plain->messageLabel());
         driver.flush();
         const QImage shot = driver.renderView(back.get(), 2);
-        QVERIFY(!savePicture(shot, "badges.png").isEmpty());
+        QVERIFY(!TestPictures::save(shot, "badges.png").isEmpty());
         // The pill's corner is the background; its middle the fill.
         QVERIFY(ImageFixtures::near(ImageFixtures::pixel(shot, 81, 41), Qt::white, 8));
         QVERIFY(ImageFixtures::near(ImageFixtures::pixel(shot, 84, 100), QColor(160, 160, 160), 8));
@@ -168,7 +155,7 @@ private slots:
         QCOMPARE(s.warning->checkboxButton()->frame(), QRectF(label.x() - 29, label.y() - 5, 34, 35));
         QCOMPARE(s.warning->backgroundColor(), QColor(0, 0, 0, 77));
         const QImage shot = s.driver.renderView(s.root.get(), 2);
-        QVERIFY(!savePicture(shot, QString("multitasking-warning-%1.png").arg(orientation)).isEmpty());
+        QVERIFY(!TestPictures::save(shot, QString("multitasking-warning-%1.png").arg(orientation)).isEmpty());
         // Dimmed around the panel: the paper shows darker than it is.
         QVERIFY(ImageFixtures::pixel(shot, 10, 10).lightness() < QColor(226, 214, 190).lightness() - 40);
     }
@@ -189,7 +176,7 @@ private slots:
         QVERIFY(s.driver.tapView(s.warning->checkboxButton()));
         QCOMPARE(s.stored(), false);
         const QImage shot = s.driver.renderView(s.root.get(), 2);
-        QVERIFY(!savePicture(shot, "multitasking-warning-ticked.png").isEmpty());
+        QVERIFY(!TestPictures::save(shot, "multitasking-warning-ticked.png").isEmpty());
 
         // Closing keeps what was last stored and takes the overlay away.
         std::weak_ptr<MultitaskingGesturesWarningView> weak = s.warning;

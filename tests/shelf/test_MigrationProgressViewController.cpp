@@ -4,13 +4,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QtTest>
 
 // The data-upgrade screen: its layout in both orientations, the idle timer, and the start request
@@ -30,19 +30,6 @@ public:
 };
 
 class Launcher : public ApplicationDelegate { };
-
-QString savePicture(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name);
-    if (!image.save(path))
-        return {};
-    qInfo("%s: %s", qPrintable(name), qPrintable(path));
-    return path;
-}
 
 } // namespace
 
@@ -127,7 +114,7 @@ private slots:
         QCOMPARE(QSizeF(image.size()) / image.devicePixelRatio(), QSizeF(picture));
 
         const QImage shot = driver.renderScene(2);
-        QVERIFY(!savePicture(shot, QString("migration-screen-%1.png").arg(orientation)).isEmpty());
+        QVERIFY(!TestPictures::save(shot, QString("migration-screen-%1.png").arg(orientation)).isEmpty());
         // The white message text shows over the dark picture.
         const QRectF text = screen->mainMessageLabel()->convertRectToView(screen->mainMessageLabel()->bounds(), nullptr);
         int light = 0;

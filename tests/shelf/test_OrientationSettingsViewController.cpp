@@ -5,7 +5,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "shelf/OrientationSettingsViewController.h"
 #include "platform/services/Bundle.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "shelf/MultilineTextCell.h"
 #include "shelf/PINController.h"
 #include "shelf/PINKeypadMaker.h"

@@ -4,7 +4,7 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Clock.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shelf/CoverPreviewThumbnailView.h"

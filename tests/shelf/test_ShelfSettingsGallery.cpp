@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "shelf/GroupNapkinPickerViewController.h"
 #include "shelf/GroupSettingsViewController.h"
@@ -16,6 +16,7 @@
 #include "shelf/ShelfThemePicker.h"
 #include "support/ImageFixtures.h"
 #include "support/TestPictures.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -55,7 +56,7 @@ private slots:
         Screen::setMainScale(2);
         Keyboard::setOnScreenKeyboardEnabled(false);
     }
-    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
+    void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     void optionsAndThemes()
     {

@@ -10,7 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "shelf/ShelfSettingsViewController.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small images for tests: solid fills, files written into a folder, and JPEG bytes that carry an
 // EXIF orientation.
-#include "platform/ui/ImageOrientation.h"
+#include "platform/foundation/ImageOrientation.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "support/StreamFixtures.h"
 
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <unistd.h>
 

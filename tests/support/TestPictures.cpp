@@ -1,6 +1,7 @@
 #include "TestPictures.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace TestPictures {
 
@@ -16,6 +17,7 @@ QString directory()
 QString save(const QImage& image, const QString& name)
 {
     const QString path = QDir(directory()).filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!image.save(path))
         return {};
     qInfo("%s: %s", qPrintable(name), qPrintable(path));

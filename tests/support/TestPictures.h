@@ -10,8 +10,8 @@ namespace TestPictures {
 // The folder, created when missing.
 QString directory();
 
-// Saves `image` as `name` (a file name with its extension) and logs where it went; returns the
-// path, or an empty string when it could not be written.
+// Saves `image` as `name` (a file name with its extension, may start with a sub-folder) and logs where it
+// went; returns the path, or an empty string when it could not be written.
 QString save(const QImage& image, const QString& name);
 
 } // namespace TestPictures

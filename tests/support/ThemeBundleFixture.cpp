@@ -8,6 +8,7 @@
 #include "platform/services/Paths.h"
 #include "platform/services/PropertyList.h"
 #include "platform/services/StringTable.h"
+#include "support/TestAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +27,10 @@ ThemeBundleFixture::~ThemeBundleFixture()
 void ThemeBundleFixture::resetCatalogues()
 {
     Bundle::clearImageCache();
-    StringTable::reload();
-    CoverThemes::sharedCoverThemes().resetForTesting();
-    PaperThemes::sharedPaperThemes().resetForTesting();
-    ShelfThemes::sharedShelfThemes().resetForTesting();
+    TestAccess::reloadStringTable();
+    TestAccess::reset(CoverThemes::sharedCoverThemes());
+    TestAccess::reset(PaperThemes::sharedPaperThemes());
+    TestAccess::reset(ShelfThemes::sharedShelfThemes());
 }
 
 bool ThemeBundleFixture::writeList(const QString& fileName, const QVariant& root)

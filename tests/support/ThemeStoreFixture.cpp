@@ -4,7 +4,7 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/StringAdditions.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "support/ThemeBundleFixture.h"
 
 #include <QDir>

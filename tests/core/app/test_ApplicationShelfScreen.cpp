@@ -6,7 +6,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"

@@ -7,7 +7,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/LegacyStoreFixture.h"

@@ -10,7 +10,7 @@
 #include "platform/services/Paths.h"
 #include "platform/services/PropertyList.h"
 #include "platform/services/RuntimeDirectory.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "support/TestScreens.h"
 
 #include <QProcess>

@@ -10,13 +10,14 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/LegacyStoreFixture.h"
 #include "support/TestScreens.h"
+#include "support/TestAccess.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -446,7 +447,7 @@ private slots:
         strings.close();
         const QString realBundle = Paths::bundleDirectory();
         Paths::setBundleDirectory(bundle.path());
-        StringTable::reload();
+        TestAccess::reloadStringTable();
 
         Session s;
         LocalPushNotificationClient* client = nullptr;
@@ -468,7 +469,7 @@ private slots:
         for (AlertView* up : AlertView::visibleAlerts())
             up->dismissWithClickedButtonIndex(0, false);
         Paths::setBundleDirectory(realBundle);
-        StringTable::reload();
+        TestAccess::reloadStringTable();
     }
 };
 

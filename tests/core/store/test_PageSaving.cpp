@@ -7,8 +7,8 @@
 #include "core/store/Tag.h"
 #include "core/store/TextEntry.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -5,8 +5,9 @@
 #include "platform/services/Bundle.h"
 #include "platform/services/Paths.h"
 #include "platform/services/StringTable.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Screen.h"
+#include "support/TestAccess.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -119,9 +120,9 @@ private slots:
     void init()
     {
         Screen::setMainScale(2);
-        CoverThemes::sharedCoverThemes().resetForTesting();
-        PaperThemes::sharedPaperThemes().resetForTesting();
-        ShelfThemes::sharedShelfThemes().resetForTesting();
+        TestAccess::reset(CoverThemes::sharedCoverThemes());
+        TestAccess::reset(PaperThemes::sharedPaperThemes());
+        TestAccess::reset(ShelfThemes::sharedShelfThemes());
     }
 
     void everyNamedCoverIsInTheBundle_data()

@@ -1,8 +1,8 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeBundleFixture.h"
 

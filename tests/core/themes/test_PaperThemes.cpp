@@ -2,8 +2,8 @@
 #include "platform/services/Bundle.h"
 #include "core/ui_common/StoredFont.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeBundleFixture.h"
 

@@ -4,7 +4,7 @@
 #include "core/store/CustomPaper.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/PaperThemes.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeStoreFixture.h"
 

@@ -1,5 +1,5 @@
 #include "core/themes/ShelfThemes.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeBundleFixture.h"
 

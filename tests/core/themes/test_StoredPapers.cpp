@@ -7,9 +7,9 @@
 #include "core/themes/PaperThemes.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Bundle.h"
-#include "platform/ui/Clock.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeStoreFixture.h"
 

@@ -3,7 +3,7 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/services/Bundle.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 #include "support/ThemeStoreFixture.h"
 

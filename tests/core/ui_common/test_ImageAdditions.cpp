@@ -1,7 +1,7 @@
 #include "core/ui_common/ImageAdditions.h"
 #include "platform/services/Paths.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
 
 #include <QRegularExpression>

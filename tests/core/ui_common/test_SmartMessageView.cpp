@@ -3,7 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"

@@ -1,5 +1,4 @@
 #include "ink/pen/CalibrationStore.h"
-#include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
 
 #include <QSettings>
@@ -19,9 +18,9 @@ CalibrationStore::PointsF portraitTargets()
         { 384, 954 }, { 718, 954 } } };
 }
 
-QStringList keysOnDisk()
+QStringList keysOnDisk(const UserDefaults& settings)
 {
-    QSettings file(UserDefaults::standardUserDefaults().filePath(), QSettings::IniFormat);
+    QSettings file(settings.filePath(), QSettings::IniFormat);
     return file.allKeys();
 }
 
@@ -32,9 +31,10 @@ class TestCalibrationStore : public QObject {
 private slots:
     void init()
     {
+        // Settings of its own: the store reads and writes only what it was handed.
         m_home = std::make_unique<QTemporaryDir>();
-        Paths::setDataRoot(m_home->path());
-        UserDefaults::standardUserDefaults().reload();
+        m_settings = std::make_unique<UserDefaults>(m_home->filePath("settings.ini"));
+        m_store = std::make_unique<CalibrationStore>(*m_settings);
     }
 
     void keysNameProtocolOrientationAndIndex()
@@ -48,26 +48,26 @@ private slots:
         CalibrationStore::PointsF pen = portraitTargets();
         for (auto& p : pen)
             p += QPointF(3.7, -2.2);
-        QCOMPARE(CalibrationStore::save(kPen, 3, portraitTargets(), pen), Result::Saved);
+        QCOMPARE(m_store->save(kPen, 3, portraitTargets(), pen), Result::Saved);
 
-        const QStringList keys = keysOnDisk();
+        const QStringList keys = keysOnDisk(*m_settings);
         QCOMPARE(keys.size(), 36);
         for (const QString& key : keys)
             QVERIFY2(key.startsWith(kPen + ".3."), qPrintable(key));
-        auto& defaults = UserDefaults::standardUserDefaults();
+        auto& defaults = *m_settings;
         QCOMPARE(defaults.integerForKey(kPen + ".3.XD8"), 718);
         QCOMPARE(defaults.integerForKey(kPen + ".3.YD8"), 954);
         QCOMPARE(defaults.integerForKey(kPen + ".3.XP8"), 721); // 721.7 truncated
         QCOMPARE(defaults.integerForKey(kPen + ".3.YP0"), 47); // 47.8 truncated
 
-        QVERIFY(CalibrationStore::hasCalibration(kPen, 3));
-        QVERIFY(!CalibrationStore::hasCalibration(kPen, 1));
-        QVERIFY(!CalibrationStore::hasCalibration("com.mpen4u.mnote.studioi", 3));
+        QVERIFY(m_store->hasCalibration(kPen, 3));
+        QVERIFY(!m_store->hasCalibration(kPen, 1));
+        QVERIFY(!m_store->hasCalibration("com.mpen4u.mnote.studioi", 3));
         CalibrationStore::Points display, loaded;
-        QVERIFY(CalibrationStore::load(kPen, 3, display, loaded));
+        QVERIFY(m_store->load(kPen, 3, display, loaded));
         QCOMPARE(display[4], QPoint(384, 502));
         QCOMPARE(loaded[4], QPoint(387, 499));
-        QVERIFY(!CalibrationStore::load(kPen, 2, display, loaded));
+        QVERIFY(!m_store->load(kPen, 2, display, loaded));
     }
 
     void refusedCalibrationsStoreNothing_data()
@@ -90,13 +90,15 @@ private slots:
             for (auto& p : pen)
                 p.setX(200);
         }
-        QCOMPARE(CalibrationStore::save(protocol, 1, portraitTargets(), pen), result);
-        QVERIFY(keysOnDisk().isEmpty());
-        QVERIFY(!CalibrationStore::hasCalibration(protocol, 1));
+        QCOMPARE(m_store->save(protocol, 1, portraitTargets(), pen), result);
+        QVERIFY(keysOnDisk(*m_settings).isEmpty());
+        QVERIFY(!m_store->hasCalibration(protocol, 1));
     }
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<UserDefaults> m_settings;
+    std::unique_ptr<CalibrationStore> m_store;
 };
 
 QTEST_GUILESS_MAIN(TestCalibrationStore)

@@ -11,15 +11,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/StreamFixtures.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -154,7 +154,7 @@ struct Stage {
     }
 
     AccessoryManager manager;
-    SmartPenEngine engine { manager };
+    SmartPenEngine engine { manager, UserDefaults::standardUserDefaults() };
     Window window;
     TestDriver driver { &window };
     std::shared_ptr<Screen> screen = std::make_shared<Screen>();
@@ -504,15 +504,9 @@ private slots:
     }
 
     // Pictures of the screen while a target is held (portrait) and once done (landscape), for
-    // looking at by eye (INKWARDEN_SCREENSHOT_DIR, else the temporary folder); a few pixels
-    // checked.
+    // looking at by eye (TestPictures); a few pixels checked.
     void screenshots()
     {
-        QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath("inkwarden-tests");
-        QDir().mkpath(dir);
-
         Stage stage;
         auto& c = *stage.calibration;
         stage.completeTarget();
@@ -521,7 +515,7 @@ private slots:
         feed(stage.engine, packet(0x89, rawForRootPoint(stage.target(2), 1)));
         stage.driver.advance(0.52);
         QImage portrait = stage.driver.renderScene(1);
-        QVERIFY(ImageFixtures::writePng(dir, "calibration-portrait.png", portrait));
+        QVERIFY(!TestPictures::save(portrait, "calibration-portrait.png").isEmpty());
         // The crosshair's red centre on the third target (root point (718, 50), window y + 20).
         const QColor centre = ImageFixtures::pixel(portrait, 718, 70);
         QVERIFY2(centre.red() > 150 && centre.green() < 110, qPrintable(centre.name()));
@@ -533,9 +527,8 @@ private slots:
         stage.completeAll();
         stage.driver.advance(1);
         QImage landscape = stage.driver.renderScene(1);
-        QVERIFY(ImageFixtures::writePng(dir, "calibration-landscape-done.png", landscape));
+        QVERIFY(!TestPictures::save(landscape, "calibration-landscape-done.png").isEmpty());
         QVERIFY(!c.successLabel()->isHidden());
-        qInfo("calibration screenshots: %s", qPrintable(dir));
     }
 
 private:

@@ -5,7 +5,7 @@
 #include "platform/accessory/AccessoryManager.h"
 #include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "support/StreamFixtures.h"
 
 #include <QTemporaryDir>
@@ -77,9 +77,12 @@ void storePerfectCalibration(const QString& protocol, int orientation)
 {
     const CalibrationStore::PointsF targets { { { 50, 50 }, { 384, 50 }, { 718, 50 }, { 50, 502 },
         { 384, 502 }, { 718, 502 }, { 50, 954 }, { 384, 954 }, { 718, 954 } } };
-    QCOMPARE(
-        CalibrationStore::save(protocol, orientation, targets, targets), CalibrationStore::Result::Saved);
+    CalibrationStore store(UserDefaults::standardUserDefaults());
+    QCOMPARE(store.save(protocol, orientation, targets, targets), CalibrationStore::Result::Saved);
 }
+
+// A delegate that is a QObject, as the desk's and the calibration screen's controllers are.
+class ObjectRecorder : public QObject, public Recorder { };
 
 using StreamFixtures::waitUntil;
 using StreamFixtures::writeAll;
@@ -128,7 +131,7 @@ private slots:
         QFETCH(QPoint, raw);
         QFETCH(QPointF, screen);
         AccessoryManager manager;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         QCOMPARE(engine.shiftPointToScreenUncalibrated(raw), screen);
     }
 
@@ -159,7 +162,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 2;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         engine.setProtocolString(kFlynote);
         engine.reloadCalibrationData();
@@ -190,7 +193,7 @@ private slots:
         QFETCH(QStringList, events);
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         engine.setCalibrationDelegate(&recorder);
         for (int status : statuses)
@@ -210,7 +213,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 3;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setProtocolString(kStudio);
         engine.setDelegate(&recorder);
         engine.setCalibrationDelegate(&recorder);
@@ -230,7 +233,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 1;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setProtocolString(kCreglei);
         engine.setDelegate(&recorder);
         engine.reloadCalibrationData();
@@ -252,7 +255,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         QVERIFY(!engine.calibrationMatrix().isUsable());
         engine.parsePacket(bytes(packet(0x88, 40, 6075)));
@@ -265,7 +268,7 @@ private slots:
         storePerfectCalibration(kYifang, 1);
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         engine.setProtocolString(kYifang);
         for (int orientation : { 4, 3, 2, 1 }) {
@@ -286,7 +289,7 @@ private slots:
     void calibratedInAnyOrientation()
     {
         AccessoryManager manager;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setProtocolString(kFlynote);
         QVERIFY(!engine.isPenCalibrated());
         storePerfectCalibration(kFlynote, 4);
@@ -306,18 +309,43 @@ private slots:
         const int b = manager.attachSocketPair({ kYifang, kCreglei });
         const int c = manager.attachSocketPair({ kStudio });
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         QVERIFY(engine.isPenConnected());
         QCOMPARE(engine.protocolString(), kCreglei);
         for (int fd : { a, b, c })
             ::close(fd);
     }
 
+    // Delegates that are destroyed while the engine lives hear nothing more, and the engine
+    // reads them as gone.
+    void destroyedDelegatesHearNothing()
+    {
+        AccessoryManager manager;
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
+        auto recorder = std::make_unique<ObjectRecorder>();
+        engine.setDelegate(recorder.get());
+        engine.setCalibrationDelegate(recorder.get());
+        recorder.reset();
+        QVERIFY(!engine.delegate());
+        QVERIFY(!engine.calibrationDelegate());
+        engine.setProtocolString(kFlynote);
+        engine.parsePacket(bytes(packet(0x89, 16, 32)));
+        engine.parsePacket(bytes(packet(0x88, 16, 32)));
+        engine.reloadCalibrationData();
+        // Connecting, writing and leaving call no delegate either.
+        const int pen = manager.attachSocketPair({ kFlynote });
+        QVERIFY(engine.isPenConnected());
+        QVERIFY(writeAll(pen, packet(0x89, 1, 2)));
+        ::close(pen);
+        QVERIFY(waitUntil([&] { return manager.connectedAccessories().isEmpty(); }));
+        QVERIFY(!engine.isPenConnected());
+    }
+
     void pensComingAndGoing()
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         QVERIFY(!engine.isPenConnected());
 
@@ -356,9 +384,9 @@ private slots:
     {
         AccessoryManager manager;
         Recorder first, second;
-        SmartPenEngine holder(manager);
+        SmartPenEngine holder(manager, UserDefaults::standardUserDefaults());
         holder.setDelegate(&first);
-        SmartPenEngine other(manager);
+        SmartPenEngine other(manager, UserDefaults::standardUserDefaults());
         other.setDelegate(&second);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Smart pen: cannot open a session .*"));
         const int pen = manager.attachSocketPair({ kFlynote });
@@ -379,7 +407,7 @@ private slots:
         AccessoryManager manager;
         Recorder recorder;
         recorder.orientation = 2;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         const int pen = manager.attachSocketPair({ kCreglei });
         engine.reloadCalibrationData();
@@ -405,7 +433,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setCalibrationDelegate(&recorder);
         const int pen = manager.attachSocketPair({ kStudio });
         constexpr int count = 400;
@@ -427,7 +455,7 @@ private slots:
     {
         AccessoryManager manager;
         Recorder recorder;
-        SmartPenEngine engine(manager);
+        SmartPenEngine engine(manager, UserDefaults::standardUserDefaults());
         engine.setDelegate(&recorder);
         const int pen = manager.attachSocketPair({ kFlynote });
         QVERIFY(writeAll(pen, packet(0x89, 40, 6075)));

@@ -10,7 +10,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextEditor.h"
 #include "TextBoxFixture.h"

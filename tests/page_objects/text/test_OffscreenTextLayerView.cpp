@@ -5,23 +5,14 @@
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextViewInternal.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "TextBoxFixture.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QtTest>
 
 namespace {
-
-void keep(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + ".png"));
-}
 
 struct Written {
     QRectF outer;
@@ -124,8 +115,8 @@ private slots:
         f.driver.flush();
         const QImage desk = f.driver.renderView(f.layer.get(), scale);
         const QImage layer = OffscreenTextLayerView::textLayerImageForPage(f.page(), scale);
-        keep(desk, QStringLiteral("text-layer-live-%1x").arg(scale));
-        keep(layer, QStringLiteral("text-layer-offscreen-%1x").arg(scale));
+        TestPictures::save(desk, QStringLiteral("text-layer-live-%1x.png").arg(scale));
+        TestPictures::save(layer, QStringLiteral("text-layer-offscreen-%1x.png").arg(scale));
         QCOMPARE(layer.size(), QSize(int(736 * scale), int(864 * scale)));
         QCOMPARE(layer.devicePixelRatio(), scale);
         QCOMPARE(differingPixels(desk, layer), 0);

@@ -8,7 +8,7 @@
 #include "page_objects/text/TextInputAccessoryView.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -16,20 +16,12 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
+#include "support/TestAccess.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace {
-
-void keep(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + ".png"));
-}
 
 // A page-like background: cream paper with blue rules.
 std::shared_ptr<View> paper(const QRectF& frame)
@@ -71,7 +63,7 @@ struct Screen {
         bar = std::make_shared<TextInputAccessoryView>(QRectF(0, 0, 0, 44));
         bar->setDelegate(owner.get());
     }
-    ~Screen() { Keyboard::resetOnScreenKeyboardSetting(); }
+    ~Screen() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     std::shared_ptr<FlexibleTextView> box(const QRectF& frame, const QString& text, bool landscape = false)
     {
@@ -112,7 +104,7 @@ private slots:
         edited->setEditMode(true);
         s.driver.advance(1);
         const QImage scene = s.driver.renderScene(2);
-        keep(scene, QStringLiteral("text-boxes-and-bar"));
+        TestPictures::save(scene, QStringLiteral("text-boxes-and-bar.png"));
         // The outline of the edited box and the black bar at the bottom.
         const QRectF outline = edited->convertRectToView(QRectF(10, 10, 1, 1), nullptr);
         QVERIFY(ImageFixtures::near(ImageFixtures::pixel(scene, int(outline.x() * 2 + 1), int(outline.y() * 2 + 1) + 20),
@@ -123,7 +115,7 @@ private slots:
         QVERIFY(plain->closeButton()->isHidden());
         QVERIFY(turned->closeButton()->isHidden());
         const QImage toolbar = s.driver.renderView(s.bar.get(), 2);
-        keep(toolbar, QStringLiteral("text-keyboard-bar"));
+        TestPictures::save(toolbar, QStringLiteral("text-keyboard-bar.png"));
     }
 
     // The font list in its popover, then a family's styles, then the colour swatches.
@@ -136,7 +128,7 @@ private slots:
         s.bar->setCurrentFontName(QStringLiteral("TimesNewRomanPSMT"));
         s.bar->fontButtonAction();
         s.driver.advance(1);
-        keep(s.driver.renderScene(2), QStringLiteral("text-font-picker"));
+        TestPictures::save(s.driver.renderScene(2), QStringLiteral("text-font-picker.png"));
         auto* navigation = static_cast<NavigationController*>(s.bar->fontsPopover()->contentViewController());
         auto* families = dynamic_cast<FontPickerViewController*>(navigation->topViewController());
         QVERIFY(families);
@@ -146,12 +138,12 @@ private slots:
             families->tableView(), IndexPath::indexPathForRow(times, 0));
         s.driver.advance(1);
         QVERIFY(dynamic_cast<FontOptionsViewController*>(navigation->topViewController()));
-        keep(s.driver.renderScene(2), QStringLiteral("text-font-styles"));
+        TestPictures::save(s.driver.renderScene(2), QStringLiteral("text-font-styles.png"));
 
         s.bar->setCurrentTextColorHex(0x1E6FD9);
         s.bar->colorButtonAction();
         s.driver.advance(1);
-        keep(s.driver.renderScene(2), QStringLiteral("text-color-picker"));
+        TestPictures::save(s.driver.renderScene(2), QStringLiteral("text-color-picker.png"));
         auto* colours = static_cast<NavigationController*>(s.bar->colorsPopover()->contentViewController());
         auto* picker = dynamic_cast<ColorPickerViewController*>(colours->topViewController());
         QVERIFY(picker);

@@ -16,6 +16,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -70,7 +71,7 @@ struct Bar {
 class TestTextInputAccessoryView : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
+    void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     // Holding "plus": +1 at once, nothing more in the first second, then +5 every 0.1 s until the
     // release; one timer, so a second press within the first second does not double the steps.

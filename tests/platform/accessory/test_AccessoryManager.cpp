@@ -4,8 +4,8 @@
 #include "platform/accessory/SerialAccessoryMonitor.h"
 #include "platform/accessory/StreamDelegate.h"
 #include "platform/services/UserDefaults.h"
-#include "platform/ui/NotificationCenter.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "support/StreamFixtures.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 #include "platform/services/LocalPushNotificationClient.h"
+#include "platform/services/RemoteNotificationHost.h"
 #include "platform/services/PushNotificationDelegate.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 
 #include <QLocalSocket>
@@ -50,12 +51,12 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("requests");
         QTest::newRow("text, badge, sound") << QVariantMap { { "aps", QVariantMap { { "alert", "Hi" }, { "badge", 2 }, { "sound", "default" } } } }
-                                            << int(Application::State::Active)
+                                            << int(ApplicationState::Active)
                                             << QStringList { "alert Hi", "badge 2", "sound default" };
         QTest::newRow("localised, custom keys, in the background")
             << QVariantMap { { "aps", QVariantMap { { "alert", QVariantMap { { "loc-key", "K" } } } } }, { "note", 1 } }
-            << int(Application::State::Background) << QStringList { "localized K", "custom note", "resumed" };
-        QTest::newRow("nothing to show") << QVariantMap { { "aps", QVariantMap {} } } << int(Application::State::Active)
+            << int(ApplicationState::Background) << QStringList { "localized K", "custom note", "resumed" };
+        QTest::newRow("nothing to show") << QVariantMap { { "aps", QVariantMap {} } } << int(ApplicationState::Active)
                                          << QStringList();
     }
 
@@ -67,7 +68,7 @@ private slots:
         LocalPushNotificationClient client;
         RecordingDelegate delegate;
         client.setDelegate(&delegate);
-        client.handleNotification(payload, Application::State(state));
+        client.handleNotification(payload, ApplicationState(state));
         QCOMPARE(delegate.log, requests);
     }
 
@@ -75,7 +76,7 @@ private slots:
     {
         LocalPushNotificationClient client;
         RecordingDelegate delegate;
-        client.start({ { Application::kLaunchOptionsRemoteNotificationKey,
+        client.start({ { RemoteNotificationHost::kLaunchOptionsRemoteNotificationKey,
             QVariantMap { { "aps", QVariantMap { { "alert", "Welcome back" } } } } } });
         client.setDelegate(&delegate);
         QVERIFY(delegate.log.isEmpty());

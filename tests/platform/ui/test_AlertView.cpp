@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/TouchLog.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -79,7 +80,7 @@ private slots:
         ViewAnimation::setAnimationsEnabled(true);
         Keyboard::setOnScreenKeyboardEnabled(true);
     }
-    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
+    void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     void buttonsAreNumberedCancelFirst_data()
     {

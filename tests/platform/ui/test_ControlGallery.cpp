@@ -7,7 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -307,13 +307,7 @@ private slots:
         RunLoop::main().advance(0.25); // the spinners turn a few steps
         const QImage scene = driver.renderScene(2);
 
-        QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath("inkwarden-tests");
-        QDir().mkpath(dir);
-        const QString path = QDir(dir).filePath("control-gallery.png");
-        QVERIFY(scene.save(path));
-        qInfo("control gallery: %s", qPrintable(path));
+        QVERIFY(!TestPictures::save(scene, "control-gallery.png").isEmpty());
 
         // Window point -> pixel of the scale-2 picture.
         auto at = [&](const View* v, QPointF p) {

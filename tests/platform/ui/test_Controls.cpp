@@ -1,6 +1,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/TouchLog.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -61,9 +62,9 @@ private slots:
     void init()
     {
         TestDriver::useManualClock();
-        ViewAnimation::setInstantForTesting(true);
+        TestAccess::setInstantAnimations(true);
     }
-    void cleanup() { ViewAnimation::setInstantForTesting(false); }
+    void cleanup() { TestAccess::setInstantAnimations(false); }
 
     // Steps: "down x y", "move x y", "up x y", "cancel", one per event, at window points. The
     // button lies at (100, 200)-(200, 250) in the window.

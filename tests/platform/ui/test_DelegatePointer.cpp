@@ -1,7 +1,7 @@
 // Delegates that are views or view controllers may die before the object that calls them: the
 // call then finds no delegate instead of a dangling one.
 #include "platform/ui/AlertView.h"
-#include "platform/ui/DelegatePointer.h"
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"

@@ -1,5 +1,5 @@
 #include "platform/ui/Font.h"
-#include "platform/ui/ImageCanvas.h"
+#include "platform/foundation/ImageCanvas.h"
 #include "platform/ui/StringDrawing.h"
 
 #include <QFontInfo>

@@ -1,5 +1,5 @@
 #include "platform/ui/FrameAnimation.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QtTest>
 

@@ -14,7 +14,7 @@
 #include "platform/ui/PhotoLibraryViewController.h"
 #include "platform/ui/PictureLoader.h"
 #include "platform/ui/PopoverController.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

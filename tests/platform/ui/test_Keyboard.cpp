@@ -1,15 +1,16 @@
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardView.h"
-#include "platform/ui/NotificationCenter.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TestAccess.h"
 
 #include <QGraphicsView>
 #include <QtTest>
@@ -113,7 +114,7 @@ private slots:
         TestDriver::useManualClock();
         Keyboard::setOnScreenKeyboardEnabled(true);
     }
-    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
+    void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     // Converted into the root view, the keyboard rose by begin y - end y in every orientation.
     void risenHeightInEveryOrientation_data()

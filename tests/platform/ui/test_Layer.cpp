@@ -1,6 +1,6 @@
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Transform3D.h"
@@ -8,6 +8,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestPictures.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -520,11 +521,8 @@ private slots:
         TestDriver driver(&window);
         const QImage scene = driver.renderScene(2).copy(QRect(84 * 2, 200 * 2, 600 * 2, 500 * 2));
         const QImage rendered = overWhite(host->renderToImage(2));
-        const QString out = qEnvironmentVariable("INKWARDEN_TEST_IMAGES");
-        if (!out.isEmpty()) {
-            QVERIFY(ImageFixtures::writePng(out, "half-turned-page-scene.png", scene));
-            QVERIFY(ImageFixtures::writePng(out, "half-turned-page-render.png", rendered));
-        }
+        QVERIFY(!TestPictures::save(scene, "half-turned-page-scene.png").isEmpty());
+        QVERIFY(!TestPictures::save(rendered, "half-turned-page-render.png").isEmpty());
         const int difference
             = maxDifference(scene.convertToFormat(QImage::Format_ARGB32_Premultiplied), rendered);
         QVERIFY2(difference <= 8, qPrintable(QString::number(difference)));

@@ -1,6 +1,6 @@
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/MenuController.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

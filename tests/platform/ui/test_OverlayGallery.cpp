@@ -1,5 +1,6 @@
 // Popovers, navigation bars, action sheets and alerts as they show, rendered to PNGs for looking
 // at by eye (INKWARDEN_SCREENSHOT_DIR, else the temporary folder), with a few pixels checked.
+#include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -17,26 +18,14 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/services/StringTable.h"
 #include "support/ImageFixtures.h"
+#include "support/TestAccess.h"
+#include "support/TestPictures.h"
 
 #include <QDir>
 #include <QtTest>
 
 namespace {
-
-QString savePicture(const QImage& image, const QString& name)
-{
-    QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath("inkwarden-tests");
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name);
-    if (!image.save(path))
-        return {};
-    qInfo("%s: %s", qPrintable(name), qPrintable(path));
-    return path;
-}
 
 // A list of rows for popover content.
 std::shared_ptr<ViewController> listController(
@@ -125,7 +114,7 @@ private slots:
         sheet->showFromRect(anchor->bounds(), anchor.get(), false);
         s.driver.advance(1);
         const QImage image = s.driver.renderScene(2);
-        QVERIFY(!savePicture(image, "overlay-popover-sheet.png").isEmpty());
+        QVERIFY(!TestPictures::save(image, "overlay-popover-sheet.png").isEmpty());
 
         QCOMPARE(int(popover.popoverArrowDirection()), int(PopoverArrowDirectionUp));
         const QRectF frame = popover.popoverFrame();
@@ -159,7 +148,7 @@ private slots:
         sheet->showInView(settings->view().get());
         s.driver.advance(1);
         const QImage image = s.driver.renderScene(2);
-        QVERIFY(!savePicture(image, "overlay-sheet-in-popover.png").isEmpty());
+        QVERIFY(!TestPictures::save(image, "overlay-sheet-in-popover.png").isEmpty());
         Button* cancel = sheet->buttonAtIndex(1);
         QVERIFY(cancel);
         QVERIFY(isDark(s.at(image, cancel->convertPointToView(QPointF(20, 22), nullptr))));
@@ -214,9 +203,10 @@ private slots:
         QVERIFY(field->becomeFirstResponder());
         s.driver.advance(1);
         const QImage image = s.driver.renderScene(2);
-        QVERIFY(!savePicture(image, QStringLiteral("overlay-alert-%1.png").arg(orientation == 1 ? "portrait" : "landscape"))
+        QVERIFY(!TestPictures::save(
+            image, QStringLiteral("overlay-alert-%1.png").arg(orientation == 1 ? "portrait" : "landscape"))
                      .isEmpty());
-        Keyboard::resetOnScreenKeyboardSetting();
+        TestAccess::resetOnScreenKeyboardSetting();
 
         const QColor panel = s.at(image, alert->convertPointToView(QPointF(20, 30), nullptr));
         QVERIFY(panel.blue() > panel.red() + 30);

@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/TouchLog.h"
+#include "support/TestAccess.h"
 
 #include <QtTest>
 
@@ -78,7 +79,7 @@ private slots:
         ViewAnimation::setAnimationsEnabled(true);
         Keyboard::setOnScreenKeyboardEnabled(true);
     }
-    void cleanup() { Keyboard::resetOnScreenKeyboardSetting(); }
+    void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
 
     void dismissalCallsTheDelegateOnlyForOutsideTouches_data()
     {

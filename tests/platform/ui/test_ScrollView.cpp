@@ -1,6 +1,6 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TestDriver.h"

@@ -1,14 +1,14 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QtTest>
 #include <cmath>
 #include <set>
@@ -579,8 +579,6 @@ private slots:
     // Pictures to look at: a plain and a grouped table, with a selected row each.
     void renderPlainAndGrouped()
     {
-        const QString dir = QDir::temp().filePath("inkwarden-tables");
-        QDir().mkpath(dir);
         for (TableViewStyle style : { TableViewStyle::Plain, TableViewStyle::Grouped }) {
             const bool grouped = style == TableViewStyle::Grouped;
             Fixture f(style, QRectF(0, 20, 400, 520));
@@ -611,13 +609,11 @@ private slots:
             f.table->selectRowAtIndexPath(IndexPath { 0, 1 }, false, TableViewScrollPosition::None);
             f.driver.flush();
             const QImage shot = f.driver.renderView(f.table.get(), 2);
-            const QString path = QDir(dir).filePath(grouped ? "grouped.png" : "plain.png");
-            QVERIFY(shot.save(path));
+            QVERIFY(!TestPictures::save(shot, grouped ? "table-grouped.png" : "table-plain.png").isEmpty());
             // The selected row shows the selection blue.
             const QRectF row = f.table->rectForRowAtIndexPath(IndexPath { 0, 1 });
             const QColor blue = shot.pixelColor(int(row.center().x() * 2 + 200), int(row.bottom() * 2 - 6));
             QVERIFY2(blue.blue() > 200 && blue.red() < 60, qPrintable(blue.name()));
-            qInfo("rendered %s", qPrintable(path));
         }
     }
 };

@@ -2,7 +2,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/TestDriver.h"
@@ -9,20 +9,13 @@
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QtTest>
 #include <cmath>
 
 namespace {
-
-void keep(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name + ".png"));
-}
 
 const QString kFiller = QStringLiteral("\u200B");
 
@@ -412,14 +405,14 @@ private slots:
         textView->setSelectedRange({ 7, 4 });
         driver.advance(1);
         const QImage scene = driver.renderScene(2);
-        keep(scene, QStringLiteral("text-gallery"));
+        TestPictures::save(scene, "text-gallery.png");
         // The keyboard and its accessory fill the bottom of the screen.
         const QRectF keyboard = Keyboard::forWindow(&window)->frame();
         QCOMPARE(keyboard, QRectF(0, 1024 - 264 - 44, 768, 264 + 44));
         QCOMPARE(scene.pixelColor(QPoint(10, 2 * int(keyboard.top() + 20))), QColor(40, 40, 40));
         // Rendered without the window, the text view keeps its text but shows no selection.
         const QImage alone = textView->renderToImage(2);
-        keep(alone, QStringLiteral("textview-alone"));
+        TestPictures::save(alone, QStringLiteral("textview-alone.png"));
         QVERIFY(!alone.isNull());
     }
 };

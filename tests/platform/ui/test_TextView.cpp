@@ -1,7 +1,7 @@
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextEditor.h"
@@ -9,21 +9,14 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/Window.h"
+#include "support/TestPictures.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QtTest>
 #include <cmath>
 
 namespace {
-
-void keep(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name + ".png"));
-}
 
 Font helvetica(double size)
 {
@@ -111,7 +104,7 @@ private slots:
         QCOMPARE(textView->caretRectInWindow(), textView->convertRectToView(caret, nullptr));
         driver.advance(1);
         const QImage scene = driver.renderScene(2);
-        keep(scene, QStringLiteral("caret-%1").arg(int(std::round(angle * 100))));
+        TestPictures::save(scene, QStringLiteral("caret-%1.png").arg(int(std::round(angle * 100))));
         const QRectF shown = textView->convertRectToView(caret, nullptr);
         QVERIFY2(isCaretColour(scene.pixelColor((shown.center() * 2).toPoint())),
             qPrintable(QStringLiteral("no caret at %1,%2").arg(shown.center().x()).arg(shown.center().y())));
@@ -342,7 +335,7 @@ private slots:
         box->addSubview(textView);
         QVERIFY(textView->becomeFirstResponder());
         const QImage image = layer->renderToImage(1);
-        keep(image, QStringLiteral("textview-turned"));
+        TestPictures::save(image, QStringLiteral("textview-turned.png"));
         // The box covers x 150-250, y 0-200 of the layer; the text runs upward along its left.
         const QRect outline = box->frame().toAlignedRect();
         int inside = 0, outside = 0, caret = 0;

@@ -1,6 +1,6 @@
 #include "platform/ui/Event.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,8 @@
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Transform3D.h"
 #include "platform/ui/ViewAnimation.h"
+#include "support/TestAccess.h"
 
 #include <QColor>
 #include <QtTest>
@@ -106,7 +107,7 @@ private slots:
     {
         loop.removeFlushHandler(flushHandler);
         ViewAnimation::setAnimationsEnabled(true);
-        ViewAnimation::setInstantForTesting(false);
+        TestAccess::setInstantAnimations(false);
     }
 
     void modelAtOncePresentationFollowsTheClock()
@@ -313,7 +314,7 @@ private slots:
         view.set("center", QPointF(0, 0));
         view.inWindow = why != "window";
         ViewAnimation::setAnimationsEnabled(why != "disabled");
-        ViewAnimation::setInstantForTesting(why == "instant");
+        TestAccess::setInstantAnimations(why == "instant");
         ViewAnimation::beginAnimations("b");
         ViewAnimation::setAnimationDuration(why == "zero" ? 0 : 1);
         ViewAnimation::setAnimationDelay(0.5);
@@ -336,7 +337,7 @@ private slots:
 
     void instantModeKeepsCommitOrder()
     {
-        ViewAnimation::setInstantForTesting(true);
+        TestAccess::setInstantAnimations(true);
         FakeTarget view;
         view.set("center", QPointF(0, 0));
         moveBlock(view, 10, 1, "a");
@@ -670,7 +671,7 @@ private slots:
         offscreen.set("opacity", 0.0);
         offscreen.set("opacity", 1.0);
         QVERIFY(!ViewAnimation::isAnimating(&offscreen));
-        ViewAnimation::setInstantForTesting(true);
+        TestAccess::setInstantAnimations(true);
         FakeTarget layer(true);
         layer.set("opacity", 0.0);
         layer.set("opacity", 1.0);

@@ -1,5 +1,5 @@
 #include "platform/ui/Application.h"
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"

@@ -1,11 +1,11 @@
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/TestPictures.h"
 #include "support/TouchLog.h"
 
-#include <QDir>
 #include <QGraphicsView>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -24,14 +24,6 @@ public:
 bool near(const QPointF& a, const QPointF& b, double tolerance)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
-}
-
-// Saves what a test saw when INKWARDEN_SCREENSHOT_DIR names a folder (for looking at by eye).
-void keep(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("INKWARDEN_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name + ".png"));
 }
 
 } // namespace
@@ -64,7 +56,7 @@ private slots:
         window.setInterfaceOrientation(orientation);
         QCOMPARE(window.statusBarFrame(), strip);
         const QImage scene = window.renderScene(1);
-        keep(scene, QStringLiteral("scene-%1").arg(orientation));
+        TestPictures::save(scene, QStringLiteral("scene-%1.png").arg(orientation));
         QCOMPARE(scene.pixelColor(inside.toPoint()), QColor(Qt::black));
         QCOMPARE(scene.pixelColor(outside.toPoint()), QColor(Qt::white));
         // The time is written in the middle of the strip.
@@ -97,7 +89,7 @@ private slots:
         QVERIFY(window.isKeyWindow());
         RunLoop::main().flush();
         const QImage portrait = window.graphicsView()->grab().toImage();
-        keep(portrait, "widget-portrait");
+        TestPictures::save(portrait, "widget-portrait.png");
         QCOMPARE(portrait.size(), QSize(600, 800));
         QCOMPARE(portrait.pixelColor(5, 5), QColor(Qt::black)); // the strip, scaled 600/768
         QCOMPARE(portrait.pixelColor(20, 40), QColor(Qt::red));
@@ -105,7 +97,7 @@ private slots:
 
         window.setInterfaceOrientation(4); // the window's left edge is now the top of the monitor
         const QImage landscape = window.graphicsView()->grab().toImage();
-        keep(landscape, "widget-landscape");
+        TestPictures::save(landscape, "widget-landscape.png");
         QCOMPARE(landscape.size(), QSize(800, 600));
         QCOMPARE(landscape.pixelColor(40, 5), QColor(Qt::black));
         QCOMPARE(landscape.pixelColor(400, 40), QColor(Qt::white));
@@ -144,7 +136,8 @@ private slots:
         window.makeKeyAndVisible();
         RunLoop::main().flush();
         const QImage image = window.graphicsView()->grab().toImage();
-        keep(image, QStringLiteral("widget-fit-%1-%2x%3").arg(orientation).arg(size.width()).arg(size.height()));
+        TestPictures::save(image,
+            QStringLiteral("widget-fit-%1-%2x%3.png").arg(orientation).arg(size.width()).arg(size.height()));
         const int w = image.width(), h = image.height();
         // Away from the status strip (the top row of the turned picture): every other edge.
         auto light = [&](int x, int y) { return image.pixelColor(x, y).lightness() > 200; };

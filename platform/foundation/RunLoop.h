@@ -2,8 +2,8 @@
 // The main run loop: delayed calls, timers and cross-thread calls, each run as its own turn,
 // and after every turn the flush (layout, display, rendering) that the view layer registers.
 // On the application the clock is the wall; tests install a ManualClock and step it.
-#include "platform/ui/Clock.h"
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Guard.h"
 
 #include <QString>
 #include <QThread>

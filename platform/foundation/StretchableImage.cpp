@@ -1,7 +1,7 @@
-#include "platform/ui/StretchableImage.h"
+#include "platform/foundation/StretchableImage.h"
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCanvas.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/ImageCanvas.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/ui/Timer.h"
+#include "platform/foundation/Timer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // One-shot and repeating timers on the main run loop. The run loop keeps a valid timer alive;
 // holders keep a shared or weak pointer. invalidate() is idempotent. A repeating timer whose
 // turn overran skips the ticks it missed instead of firing them in a burst.
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QVariant>
 #include <functional>

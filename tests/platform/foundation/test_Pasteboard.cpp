@@ -1,4 +1,4 @@
-#include "platform/ui/Pasteboard.h"
+#include "platform/foundation/Pasteboard.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "platform/ui/ImageCanvas.h"
+#include "platform/foundation/ImageCanvas.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/foundation/Screen.h"
 
 #include <algorithm>
 #include <cmath>

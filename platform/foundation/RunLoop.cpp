@@ -1,4 +1,4 @@
-#include "platform/ui/RunLoop.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QCoreApplication>
 #include <QTimer>

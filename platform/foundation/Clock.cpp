@@ -1,4 +1,4 @@
-#include "platform/ui/Clock.h"
+#include "platform/foundation/Clock.h"
 
 #include <QDateTime>
 

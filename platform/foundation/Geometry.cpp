@@ -1,4 +1,4 @@
-#include "platform/ui/Geometry.h"
+#include "platform/foundation/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/ui/NotificationCenter.h"
-#include "platform/ui/RunLoop.h"
-#include "platform/ui/Timer.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 
 #include <QtTest>
 #include <thread>

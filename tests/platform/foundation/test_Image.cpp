@@ -1,6 +1,6 @@
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCanvas.h"
-#include "platform/ui/StretchableImage.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/ImageCanvas.h"
+#include "platform/foundation/StretchableImage.h"
 #include "support/ImageFixtures.h"
 
 #include <QtTest>

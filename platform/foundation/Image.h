@@ -3,7 +3,7 @@
 // its scale (1 or 2) and which may carry an orientation flag. The flag lives in the image's text
 // under kOrientationKey (absent = Up), so it travels with copies of the QImage. Drawing through
 // drawImage() honours it; pointSize() reports the size as seen.
-#include "platform/ui/ImageOrientation.h"
+#include "platform/foundation/ImageOrientation.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 // Notifications by name, delivered synchronously on the posting thread to the observers of that
 // name in registration order. An observer lives as long as its Registration and its guard.
-#include "platform/ui/Guard.h"
+#include "platform/foundation/Guard.h"
 
 #include <QString>
 #include <QVariantMap>

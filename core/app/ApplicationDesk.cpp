@@ -1,0 +1,97 @@
+#include "core/app/ApplicationDesk.h"
+
+#include "core/app/InkwardenAppDelegate.h"
+#include "desk/DeskViewController.h"
+#include "platform/ui/View.h"
+#include "shelf/MultitaskingGesturesWarningView.h"
+
+ApplicationDesk::ApplicationDesk(InkwardenAppDelegate* delegate)
+    : m_delegate(delegate)
+    , m_desk(std::make_shared<DeskViewController>())
+{
+    m_desk->setHost(this);
+    m_desk->setMultitaskingWarningFactory(
+        [](const QRectF& frame) { return std::make_shared<MultitaskingGesturesWarningView>(frame); });
+    addChildViewController(m_desk);
+}
+
+ApplicationDesk::~ApplicationDesk()
+{
+    m_desk->setHost(nullptr);
+}
+
+InkwardenAppDelegate* ApplicationDesk::appDelegate() const
+{
+    return m_delegate ? m_delegate : InkwardenAppDelegate::sharedAppDelegate();
+}
+
+void ApplicationDesk::setShelfItemManagedObject(ShelfItem* item)
+{
+    m_desk->setShelfItemManagedObject(item);
+}
+
+ShelfItem* ApplicationDesk::shelfItemManagedObject() const
+{
+    return m_desk->shelfItemManagedObject();
+}
+
+void ApplicationDesk::viewDidLoad()
+{
+    std::shared_ptr<View> deskView = m_desk->view();
+    deskView->setFrame(view()->bounds());
+    deskView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    view()->addSubview(deskView);
+}
+
+void ApplicationDesk::normalizeDeskMode()
+{
+    m_desk->normalizeDeskMode();
+}
+
+void ApplicationDesk::saveNotebookState(bool inBackground)
+{
+    m_desk->saveNotebookState(inBackground);
+    if (!inBackground)
+        m_desk->flushPageSaves();
+}
+
+void ApplicationDesk::showMultitaskingGesturesWarning()
+{
+    m_desk->showMultitaskingGesturesWarning();
+}
+
+bool ApplicationDesk::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    return m_desk->shouldAutorotateToInterfaceOrientation(orientation);
+}
+
+std::vector<ViewController*> ApplicationDesk::childViewControllersForForwarding() const
+{
+    return { m_desk.get() };
+}
+
+void ApplicationDesk::setBookClosingOrientation(bool isInverted, bool alwaysInPortrait)
+{
+    if (InkwardenAppDelegate* delegate = appDelegate()) {
+        delegate->isInverted = isInverted;
+        delegate->alwaysInPortraitStatus = alwaysInPortrait;
+    }
+}
+
+void ApplicationDesk::setPageImageForBookClosing(const QImage& image)
+{
+    if (InkwardenAppDelegate* delegate = appDelegate())
+        delegate->pageImageForBookClosing = image;
+}
+
+void ApplicationDesk::removeSearchCache(const QString& notebookKey)
+{
+    if (InkwardenAppDelegate* delegate = appDelegate())
+        delegate->searchCaches.remove(notebookKey);
+}
+
+void ApplicationDesk::switchToShelf()
+{
+    if (InkwardenAppDelegate* delegate = appDelegate())
+        delegate->switchToShelf();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the desk asks of the application that shows it: the hand-over values the shelf's closing
+// book reads, dropping the finder's filter of the notebook, and the switch back to the shelf.
+// The application delegate answers (through the screen it makes); tests record the calls.
+#include <QImage>
+#include <QString>
+
+class DeskHost {
+public:
+    virtual ~DeskHost() = default;
+
+    // How the page was held when the desk closed (read by the closing book).
+    virtual void setBookClosingOrientation(bool isInverted, bool alwaysInPortrait) = 0;
+    virtual void setPageImageForBookClosing(const QImage& image) = 0;
+    // Forgets the finder's filters of the notebook (key: the URI of its object ID).
+    virtual void removeSearchCache(const QString& notebookKey) = 0;
+    // Shows the shelf and releases the desk on a later turn.
+    virtual void switchToShelf() = 0;
+};

@@ -1,0 +1,278 @@
+#pragma once
+// The notebook editor: one instance while a notebook is open. It builds and owns the desk's view
+// tree (toolbar, page container with the back cover, on-screen and off-screen page views, the
+// page curl, the writing surface, the wrist-protection marker, the page navigator, the smart-pen
+// hover dot), turns pages through the curl, answers the writing surface and the smart pen, and
+// goes back to the shelf. The open notebook's pages (reads, saves, the neighbour slots and their
+// loader threads, the idle save) live in its DeskPageStore; the page-model calls here forward
+// to it.
+//
+// Made with a plain constructor; setShelfItemManagedObject() before the view is first asked for.
+// The application it belongs to is its DeskHost (not owned; set before leaving is possible).
+// Main thread only.
+#include "desk/AuxiliaryPageNavigatorDelegate.h"
+#include "desk/DeskPageStoreDelegate.h"
+#include "desk/DeskToolbarTarget.h"
+#include "desk/LeavesViewDelegate.h"
+#include "desk/WristProtectionMarkerDelegate.h"
+#include "core/ui_common/SmartMessageDelegate.h"
+#include "ink/WritingSurfaceViewDelegate.h"
+#include "ink/pen/SmartPenDelegate.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+
+#include <QImage>
+#include <QMetaObject>
+#include <QPointF>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class DeskHost;
+class DeskPageStore;
+class DeskToolbarView;
+class DesktopView;
+class ImageView;
+class LeavesView;
+class PageView;
+class ShelfItem;
+class SmartPenEngine;
+class View;
+class WristProtectionMarkerView;
+class WritingSurfaceView;
+class AuxiliaryPageNavigatorView;
+
+class DeskViewController : public ViewController,
+                           public LeavesViewDelegate,
+                           public WritingSurfaceViewDelegate,
+                           public SmartPenDelegate,
+                           public DeskToolbarTarget,
+                           public AuxiliaryPageNavigatorDelegate,
+                           public WristProtectionMarkerDelegate,
+                           public SmartMessageDelegate,
+                           public DeskPageStoreDelegate {
+    Q_OBJECT
+public:
+    // Desk tool modes (stored as ApplicationDefaults.currentTool).
+    enum DeskMode : int32_t {
+        DeskModePen = 0,
+        DeskModeHighlighter = 1,
+        DeskModeEraser = 2,
+        DeskModeStickers = 3,
+        DeskModePhotoLibrary = 4,
+        DeskModeCamera = 5,
+        DeskModeClipboard = 6,
+        DeskModeText = 7,
+    };
+    static constexpr int kQuickLookButtonTag = 111;
+    static constexpr int kMultitaskingWarningTag = 898;
+    static constexpr double kPageMessageDuration = 0.5;
+    static constexpr float kMarkerOffset = 74;
+    static constexpr double kFooterTop = 864, kFooterBottom = 924, kFooterMiddle = 368, kPageWidth = 736;
+    static constexpr const char* kHoverDotImage = "gray-dot.png";
+
+    // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).
+    explicit DeskViewController(SmartPenEngine* pens = nullptr);
+    ~DeskViewController() override;
+
+    // --- what the application sets and asks
+    void setShelfItemManagedObject(ShelfItem* item);
+    ShelfItem* shelfItemManagedObject() const { return m_shelfItem; }
+    DeskHost* host() const { return m_host; }
+    void setHost(DeskHost* host) { m_host = host; }
+    // Makes the multitasking-gestures warning overlay for a frame (the shelf's view; handed in
+    // by the application so that the desk does not depend on the shelf).
+    void setMultitaskingWarningFactory(std::function<std::shared_ptr<View>(const QRectF&)> factory)
+    {
+        m_warningFactory = std::move(factory);
+    }
+    void normalizeDeskMode();
+    // Stores the current page index and a dirty page (in the background, or before returning).
+    bool saveNotebookState(bool inBackground);
+    void showMultitaskingGesturesWarning();
+    // Waits for the page loaders and the page writer (quit, closing the window, termination).
+    bool flushPageSaves();
+
+    // --- view tree and appearance
+    void loadView() override;
+    void loadInvisibleViews();
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void refreshAuxNavigatorDisplay();
+    void refreshPageNumbers();
+    void setReadonlyMode();
+    void dismissReadonlyMode();
+    void keyboardWasShown(const QVariantMap& userInfo);
+    void keyboardWillHide(const QVariantMap& userInfo);
+    // Rotation comes with its own layout later: the desk stays upright for now.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const override { return orientation == 1; }
+
+    // --- tool modes (only what the other parts need so far)
+    int32_t deskMode() const { return m_deskMode; }
+    void switchMode(int32_t mode);
+
+    // --- page model (forwarded to the page store)
+    DeskPageStore* pageStore() const { return m_pages.get(); }
+    QImage getImageForPage(int index);
+    QString getThemeForPage(int index);
+    double getCreationDateForPage(int index);
+    void getWritingPositionForPage(int index);
+    void addPageIfNeeded();
+    QImage getPageSnapshot(const QImage& image, int pageIndex);
+    QImage currentPageImage() const;
+
+    // --- LeavesViewDelegate
+    void leavesViewInitiatedTurnToPageAtIndex(LeavesView* view, uint32_t pageIndex) override;
+    void leavesViewDidTurnToPageAtIndex(LeavesView* view, uint32_t pageIndex) override;
+    void leavesViewNoPreviousPageTriggered(LeavesView* view) override;
+    void leavesViewNoNextPageTriggered(LeavesView* view) override;
+
+    // --- WritingSurfaceViewDelegate
+    void pointRegistered(QPointF glPoint, VertexType vertexType) override;
+    void undoBufferStateChanged(int32_t undoCount, int32_t redoCount) override;
+    void writingPositionChanged() override;
+    void externalScreenDetected() override;
+    void updateExternalDisplayAsNeeded();
+    // Where the wrist-protection pointer stands for the surface's writing positions.
+    static float markerPositionForPortrait(float writingPosition);
+    static float markerPositionForLandscape(float writingPosition);
+
+    // --- SmartPenDelegate
+    bool auxInputCanPushPoints() const { return m_deskMode < DeskModeStickers; }
+    void penOutOfRange() override;
+    void penUpEvent(QPointF point) override;
+    void penDownEvent(QPointF point) override;
+    void penMoveEvent(QPointF point) override;
+    void penHoverEvent(QPointF point) override;
+    void penConnected() override;
+    void penDisconnected() override;
+    int getCurrentOrientation() override;
+    void showCalibrationSuggestionMessage();
+    bool penStrokeOpen() const { return m_penStrokeOpen; }
+    // A stroke is being written on the surface (finger or pen).
+    bool strokeInProgress() const;
+
+    // --- leaving
+    void backToShelfButtonAction() override;
+    void delayedSwitch();
+
+    // --- toolbar
+    void undoButtonAction() override;
+    void redoButtonAction() override;
+    void debuggingButtonAction1() override { }
+    void penButtonAction() override;
+    void markerButtonAction() override;
+    void eraserButtonAction() override;
+    void textButtonAction() override;
+    void iconsButtonAction() override;
+    void photoButtonAction() override;
+    void copyPasteButtonAction() override;
+    void wristProtectionButtonAction() override;
+    void zoomButtonAction() override;
+    void settingsButtonAction() override;
+    void finderButtonAction() override;
+
+    // --- navigator, marker, messages
+    void auxiliaryNavigatorTurnPrevious() override;
+    void auxiliaryNavigatorTurnNext() override;
+    void quickLookButtonAction(Control* sender) override;
+    void wristProtectionMarkerMoved(float position) override;
+    void smartMessageDismissed(SmartMessageView* messageView) override;
+
+    // --- DeskPageStoreDelegate
+    int deskPageStoreCurrentPageIndex() override;
+    bool deskPageStoreIsDirty() override;
+    void deskPageStoreSetDirty(bool dirty) override;
+    QImage deskPageStoreCurrentImage() override;
+    PageWritingPositions deskPageStoreWritingPositions() override;
+    QString deskPageStoreLastAppliedTheme() override;
+    void deskPageStoreSaveFailed(int index, const QString& message) override;
+
+    // --- the views, for the other desk parts and tests
+    DesktopView* desktopView() const { return m_desktopView.get(); }
+    View* coverContainerView() const { return m_coverContainerView.get(); }
+    PageView* onScreenPageView() const { return m_onScreenPageView.get(); }
+    PageView* offScreenPageView() const { return m_offScreenPageView.get(); }
+    LeavesView* pageCurlView() const { return m_pageCurlView.get(); }
+    AuxiliaryPageNavigatorView* auxNavigator() const { return m_auxNavigator.get(); }
+    ImageView* toolbarImageView() const { return m_toolbarImageView.get(); }
+    DeskToolbarView* deskToolbarView() const { return m_deskToolbarView.get(); }
+    WritingSurfaceView* writingView() const { return m_writingView.get(); }
+    WristProtectionMarkerView* wristProtectionMarker() const { return m_wristProtectionMarker.get(); }
+    ImageView* smartPenHoverIndicator() const { return m_smartPenHoverIndicator.get(); }
+    bool cacheNextPreviousPages() const { return m_cacheNextPreviousPages; }
+    bool alwaysInPortrait() const { return m_alwaysInPortrait; }
+    bool returningFromFinder() const { return m_returningFromFinder; }
+    void setReturningFromFinder(bool value) { m_returningFromFinder = value; }
+    bool keyboardShown() const { return m_keyboardShown; }
+
+private:
+    // View tree.
+    void recordNotebookSettings();
+    void buildPageContainer();
+    void buildRootControls();
+    void buildNavigator();
+    void buildToolbar();
+    void openCurrentPage();
+    void buildWristMarker();
+    void applyNotebookModes();
+    void buildPenHoverDot();
+    void buildQuickLookButton();
+    void disableToolsNotBuiltYet();
+    void applyPageSettingsToCurl(int index);
+    void applyPaperToWritingView();
+    void configureBrush();
+    void observeNotifications();
+    void applyPenState(bool connected);
+    void setPageNumberLabelsHidden(bool hidden);
+    void reloadNotebook();
+    void showPageOnSurface(int index, const QImage& image);
+    // Pages.
+    void startForwardTurn(int from, int to);
+    void startBackwardTurn(int from, int to);
+    void showPageMessage(const QString& key);
+    void dressOffScreenPage(const QImage& image, int pageIndex);
+    // Pen.
+    void sendPenVertex(QPointF rootPoint, VertexType type);
+    bool penTapTurnsPage(QPointF surfacePoint);
+    void endOpenPenStroke();
+    View* zoomWritingView() const { return nullptr; } // the zoom panel comes with zoom mode
+
+    ShelfItem* m_shelfItem = nullptr;
+    DeskHost* m_host = nullptr;
+    SmartPenEngine* m_pens;
+    std::unique_ptr<DeskPageStore> m_pages;
+    std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
+
+    int32_t m_deskMode = DeskModePen;
+    bool m_alwaysInPortrait = false;
+    bool m_cacheNextPreviousPages = false;
+    bool m_viewLoaded = false;
+    bool m_keyboardShown = false;
+    bool m_returningFromFinder = false;
+    bool m_leaving = false;
+    bool m_paperThemeChangedWithPastPageTurn = false;
+
+    // Smart pen: a down used for a page turn swallows its moves and lift; an open stroke is one
+    // that got its first vertex and not yet its last.
+    bool m_penSwallow = false;
+    bool m_penStrokeOpen = false;
+    QPointF m_penLastPoint;
+
+    std::shared_ptr<DesktopView> m_desktopView;
+    std::shared_ptr<View> m_coverContainerView;
+    std::shared_ptr<PageView> m_onScreenPageView;
+    std::shared_ptr<LeavesView> m_pageCurlView;
+    std::shared_ptr<PageView> m_offScreenPageView;
+    std::shared_ptr<AuxiliaryPageNavigatorView> m_auxNavigator;
+    std::shared_ptr<ImageView> m_toolbarImageView;
+    std::shared_ptr<DeskToolbarView> m_deskToolbarView;
+    std::shared_ptr<WritingSurfaceView> m_writingView;
+    std::shared_ptr<WristProtectionMarkerView> m_wristProtectionMarker;
+    std::shared_ptr<ImageView> m_smartPenHoverIndicator;
+
+    NotificationCenter::Registration m_keyboardShowObserver;
+    NotificationCenter::Registration m_keyboardHideObserver;
+    QMetaObject::Connection m_navigatorHiddenObserver;
+};

@@ -1,0 +1,204 @@
+// Page turning through the curl, the first and last page messages, snapshots for the curl, and
+// the desk's answers to its page store. The page model itself is DeskPageStore's.
+#include "desk/DeskViewController.h"
+
+#include "core/store/ShelfItem.h"
+#include "core/ui_common/SmartMessageView.h"
+#include "desk/DeskPageStore.h"
+#include "desk/DeskToolbarView.h"
+#include "desk/DesktopView.h"
+#include "desk/LeavesView.h"
+#include "desk/PageView.h"
+#include "ink/WritingSurfaceView.h"
+#include "ink/pen/SmartPenEngine.h"
+#include "platform/services/StringFormat.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/foundation/Screen.h"
+
+// Page model.
+QImage DeskViewController::getImageForPage(int index)
+{
+    return m_pages->getImageForPage(index);
+}
+
+QString DeskViewController::getThemeForPage(int index)
+{
+    return m_pages->getThemeForPage(index);
+}
+
+double DeskViewController::getCreationDateForPage(int index)
+{
+    return m_pages->getCreationDateForPage(index);
+}
+
+QImage DeskViewController::currentPageImage() const
+{
+    return m_pages ? m_pages->currentPageImage() : QImage();
+}
+
+void DeskViewController::addPageIfNeeded()
+{
+    if (!m_pages->addPageIfNeeded())
+        return;
+    m_pageCurlView->setNumberOfPages(m_pageCurlView->numberOfPages() + 1);
+    refreshPageNumbers();
+}
+
+// A picture of a whole page (paper, ink, footer) for the curl.
+QImage DeskViewController::getPageSnapshot(const QImage& image, int pageIndex)
+{
+    dressOffScreenPage(image, pageIndex);
+    const QImage snapshot = m_offScreenPageView->renderToImage(Screen::mainScale());
+    m_offScreenPageView->drawingImageView()->setImage(QImage());
+    m_offScreenPageView->smartPenIndicator()->setHidden(true);
+    // The page's text boxes are drawn over it here once the desk's text-layer glue exists.
+    return snapshot;
+}
+
+void DeskViewController::dressOffScreenPage(const QImage& image, int pageIndex)
+{
+    m_offScreenPageView->drawingImageView()->setImage(image);
+    m_offScreenPageView->applyTheme(getThemeForPage(pageIndex));
+    m_offScreenPageView->pageNumberLabel()->setText(
+        StringFormat::format(localized("NofN"), pageIndex + 1, int(m_pageCurlView->numberOfPages())));
+    m_offScreenPageView->setDate(getCreationDateForPage(pageIndex));
+    m_offScreenPageView->smartPenIndicator()->setHidden(!m_pens->isPenConnected());
+}
+
+// A turn starts: the curl shows the pages involved, the surface hides, the page left is saved.
+void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint32_t pageIndex)
+{
+    const int from = int(m_pageCurlView->currentPageIndex());
+    const int to = int(pageIndex);
+    m_coverContainerView->bringSubviewToFront(m_pageCurlView.get());
+    // A pen stroke cannot stay open across a turn (the page it writes on goes away).
+    endOpenPenStroke();
+    if (from < to)
+        startForwardTurn(from, to);
+    else
+        startBackwardTurn(from, to);
+    if (m_writingView)
+        m_writingView->setHidden(true);
+    m_deskToolbarView->setUserInteractionEnabled(false);
+}
+
+void DeskViewController::startForwardTurn(int from, int to)
+{
+    // beginTurn takes a dirty page's image as the current one and hands it to the writer.
+    const QImage next = m_pages->beginTurn(from, to);
+    m_pageCurlView->topPage()->setContents(getPageSnapshot(m_pages->currentPageImage(), to - 1));
+    m_pageCurlView->applyTheme(getThemeForPage(to - 1));
+    m_onScreenPageView->drawingImageView()->setImage(next);
+    m_onScreenPageView->pageNumberLabel()->setText(
+        StringFormat::format(localized("NofN"), to + 1, int(m_pageCurlView->numberOfPages())));
+    m_onScreenPageView->setDate(getCreationDateForPage(to));
+    m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(to));
+}
+
+void DeskViewController::startBackwardTurn(int from, int to)
+{
+    const QImage previous = m_pages->beginTurn(from, to);
+    m_pageCurlView->topPage()->setContents(getPageSnapshot(previous, to));
+    m_pageCurlView->applyTheme(getThemeForPage(to));
+    m_onScreenPageView->drawingImageView()->setImage(m_pages->currentPageImage());
+}
+
+// The turn ended on `pageIndex`: the surface takes the new page and comes back.
+void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pageIndex)
+{
+    const int n = int(pageIndex);
+    m_pageCurlView->topPage()->setContents(QImage());
+    m_pageCurlView->topPageReverseImage()->setContents(QImage());
+    m_pageCurlView->bottomPage()->setContents(QImage());
+    const bool forward = m_pages->justTurnedNext();
+    const QImage image = m_pages->endTurn(n);
+    if (!forward)
+        m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(n));
+    if (m_paperThemeChangedWithPastPageTurn)
+        applyPaperToWritingView();
+    showPageOnSurface(n, image);
+    if (m_writingView)
+        m_writingView->setHidden(false);
+    if (m_alwaysInPortrait)
+        m_desktopView->scrollRectToVisible(QRectF());
+    m_onScreenPageView->setDate(getCreationDateForPage(n));
+    refreshPageNumbers();
+    m_onScreenPageView->setHidden(false);
+    m_deskToolbarView->setUserInteractionEnabled(true);
+    m_coverContainerView->insertSubviewAboveSubview(m_pageCurlView, m_onScreenPageView.get());
+}
+
+// First and last page.
+void DeskViewController::leavesViewNoPreviousPageTriggered(LeavesView*)
+{
+    showPageMessage(QStringLiteral("FirstPage"));
+}
+
+void DeskViewController::leavesViewNoNextPageTriggered(LeavesView*)
+{
+    showPageMessage(QStringLiteral("LastPage"));
+}
+
+void DeskViewController::showPageMessage(const QString& key)
+{
+    auto message = std::make_shared<SmartMessageView>(view()->bounds(), localized(key), SmartMessageView::TextOnlyStyle);
+    view()->addSubview(message);
+    view()->setUserInteractionEnabled(false);
+    message->dismissAfterInterval(float(kPageMessageDuration), this);
+}
+
+void DeskViewController::smartMessageDismissed(SmartMessageView*)
+{
+    if (!m_leaving)
+        view()->setUserInteractionEnabled(true);
+}
+
+// What the page store asks of the desk.
+int DeskViewController::deskPageStoreCurrentPageIndex()
+{
+    return m_pageCurlView ? int(m_pageCurlView->currentPageIndex()) : m_shelfItem->currentPageIndex().value_or(0);
+}
+
+bool DeskViewController::deskPageStoreIsDirty()
+{
+    return m_writingView && m_writingView->ink().isDirty();
+}
+
+void DeskViewController::deskPageStoreSetDirty(bool dirty)
+{
+    if (m_writingView)
+        m_writingView->ink().setIsDirty(dirty);
+}
+
+QImage DeskViewController::deskPageStoreCurrentImage()
+{
+    return m_writingView ? m_writingView->ink().getUIImage() : QImage();
+}
+
+PageWritingPositions DeskViewController::deskPageStoreWritingPositions()
+{
+    PageWritingPositions positions;
+    if (!m_writingView)
+        return positions;
+    const InkSurface& ink = m_writingView->ink();
+    positions.writingPosition = ink.writingPosition();
+    positions.writingPositionLanscape = ink.writingPositionLanscape();
+    positions.writingPositionLanscapeInverted = ink.writingPositionLanscapeInverted();
+    return positions;
+}
+
+QString DeskViewController::deskPageStoreLastAppliedTheme()
+{
+    return m_onScreenPageView ? m_onScreenPageView->lastAppliedTheme() : QString();
+}
+
+// The ink stays (the page stays dirty or its image waits for the next save); the user is told.
+void DeskViewController::deskPageStoreSaveFailed(int, const QString& message)
+{
+    auto alert = std::make_shared<AlertView>(localized("PageSaveFailedTitle"), message, nullptr, localized("OK"), QStringList());
+    alert->show();
+}

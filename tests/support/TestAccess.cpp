@@ -1,0 +1,38 @@
+#include "TestAccess.h"
+
+#include "core/themes/CoverThemes.h"
+#include "core/themes/PaperThemes.h"
+#include "core/themes/ShelfThemes.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ViewAnimation.h"
+
+void TestAccess::setInstantAnimations(bool instant)
+{
+    ViewAnimation::setInstantForTesting(instant);
+}
+
+void TestAccess::resetOnScreenKeyboardSetting()
+{
+    Keyboard::resetOnScreenKeyboardSetting();
+}
+
+void TestAccess::reloadStringTable()
+{
+    StringTable::reload();
+}
+
+void TestAccess::reset(CoverThemes& themes)
+{
+    themes.resetForTesting();
+}
+
+void TestAccess::reset(PaperThemes& themes)
+{
+    themes.resetForTesting();
+}
+
+void TestAccess::reset(ShelfThemes& themes)
+{
+    themes.resetForTesting();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The tests' way into shared state that the program itself never resets. Each class reached here
+// names TestAccess its friend, so these hooks are no part of its public interface.
+class CoverThemes;
+class PaperThemes;
+class ShelfThemes;
+
+class TestAccess {
+public:
+    // Every animation ends at once (completions still run on a later turn, in order).
+    static void setInstantAnimations(bool instant);
+    // Forgets an on-screen keyboard setting made in code: back to the environment's or the
+    // automatic choice.
+    static void resetOnScreenKeyboardSetting();
+    // Forgets the loaded string table; the next lookup reads the file again.
+    static void reloadStringTable();
+    // Forgets the catalogue's current theme and reads the bundle's lists again.
+    static void reset(CoverThemes& themes);
+    static void reset(PaperThemes& themes);
+    static void reset(ShelfThemes& themes);
+};
