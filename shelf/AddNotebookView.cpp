@@ -23,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "shelf/CategoryPickerViewController.h"
 #include "shelf/CoverPreviewThumbnailView.h"
+#include "shelf/CustomPaperFlow.h"
 #include "shelf/PaperPreviewThumbnailView.h"
 
 #include <QtDebug>
@@ -54,6 +55,8 @@ AddNotebookView::AddNotebookView(const QRectF& frame, ShelfItem* shelfItem)
 {
     setBackgroundColor(Qt::transparent);
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    m_customPaperFlow = std::make_unique<CustomPaperFlow>(this);
+    m_customPaperDelegate = this;
 
     // A tap anywhere outside the panel closes the sheet.
     m_closeButton = std::make_shared<Button>(bounds());
@@ -86,6 +89,8 @@ AddNotebookView::~AddNotebookView()
         if (popover)
             popover->setDelegate(nullptr);
     }
+    m_customPaperFlow->setDelegate(nullptr);
+    m_customPaperFlow.reset();
 }
 
 void AddNotebookView::buildPanel()
@@ -337,6 +342,19 @@ void AddNotebookView::customPaperSaved(const QString& paperGUID)
     populatePapersScrollView(QLatin1String(PaperThemes::kCustomCategory));
 }
 
+void AddNotebookView::addNotebookViewEditCustomPaper(AddNotebookView*, Control* anchor, const QString& paperGUID)
+{
+    if (paperGUID.isEmpty())
+        m_customPaperFlow->createCustomTemplateAction(anchor);
+    else
+        m_customPaperFlow->paperPreviewThumbnailViewEditPaper(anchor, paperGUID);
+}
+
+void AddNotebookView::customPaperFlowSavedCustomPaper(CustomPaperFlow*, const QString& paperGUID)
+{
+    customPaperSaved(paperGUID);
+}
+
 void AddNotebookView::paperPreviewThumbnailViewDeletePaper(PaperPreviewThumbnailView* tile, const QString& paperGUID)
 {
     Q_UNUSED(tile);
@@ -373,6 +391,7 @@ void AddNotebookView::dismissPopovers()
             (*popover)->dismissPopoverAnimated(true);
         popover->reset();
     }
+    m_customPaperFlow->dismissPopovers();
 }
 
 void AddNotebookView::popoverControllerDidDismissPopover(PopoverController* popoverController)

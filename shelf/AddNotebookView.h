@@ -20,6 +20,7 @@
 #include "shelf/AddNotebookViewDelegate.h"
 #include "shelf/CategoryPickerDelegate.h"
 #include "shelf/CoverPreviewThumbnailDelegate.h"
+#include "shelf/CustomPaperFlowDelegate.h"
 #include "shelf/PaperPreviewThumbnailDelegate.h"
 
 #include <QPointer>
@@ -29,6 +30,7 @@
 #include <vector>
 
 class Button;
+class CustomPaperFlow;
 class ImageView;
 class Label;
 class LabeledButton;
@@ -43,7 +45,9 @@ class AddNotebookView : public View,
                         public PopoverControllerDelegate,
                         public CoverPreviewThumbnailDelegate,
                         public PaperPreviewThumbnailDelegate,
-                        public ActionSheetDelegate {
+                        public ActionSheetDelegate,
+                        public AddNotebookCustomPaperDelegate,
+                        public CustomPaperFlowDelegate {
     Q_OBJECT
 public:
     static constexpr double kPanelWidth = 568;
@@ -61,6 +65,7 @@ public:
     AddNotebookViewDelegate* delegate() const { return m_delegate; }
     // Not owned.
     void setDelegate(AddNotebookViewDelegate* delegate) { m_delegate = delegate; }
+    // The sheet itself by default: it forwards to its own photo-paper flow.
     AddNotebookCustomPaperDelegate* customPaperDelegate() const { return m_customPaperDelegate; }
     // Not owned.
     void setCustomPaperDelegate(AddNotebookCustomPaperDelegate* delegate) { m_customPaperDelegate = delegate; }
@@ -125,8 +130,11 @@ public:
     // The photo-paper flow saved a paper (new, renamed or with a new photo): it becomes the
     // chosen paper and the "CUSTOM" strip is filled again.
     void customPaperSaved(const QString& paperGUID);
+    void addNotebookViewEditCustomPaper(AddNotebookView* sheet, Control* anchor, const QString& paperGUID) override;
+    void customPaperFlowSavedCustomPaper(CustomPaperFlow* flow, const QString& paperGUID) override;
+    CustomPaperFlow* customPaperFlow() const { return m_customPaperFlow.get(); }
 
-    // Dismisses the category, photo and custom-paper popovers and drops them.
+    // Dismisses the category, photo and custom-paper popovers (the flow's too) and drops them.
     void dismissPopovers();
     void popoverControllerDidDismissPopover(PopoverController* popoverController) override;
     bool textFieldShouldReturn(TextField* textField) override;
@@ -177,5 +185,6 @@ private:
     std::shared_ptr<PopoverController> m_photosPopover;
     std::shared_ptr<PopoverController> m_customPaperPopover;
     QPointer<ActionSheet> m_paperChangeQuestion;
+    std::unique_ptr<CustomPaperFlow> m_customPaperFlow;
     ActionSheetRecorder m_recordSheet;
 };

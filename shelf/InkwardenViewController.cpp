@@ -23,12 +23,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "shelf/AddNotebookView.h"
 #include "shelf/BookOpenAnimationView.h"
 #include "shelf/PINController.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
 #include "shelf/ShelfScrollView.h"
+#include "shelf/ShelfSettingsViewController.h"
 
 #include <QDebug>
 #include <mutex>
@@ -66,6 +68,12 @@ InkwardenViewController::~InkwardenViewController()
         m_pinPopover->setDelegate(nullptr);
         m_pinPopover->dismissPopoverAnimated(false);
     }
+    if (m_settingsPopover) {
+        m_settingsPopover->setDelegate(nullptr);
+        m_settingsPopover->dismissPopoverAnimated(false);
+    }
+    if (AddNotebookView* sheet = notebookSheet())
+        sheet->setDelegate(nullptr);
     if (m_bookOpenAnimationView)
         m_bookOpenAnimationView->setDelegate(nullptr);
 }
@@ -297,8 +305,21 @@ void InkwardenViewController::editButtonAction()
 
 void InkwardenViewController::optionsButtonAction()
 {
-    // The shelf options popover is presented here once it exists.
-    qInfo("Shelf: the shelf options are not available yet");
+    dismissSettingsPopover();
+    auto settings = std::make_shared<ShelfSettingsViewController>(TableViewStyle::Grouped);
+    settings->setDelegate(this);
+    m_settingsPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(settings));
+    m_settingsPopover->setDelegate(this);
+    m_settingsPopover->presentPopoverFromRect(m_optionsButton->bounds(), m_optionsButton.get(), PopoverArrowDirectionUp, true);
+}
+
+void InkwardenViewController::dismissSettingsPopover()
+{
+    if (!m_settingsPopover)
+        return;
+    m_settingsPopover->setDelegate(nullptr);
+    m_settingsPopover->dismissPopoverAnimated(true);
+    m_settingsPopover.reset();
 }
 
 void InkwardenViewController::enableToolbarButtons()
@@ -337,21 +358,51 @@ void InkwardenViewController::addButtonAction()
 
 void InkwardenViewController::presentNotebookSheet(ShelfItem* item)
 {
-    if (m_sheetPresenter)
+    if (m_sheetPresenter) {
         m_sheetPresenter(*this, item);
-    else
-        qInfo("Shelf: the notebook sheet is not available yet");
+        return;
+    }
+    if (notebookSheet())
+        return;
+    auto sheet = std::make_shared<AddNotebookView>(view()->bounds(), item);
+    sheet->setDelegate(this);
+    sheet->setTag(kNotebookSheetTag);
+    QPointer<InkwardenViewController> self(this);
+    sheet->setVisibleActionSheetRecorder([self](ActionSheet* shown) {
+        if (self && self->m_appDelegate)
+            self->m_appDelegate->setVisibleActionSheet(shown);
+    });
+    view()->addSubview(sheet);
 }
 
-void InkwardenViewController::addNotebookViewClosed(View* sheet)
+AddNotebookView* InkwardenViewController::notebookSheet()
 {
-    if (sheet)
-        sheet->removeFromSuperview();
+    return isViewLoaded() ? dynamic_cast<AddNotebookView*>(view()->viewWithTag(kNotebookSheetTag)) : nullptr;
 }
 
-void InkwardenViewController::addNotebookViewShelfItemAdded(View* sheet, ShelfItem* item)
+void InkwardenViewController::shelfItemEditSelected(ShelfItemView* tile)
 {
-    addNotebookViewClosed(sheet);
+    presentNotebookSheet(tile->shelfItemManagedObject());
+}
+
+void InkwardenViewController::removeNotebookSheet(AddNotebookView* sheet)
+{
+    if (!sheet)
+        return;
+    // The sheet is the caller: keep it alive to the end of the turn.
+    m_closedSheet = std::static_pointer_cast<AddNotebookView>(sheet->shared_from_this());
+    sheet->removeFromSuperview();
+    RunLoop::main().performAfterDelay(this, 0, [this] { m_closedSheet.reset(); }, "releaseClosedSheet");
+}
+
+void InkwardenViewController::addNotebookViewClosed(AddNotebookView* sheet)
+{
+    removeNotebookSheet(sheet);
+}
+
+void InkwardenViewController::addNotebookViewShelfItemAdded(AddNotebookView* sheet, ShelfItem* item)
+{
+    removeNotebookSheet(sheet);
     item->setParentShelfItem(m_parentShelfItem);
     // Last on the level, every item of it (shown or hidden) renumbered in the user's order.
     level().appendAndRenumber(item);
@@ -366,9 +417,9 @@ void InkwardenViewController::addNotebookViewShelfItemAdded(View* sheet, ShelfIt
     tile->goHome();
 }
 
-void InkwardenViewController::addNotebookViewShelfItemUpdated(View* sheet, ShelfItem* item)
+void InkwardenViewController::addNotebookViewShelfItemUpdated(AddNotebookView* sheet, ShelfItem* item)
 {
-    addNotebookViewClosed(sheet);
+    removeNotebookSheet(sheet);
     if (ShelfItemView* tile = tileForItem(item))
         tile->applySettings();
 }
@@ -385,6 +436,13 @@ void InkwardenViewController::shelfSettingsViewControllerShelfThemeChanged()
     m_titleLabel->setTextColor(themes.titleTextColor());
     m_titleLabel->setShadowColor(themes.titleTextShadowColor());
     m_titleLabel->setShadowOffset(themes.titleTextShadowOffset());
+}
+
+void InkwardenViewController::shelfSettingsViewControllerShowUserguide()
+{
+    dismissSettingsPopover();
+    // The help pages need an in-app web browser, which the platform layer does not offer yet.
+    qInfo("Shelf: the help pages are not available yet");
 }
 
 void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
@@ -419,6 +477,9 @@ void InkwardenViewController::didRotateFromInterfaceOrientation(int)
     if (m_appDelegate)
         m_appDelegate->dismissVisibleActionSheet();
     dismissPinPopover();
+    dismissSettingsPopover();
+    if (AddNotebookView* sheet = notebookSheet())
+        sheet->dismissPopovers();
 }
 
 // Opening.
@@ -494,6 +555,8 @@ void InkwardenViewController::popoverControllerDidDismissPopover(PopoverControll
 {
     if (popover == m_pinPopover.get())
         m_pinPopover.reset();
+    if (popover == m_settingsPopover.get())
+        m_settingsPopover.reset();
 }
 
 void InkwardenViewController::pinVerified(PINController* controller)

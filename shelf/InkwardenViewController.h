@@ -7,10 +7,12 @@
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "shelf/AddNotebookViewDelegate.h"
 #include "shelf/BookOpenAnimationViewDelegate.h"
 #include "shelf/PINControllerDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemViewDelegate.h"
+#include "shelf/ShelfSettingsViewControllerDelegate.h"
 
 #include <QRectF>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <vector>
 
 class ActionLabel;
+class AddNotebookView;
 class BookOpenAnimationView;
 class ImageView;
 class LabeledButton;
@@ -35,7 +38,9 @@ class InkwardenViewController : public ViewController,
                                 public SmartMessageDelegate,
                                 public PINControllerDelegate,
                                 public BookOpenAnimationViewDelegate,
-                                public PopoverControllerDelegate {
+                                public PopoverControllerDelegate,
+                                public AddNotebookViewDelegate,
+                                public ShelfSettingsViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kMaxItemsOnLevel = 100;
@@ -71,19 +76,24 @@ public:
     void willAnimateRotationToInterfaceOrientation(int orientation, double duration) override;
     void didRotateFromInterfaceOrientation(int fromOrientation) override;
 
-    // The notebook sheet: shown over the whole view by New (no item) and by edit (the item).
-    // Until the sheet exists it is reached through this presenter; without one nothing shows.
+    // The notebook sheet: shown over the whole view by New (no item) and by a tile's edit action
+    // (the item). A presenter set here replaces the shelf's own (tests record with it).
     using NotebookSheetPresenter = std::function<void(InkwardenViewController&, ShelfItem* item)>;
     void setNotebookSheetPresenter(NotebookSheetPresenter presenter) { m_sheetPresenter = std::move(presenter); }
     void presentNotebookSheet(ShelfItem* item);
+    // The sheet on screen (tag kNotebookSheetTag), none when it has gone.
+    AddNotebookView* notebookSheet();
     // The sheet's answers (the sheet is removed from the view).
-    void addNotebookViewClosed(View* sheet);
-    void addNotebookViewShelfItemAdded(View* sheet, ShelfItem* item);
-    void addNotebookViewShelfItemUpdated(View* sheet, ShelfItem* item);
+    void addNotebookViewClosed(AddNotebookView* sheet) override;
+    void addNotebookViewShelfItemAdded(AddNotebookView* sheet, ShelfItem* item) override;
+    void addNotebookViewShelfItemUpdated(AddNotebookView* sheet, ShelfItem* item) override;
+    void shelfItemEditSelected(ShelfItemView* tile) override;
 
     // Shelf options' answers.
-    void shelfSettingsViewControllerShelfThemeChanged();
-    void shelfSettingsViewControllerShowHideDateChanged();
+    PopoverController* settingsPopover() const { return m_settingsPopover.get(); }
+    void shelfSettingsViewControllerShelfThemeChanged() override;
+    void shelfSettingsViewControllerShowUserguide() override;
+    void shelfSettingsViewControllerShowHideDateChanged() override;
 
     // Opening and closing notebooks.
     void shelfItemWasTapped(ShelfItemView* tile) override;
@@ -139,6 +149,8 @@ private:
     std::shared_ptr<BookOpenAnimationView> makeBookAnimation(ShelfItem* item, bool alwaysInPortrait);
     void presentPasscodeKeypad(ShelfItemView* tile);
     void dismissPinPopover();
+    void dismissSettingsPopover();
+    void removeNotebookSheet(AddNotebookView* sheet);
     QRectF safeCloseTarget(const QRectF& target);
     void restoreAfterFailedOpen();
     void openItem(ShelfItemView* tile);
@@ -155,6 +167,9 @@ private:
     std::shared_ptr<SmartMessageView> m_loadingMessage;
     std::shared_ptr<BookOpenAnimationView> m_bookOpenAnimationView;
     std::unique_ptr<PopoverController> m_pinPopover;
+    std::unique_ptr<PopoverController> m_settingsPopover;
+    // The sheet taken off the view lives to the end of the turn: it is the caller of its answers.
+    std::shared_ptr<AddNotebookView> m_closedSheet;
     ShelfItem* m_parentShelfItem = nullptr;
     ShelfItem* m_openingItem = nullptr;
     QRectF m_lastCloseTarget;

@@ -11,6 +11,7 @@
 #include "platform/ui/View.h"
 #include "shelf/PINControllerDelegate.h"
 #include "shelf/ShelfItemHolder.h"
+#include "shelf/ShelfItemTile.h"
 #include "shelf/ShelfItemViewDelegate.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ class Timer;
 class ShelfItemView : public View,
                       public ActionSheetDelegate,
                       public ShelfItemHolder,
+                      public ShelfItemTile,
                       public PINControllerDelegate,
                       public PopoverControllerDelegate {
     Q_OBJECT
@@ -42,7 +44,7 @@ public:
     ~ShelfItemView() override;
 
     // Styling from the item, the edit buttons, and the shelf theme's colours.
-    void applySettings();
+    void applySettings() override;
     void applyButtonSettings();
     void applyShelfTheme();
 

@@ -4,9 +4,15 @@
 #include "core/app/ApplicationShelfScreen.h"
 #include "core/app/DeskScreen.h"
 #include "core/app/UserGuideScreen.h"
+#include "shelf/PINKeypadMaker.h"
+
+#include <mutex>
 
 std::shared_ptr<ShelfScreen> ApplicationScreenFactory::makeShelf()
 {
+    // Locked notebooks' passcode settings open after the keypad.
+    static std::once_flag keypadInstalled;
+    std::call_once(keypadInstalled, [] { PINKeypadMaker::installAsDefault(); });
     return std::make_shared<ApplicationShelfScreen>();
 }
 

@@ -3,21 +3,28 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/store/ThemeGUIDs.h"
+#include "core/themes/PaperThemes.h"
+#include "core/themes/ShelfThemes.h"
 #include "core/ui_common/ActionLabel.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "shelf/AddNotebookView.h"
+#include "shelf/CustomPaperFlow.h"
 #include "shelf/InkwardenViewController.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
 #include "shelf/ShelfScrollView.h"
+#include "shelf/ShelfSettingsViewController.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
@@ -243,7 +250,7 @@ private slots:
         c.setSearchText("gamma");
         QCOMPARE(shelf.shownTitles(), QStringList { "Gamma" });
         ShelfItem* made = shelf.add("Fresh", 0, nullptr, 5555);
-        auto sheet = std::make_shared<View>(c.view()->bounds());
+        auto sheet = std::make_shared<AddNotebookView>(c.view()->bounds(), nullptr);
         sheet->setTag(InkwardenViewController::kNotebookSheetTag);
         c.view()->addSubview(sheet);
         c.addNotebookViewShelfItemAdded(sheet.get(), made);
@@ -268,6 +275,94 @@ private slots:
         c.addNotebookViewShelfItemAdded(nullptr, made);
         QCOMPARE(made->parentShelfItem(), group);
         QCOMPARE(shelf.levelTitles(group), (QStringList { "One", "Two" }));
+    }
+
+    // New lays the real sheet over the shelf; Create puts the notebook last on the shelf and
+    // takes the sheet away.
+    void newShowsTheSheetAndCreateAddsTheNotebookLast()
+    {
+        Shelf shelf;
+        shelf.add("Alpha");
+        InkwardenViewController& c = shelf.show();
+        QVERIFY(shelf.driver.tapView(c.addButton()));
+        shelf.driver.advance(1);
+        AddNotebookView* sheet = c.notebookSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->superview(), c.view().get());
+        QCOMPARE(sheet->frame(), c.view()->bounds());
+        QCOMPARE(sheet->delegate(), static_cast<AddNotebookViewDelegate*>(&c));
+        QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), "shelf-with-notebook-sheet.png").isEmpty());
+
+        sheet->notebookTitleTextField()->setText(QStringLiteral("Biology"));
+        QVERIFY(shelf.driver.tapView(sheet->createButton()));
+        shelf.driver.advance(2);
+        QVERIFY(!c.notebookSheet());
+        QCOMPARE(c.shelfItems().back()->shelfItemManagedObject()->title(), QStringLiteral("Biology"));
+        QCOMPARE(shelf.levelTitles(), (QStringList { localized("SampleNotebook"), "Alpha", "Biology" }));
+    }
+
+    // A tile's edit action opens the sheet on that notebook.
+    void editActionShowsTheSheetForTheNotebook()
+    {
+        Shelf shelf;
+        ShelfItem* alpha = shelf.add("Alpha");
+        InkwardenViewController& c = shelf.show();
+        c.shelfItemEditSelected(c.tileForItem(alpha));
+        QVERIFY(c.notebookSheet());
+        QCOMPARE(c.notebookSheet()->shelfItemManagedObject(), alpha);
+        c.notebookSheet()->closeButtonAction();
+        QVERIFY(!c.notebookSheet());
+    }
+
+    // The sheet's create-paper tile of "CUSTOM" opens the photo-paper flow's sheet.
+    void theSheetsCreatePaperTileReachesTheFlow()
+    {
+        Shelf shelf;
+        InkwardenViewController& c = shelf.show();
+        c.addButtonAction();
+        AddNotebookView* sheet = c.notebookSheet();
+        QVERIFY(sheet);
+        sheet->populatePapersScrollView(QLatin1String(PaperThemes::kCustomCategory));
+        shelf.driver.flush();
+        View* create = sheet->papersArray().back().get();
+        QVERIFY(shelf.driver.tapView(create));
+        shelf.driver.advance(1);
+        PopoverController* popover = sheet->customPaperFlow()->customPaperPopover();
+        QVERIFY(popover);
+        QVERIFY(popover->isPopoverVisible());
+        QCOMPARE(sheet->customPaperFlow()->customPaperButton(), create);
+        sheet->dismissPopovers();
+        shelf.driver.advance(1);
+        QVERIFY(!sheet->customPaperFlow()->customPaperPopover());
+    }
+
+    // Options shows the settings popover from the button; a theme change there redraws the shelf.
+    void optionsShowTheSettingsAndAThemeChangeRedrawsTheShelf()
+    {
+        Shelf shelf;
+        InkwardenViewController& c = shelf.show();
+        QVERIFY(shelf.driver.tapView(c.optionsButton()));
+        shelf.driver.advance(1);
+        PopoverController* popover = c.settingsPopover();
+        QVERIFY(popover);
+        QVERIFY(popover->isPopoverVisible());
+        auto* navigation = dynamic_cast<NavigationController*>(popover->contentViewController());
+        QVERIFY(navigation);
+        auto* settings = dynamic_cast<ShelfSettingsViewController*>(navigation->topViewController());
+        QVERIFY(settings);
+        QCOMPARE(settings->delegate(), static_cast<ShelfSettingsViewControllerDelegate*>(&c));
+        QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), "shelf-with-options.png").isEmpty());
+
+        const QImage before = c.toolbarImageView()->image();
+        shelf.fixture.settings()->setShelfTheme(1);
+        shelf.commit();
+        settings->shelfThemePickerDelegateShelfThemeChanged();
+        QCOMPARE(ShelfThemes::sharedShelfThemes().currentTheme(), 1);
+        QVERIFY(c.toolbarImageView()->image() != before);
+        ShelfThemes::sharedShelfThemes().setCurrentTheme(0);
+
+        c.didRotateFromInterfaceOrientation(1);
+        QVERIFY(!c.settingsPopover());
     }
 
     // The limit counts the whole level, not only the tiles a search shows.
@@ -488,6 +583,9 @@ private slots:
         c.shelfItemWasTapped(tile); // edit mode: the tile's edit action instead of opening
         shelf.driver.runUntilIdle();
         QVERIFY(shelf.app.desks.isEmpty());
+        QVERIFY(c.notebookSheet()); // the tile's edit action shows the sheet over the shelf
+        QCOMPARE(c.notebookSheet()->shelfItemManagedObject(), tile->shelfItemManagedObject());
+        c.notebookSheet()->closeButtonAction();
         QVERIFY(shelf.driver.tapView(c.editButton()));
         QVERIFY(tile->deleteButton()->isHidden());
     }
