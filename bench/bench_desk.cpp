@@ -14,6 +14,7 @@
 #include "desk/DeskViewController.h"
 #include "desk/LeavesView.h"
 #include "ink/WritingSurfaceView.h"
+#include "platform/services/UserDefaults.h"
 #include "platform/accessory/AccessoryManager.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/objectstore/KeyPathExpression.h"
@@ -145,7 +146,7 @@ struct DeskBench {
     Window window;
     TestDriver driver { &window };
     AccessoryManager accessories;
-    SmartPenEngine engine { accessories };
+    SmartPenEngine engine { accessories, UserDefaults::standardUserDefaults() };
     std::shared_ptr<DeskViewController> desk;
     PaintCounter paints;
     std::vector<double> deskWork; // the turn's own work, before the repaint
