@@ -1,6 +1,6 @@
 #pragma once
-// The screens the program has so far: the shelf; the desk and the user-guide reader are not
-// built yet (null), so their items open on the shelf.
+// The program's screens: the shelf and the desk. The user-guide reader is not built yet (null),
+// so the guide's item opens on the shelf.
 #include "core/app/ScreenFactory.h"
 
 class ApplicationScreenFactory : public ScreenFactory {
