@@ -3,9 +3,10 @@
 // tree (toolbar, page container with the back cover, on-screen and off-screen page views, the
 // page curl, the writing surface, the wrist-protection marker, the page navigator, the smart-pen
 // hover dot), turns pages through the curl, answers the writing surface and the smart pen, and
-// goes back to the shelf. The open notebook's pages (reads, saves, the neighbour slots and their
-// loader threads, the idle save) live in its DeskPageStore; the page-model calls here forward
-// to it.
+// goes back to the shelf. It switches among the eight tool modes and answers the tool racks, lays
+// itself out for the four interface orientations, and takes desktop keyboard shortcuts. The open
+// notebook's pages (reads, saves, the neighbour slots and their loader threads, the idle save)
+// live in its DeskPageStore; the page-model calls here forward to it.
 //
 // Made with a plain constructor; setShelfItemManagedObject() before the view is first asked for.
 // The application it belongs to is its DeskHost (not owned; set before leaving is possible).
