@@ -297,7 +297,8 @@ private slots:
         s.driver->advance(0.3);
         QCOMPARE(desk->deskMode(), after);
         QVERIFY(!desk->penRackView() && !desk->eraserRackView());
-        QCOMPARE(selectedButtons(desk->deskToolbarView()).isEmpty(), false);
+        const char* buttons[] = { "pen", "marker", "eraser", "icons", "photo", "photo", "copy-paste", "text" };
+        QCOMPARE(selectedButtons(desk->deskToolbarView()), QString(buttons[after]));
     }
 
     // A desk opened again comes back in the last plain tool; transient modes come back as the pen.
@@ -405,14 +406,52 @@ private slots:
         QCOMPARE(s.notebook->wristProtectionOn(), std::optional<bool>(false));
     }
 
-    // Moving the marker sets the writing position; only a stored page is marked for saving.
+    // Moving the marker sets the writing position of the orientation the page is held in.
+    void markerMoves_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<QList<float>>("positions"); // portrait, landscape, landscape inverted
+        QTest::newRow("portrait") << 1 << false << QList<float> { 800, 64, 64 };
+        QTest::newRow("landscape") << 3 << false << QList<float> { 800, 100, 64 };
+        QTest::newRow("landscape inverted") << 4 << true << QList<float> { 800, 64, 100 };
+    }
     void markerMoves()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, inverted);
+        QFETCH(QList<float>, positions);
+        DeskStage s([inverted](ShelfItem* notebook, ApplicationDefaults*) { notebook->setIsInverted(inverted); });
+        if (orientation != 1)
+            s.turn(orientation);
+        const InkSurface& ink = s.desk->writingView()->ink();
+        s.desk->wristProtectionMarkerMoved(orientation == 1 ? 138 : 174);
+        QCOMPARE(ink.writingPosition(), positions[0]);
+        QCOMPARE(ink.writingPositionLanscape(), positions[1]);
+        QCOMPARE(ink.writingPositionLanscapeInverted(), positions[2]);
+        QVERIFY(!ink.isDirty()); // the blank page past the last is not stored for it
+    }
+
+    // On a stored page the new position marks the page for saving.
+    void markerMovedOnAStoredPage()
     {
         DeskStage s;
         DeskViewController* desk = s.desk.get();
-        desk->wristProtectionMarkerMoved(138);
-        QCOMPARE(desk->writingView()->ink().writingPosition(), 800.0f);
-        QVERIFY(!desk->writingView()->ink().isDirty()); // the blank page past the last
+        const QPointF a = desk->writingView()->convertPointToView({ 100, 200 }, nullptr);
+        const int id = s.driver->began(a);
+        s.driver->advance(0.05);
+        s.driver->moved(id, a + QPointF(120, 10));
+        s.driver->ended(id, a + QPointF(200, 20));
+        s.driver->runUntilIdle();
+        desk->pageCurlView()->jumpToNextPage();
+        s.driver->advance(2);
+        desk->pageCurlView()->jumpToPreviousPage();
+        s.driver->advance(2);
+        QCOMPARE(desk->pageCurlView()->currentPageIndex(), 0u);
+        QVERIFY(!desk->writingView()->ink().isDirty());
+        desk->wristProtectionMarkerMoved(300);
+        QVERIFY(desk->writingView()->ink().isDirty());
+        QCOMPARE(desk->writingView()->ink().writingPosition(), 638.0f);
     }
 };
 
