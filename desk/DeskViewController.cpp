@@ -17,6 +17,8 @@
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "desk/WristProtectionMarkerView.h"
+#include "page_objects/text/TextInputAccessoryView.h"
+#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/Bundle.h"
@@ -209,12 +211,12 @@ void DeskViewController::buildPenHoverDot()
         showCalibrationSuggestionMessage();
 }
 
-// Text, stickers, photos, regions, wrist protection, zoom, the settings and the finder come with
+// Stickers, photos, regions, wrist protection, zoom, the settings and the finder come with
 // their own work; until then their buttons show dimmed and do nothing.
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->textButton(), bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
+    for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
              bar->wristProtectionButton(), bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
@@ -258,8 +260,8 @@ void DeskViewController::loadInvisibleViews()
     getWritingPositionForPage(index);
     if (m_shelfItem->wristProtectionOn().value_or(false))
         m_writingView->ink().setWristProtectionOn(true);
-    // The text layer of the page joins here once the desk's text-layer glue exists.
     m_writingView->ink().putUIImage(m_pages->loadPageAtIndex(index));
+    putTextForPage(index);
     m_deskToolbarView->undoButton()->setEnabled(false);
     m_deskToolbarView->redoButton()->setEnabled(false);
 }
@@ -335,7 +337,9 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
         return;
     }
     m_writingView->ink().putUIImage(image);
+    putTextForPage(index);
     getWritingPositionForPage(index);
+    showTextBoxesForPage(index);
 }
 
 void DeskViewController::viewDidAppear(bool)
@@ -393,6 +397,8 @@ void DeskViewController::keyboardWasShown(const QVariantMap& userInfo)
 
 void DeskViewController::keyboardWillHide(const QVariantMap&)
 {
+    if (m_textPlacementView)
+        m_textPlacementView->textInputAccessoryView()->closeAllPopovers();
     if (!m_keyboardShown)
         return;
     m_desktopView->setAccessoryHeight(0);
@@ -433,14 +439,22 @@ void DeskViewController::switchMode(int32_t mode)
         return;
     // A mode switch never leaves a pen stroke open (it would keep page turning blocked).
     endOpenPenStroke();
-    if (mode > DeskModeEraser) {
+    if (mode > DeskModeEraser && mode != DeskModeText) {
         qInfo("DeskViewController: tool mode %d is not available yet", int(mode));
         return;
     }
+    if (mode == m_deskMode && mode == DeskModeText)
+        return;
+    if (m_deskMode == DeskModeText)
+        endTextMode();
     m_deskMode = mode;
     m_deskToolbarView->penButton()->setSelected(mode == DeskModePen);
     m_deskToolbarView->markerButton()->setSelected(mode == DeskModeHighlighter);
     m_deskToolbarView->eraserButton()->setSelected(mode == DeskModeEraser);
+    if (mode == DeskModeText) {
+        beginTextMode();
+        return;
+    }
     if (!m_writingView)
         return;
     if (mode == DeskModePen)
@@ -460,7 +474,8 @@ bool DeskViewController::saveNotebookState(bool inBackground)
 {
     if (!m_pages)
         return true;
-    // The text layer is finalised here once the desk's text-layer glue exists.
+    if (m_textPlacementView)
+        m_textPlacementView->finalizeTextPlacement();
     return m_pages->saveNotebookState(inBackground);
 }
 
@@ -495,11 +510,6 @@ void DeskViewController::markerButtonAction()
 void DeskViewController::eraserButtonAction()
 {
     switchMode(DeskModeEraser);
-}
-
-void DeskViewController::textButtonAction()
-{
-    switchMode(DeskModeText);
 }
 
 void DeskViewController::iconsButtonAction()
