@@ -63,6 +63,7 @@ void DeskViewController::beginTextMode()
     if (m_writingView) {
         m_coverContainerView->insertSubviewAboveSubview(m_textPlacementView, m_writingView.get());
         m_writingView->ink().setWritingMode(WritingMode::Text);
+        m_writingView->ink().drawFinalRenderTexture();
     } else {
         m_coverContainerView->addSubview(m_textPlacementView);
     }
@@ -82,6 +83,9 @@ void DeskViewController::endTextMode()
     m_textPlacementView->removeFromSuperview();
     m_textPlacementView.reset();
     m_deskToolbarView->textButton()->setSelected(false);
+    // Any other mode draws the text; the one that follows is set by the mode switch.
+    if (m_writingView)
+        m_writingView->ink().setWritingMode(WritingMode::Pen);
     putTextForPage(int(m_pageCurlView->currentPageIndex()));
 }
 
@@ -101,12 +105,11 @@ void DeskViewController::putTextForPage(int index)
     if (!m_writingView)
         return;
     InkSurface& ink = m_writingView->ink();
-    if (!pageWithText(m_pages.get(), index)) {
-        ink.setHasText(false);
-        return;
-    }
-    ink.setHasText(true);
-    ink.setTextLayerImage(getUIImageForTextLayer(int(m_pageCurlView->currentPageIndex())));
+    const bool hasText = pageWithText(m_pages.get(), index) != nullptr;
+    ink.setHasText(hasText);
+    if (hasText)
+        ink.setTextLayerImage(getUIImageForTextLayer(int(m_pageCurlView->currentPageIndex())));
+    ink.drawFinalRenderTexture();
 }
 
 QImage DeskViewController::getUIImageForTextLayer(int index)

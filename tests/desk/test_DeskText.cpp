@@ -145,6 +145,8 @@ private slots:
     void textToolEntersAndLeaves()
     {
         TextDesk s;
+        InkSurface& ink = s.desk->writingView()->ink();
+        const QImage paperOnly = ink.screenDrawable().image().copy();
         s.desk->textButtonAction();
         TextPlacementView* layer = s.desk->textPlacementView();
         QVERIFY(layer);
@@ -158,8 +160,12 @@ private slots:
         s.placeText(QPointF(100, 100), QStringLiteral("Hello"));
         s.desk->penButtonAction();
         QVERIFY(!s.desk->textPlacementView());
-        QVERIFY(s.desk->writingView()->ink().hasText());
-        QCOMPARE(s.desk->writingView()->ink().currentWritingMode(), WritingMode::Pen);
+        QVERIFY(ink.hasText());
+        QCOMPARE(ink.currentWritingMode(), WritingMode::Pen);
+        // The surface draws the text at once, and not under the live boxes of text mode.
+        QVERIFY(ink.screenDrawable().image() != paperOnly);
+        s.desk->textButtonAction();
+        QCOMPARE(ink.screenDrawable().image(), paperOnly);
     }
 
     // The first box on the blank page past the last stores that page first: the notebook has
@@ -323,9 +329,36 @@ private slots:
         Page* page = s.desk->pageStore()->getPageManagedObject(0);
         const QImage thumbnail = page->drawingThumbnail()->drawingThumbnailImage();
         QVERIFY(!thumbnail.isNull());
-        TestPictures::save(thumbnail, "desk_text_thumbnail.png");
+        TestPictures::save(thumbnail, "gallery/desk-text-thumbnail.png");
         // The sample paper is drawn by the page view, not stored: ink and text only.
         QVERIFY(opaquePixels(thumbnail) > 10);
+    }
+
+    // The desk in text mode with boxes placed, one being edited with the keyboard bar, the
+    // fit-to-line message, and the same page after the mode ends (text drawn by the surface).
+    void gallery()
+    {
+        TextDesk s;
+        s.desk->textButtonAction();
+        s.placeText(QPointF(60, 70), QStringLiteral("Tuesday 15 December\nReview of the garden plans"));
+        s.placeText(QPointF(420, 300), QStringLiteral("Order seeds:\n- tomatoes\n- basil\n- sweet peas"));
+        s.driver->advance(1);
+        s.driver->tap(s.onLayer(QPointF(80, 600)));
+        s.driver->tap(s.onLayer(QPointF(80, 600)));
+        FlexibleTextView* editing = s.desk->textPlacementView()->activeFlexTextView();
+        editing->textView()->setText(QStringLiteral("Call the nursery"));
+        editing->textViewDidChange(editing->textView());
+        s.desk->textPlacementFontSizeSetToOptimal(24);
+        s.driver->advance(0.5);
+        const QImage editingScene = s.driver->renderScene(2);
+        QVERIFY(!TestPictures::save(editingScene, "gallery/desk-text-mode.png").isEmpty());
+        QVERIFY(editing->isSelected());
+
+        s.desk->penButtonAction();
+        s.driver->advance(3);
+        const QImage flattened = s.driver->renderScene(2);
+        QVERIFY(!TestPictures::save(flattened, "gallery/desk-text-flattened.png").isEmpty());
+        QVERIFY(s.desk->writingView()->ink().hasText());
     }
 };
 
