@@ -65,6 +65,8 @@ DeskViewController::~DeskViewController()
         m_writingView->ink().setDelegate(nullptr);
     if (m_pages)
         m_pages->setDelegate(nullptr);
+    dropRacks();
+    removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.
     m_pages.reset();
@@ -191,7 +193,8 @@ void DeskViewController::applyNotebookModes()
 {
     ApplicationDefaults* defaults = settings();
     const int tool = defaults ? defaults->currentTool().value_or(DeskModePen) : DeskModePen;
-    if (tool != DeskModePen)
+    // Only a plain tool comes back; stickers, photos and regions are transient.
+    if (tool == DeskModeHighlighter || tool == DeskModeEraser || tool == DeskModeText)
         switchMode(tool);
     if (m_shelfItem->readOnly().value_or(false))
         setReadonlyMode();
@@ -211,13 +214,13 @@ void DeskViewController::buildPenHoverDot()
         showCalibrationSuggestionMessage();
 }
 
-// Stickers, photos, regions, wrist protection, zoom, the settings and the finder come with
-// their own work; until then their buttons show dimmed and do nothing.
+// Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
+// until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
     for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
-             bar->wristProtectionButton(), bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+             bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
 
@@ -312,7 +315,9 @@ void DeskViewController::viewWillAppear(bool)
     }
     refreshPageNumbers();
     if (m_returningFromFinder) {
-        // The rotation layout re-applies the orientation here once it exists.
+        // The finder may have been shown in another orientation.
+        animatePreRotation(interfaceOrientation());
+        animatePostRotation();
         m_returningFromFinder = false;
     }
 }
@@ -344,6 +349,7 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
 
 void DeskViewController::viewDidAppear(bool)
 {
+    installKeyCommands();
     m_pens->setDelegate(this);
     if (m_pens->isPenConnected())
         m_pens->reloadCalibrationData();
@@ -351,6 +357,7 @@ void DeskViewController::viewDidAppear(bool)
 
 void DeskViewController::viewWillDisappear(bool)
 {
+    removeKeyCommands();
     endOpenPenStroke();
     if (m_pens->delegate() == this)
         m_pens->setDelegate(nullptr);
@@ -431,45 +438,6 @@ void DeskViewController::dismissReadonlyMode()
     m_pageCurlView->setCanTurnPage(!wrist);
 }
 
-// Tool modes: the desk's full mode switching comes with the tool-mode work; until then the
-// three ink tools set the writing surface and the other modes are refused.
-void DeskViewController::switchMode(int32_t mode)
-{
-    if (mode < DeskModePen || mode > DeskModeText)
-        return;
-    // A mode switch never leaves a pen stroke open (it would keep page turning blocked).
-    endOpenPenStroke();
-    if (mode > DeskModeEraser && mode != DeskModeText) {
-        qInfo("DeskViewController: tool mode %d is not available yet", int(mode));
-        return;
-    }
-    if (mode == m_deskMode && mode == DeskModeText)
-        return;
-    if (m_deskMode == DeskModeText)
-        endTextMode();
-    m_deskMode = mode;
-    m_deskToolbarView->penButton()->setSelected(mode == DeskModePen);
-    m_deskToolbarView->markerButton()->setSelected(mode == DeskModeHighlighter);
-    m_deskToolbarView->eraserButton()->setSelected(mode == DeskModeEraser);
-    if (mode == DeskModeText) {
-        beginTextMode();
-        return;
-    }
-    if (!m_writingView)
-        return;
-    if (mode == DeskModePen)
-        configureBrush();
-    else
-        m_writingView->ink().setWritingMode(mode == DeskModeHighlighter ? WritingMode::Highlighter : WritingMode::Eraser);
-}
-
-void DeskViewController::normalizeDeskMode()
-{
-    endOpenPenStroke();
-    if (m_deskMode > DeskModeEraser)
-        switchMode(DeskModePen);
-}
-
 bool DeskViewController::saveNotebookState(bool inBackground)
 {
     if (!m_pages)
@@ -484,52 +452,11 @@ bool DeskViewController::flushPageSaves()
     return m_pages ? m_pages->flush() : true;
 }
 
-// Toolbar actions.
-void DeskViewController::undoButtonAction()
-{
-    if (m_writingView)
-        m_writingView->ink().undo();
-}
-
-void DeskViewController::redoButtonAction()
-{
-    if (m_writingView)
-        m_writingView->ink().redo();
-}
-
-void DeskViewController::penButtonAction()
-{
-    switchMode(DeskModePen);
-}
-
-void DeskViewController::markerButtonAction()
-{
-    switchMode(DeskModeHighlighter);
-}
-
-void DeskViewController::eraserButtonAction()
-{
-    switchMode(DeskModeEraser);
-}
-
-void DeskViewController::iconsButtonAction()
-{
-    switchMode(DeskModeStickers);
-}
-
+// Toolbar actions of what comes with later work.
 void DeskViewController::photoButtonAction()
 {
-    switchMode(DeskModePhotoLibrary);
-}
-
-void DeskViewController::copyPasteButtonAction()
-{
-    switchMode(DeskModeClipboard);
-}
-
-void DeskViewController::wristProtectionButtonAction()
-{
-    qInfo("DeskViewController: the wrist-protection switch comes with the tool modes");
+    // The photo picker (which enters modes 4 and 5 with a picked photo) comes with photo placing.
+    qInfo("DeskViewController: photos are not available yet");
 }
 
 void DeskViewController::zoomButtonAction()
@@ -550,11 +477,6 @@ void DeskViewController::finderButtonAction()
 void DeskViewController::quickLookButtonAction(Control*)
 {
     qInfo("DeskViewController: the page list is not available yet");
-}
-
-void DeskViewController::wristProtectionMarkerMoved(float)
-{
-    // Moving the boundary by hand comes with the tool modes.
 }
 
 // Navigator.

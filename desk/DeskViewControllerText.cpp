@@ -97,6 +97,22 @@ void DeskViewController::showTextBoxesForPage(int index)
     m_textPlacementView->showTextForPage(m_pages->getPageManagedObject(index));
 }
 
+void DeskViewController::orientTextLayer()
+{
+    if (!m_textPlacementView || !m_writingView)
+        return;
+    m_textPlacementView->setIsLandscape(m_writingView->isLandscape());
+    m_textPlacementView->setIsInverted(m_writingView->isInverted());
+}
+
+void DeskViewController::dismissTextKeyboard()
+{
+    if (!m_textPlacementView)
+        return;
+    m_textPlacementView->textInputAccessoryView()->closeAllPopovers();
+    m_textPlacementView->textInputAccessoryDoneAction();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The text-layer image and the pictures it is drawn over
 
