@@ -334,6 +334,37 @@ private slots:
         QVERIFY(opaquePixels(thumbnail) > 10);
     }
 
+    // Turning the tablet: the keyboard goes (the box saves) and new boxes take the page's new
+    // orientation.
+    void textLayerFollowsRotation()
+    {
+        TextDesk s;
+        s.desk->textButtonAction();
+        s.driver->tap(s.onLayer(QPointF(100, 100)));
+        s.driver->tap(s.onLayer(QPointF(100, 100)));
+        FlexibleTextView* portrait = s.desk->textPlacementView()->activeFlexTextView();
+        portrait->textView()->setText(QStringLiteral("Upright"));
+        QVERIFY(portrait->editMode());
+        s.window->setDeviceOrientation(3);
+        s.driver->advance(2);
+        TextPlacementView* layer = s.desk->textPlacementView();
+        QVERIFY(layer->isLandscape());
+        QCOMPARE(layer->isInverted(), s.desk->writingView()->isInverted());
+        QVERIFY(!portrait->editMode());
+        QVERIFY(portrait->textEntryManagedObject());
+
+        s.driver->advance(1);
+        s.driver->tap(s.onLayer(QPointF(300, 600)));
+        s.driver->tap(s.onLayer(QPointF(300, 600)));
+        FlexibleTextView* turned = layer->activeFlexTextView();
+        QVERIFY(turned != portrait);
+        QVERIFY(turned->isLandscape());
+        turned->textView()->setText(QStringLiteral("Written across the long side"));
+        turned->textViewDidChange(turned->textView());
+        s.driver->advance(1);
+        QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/desk-text-landscape.png").isEmpty());
+    }
+
     // The desk in text mode with boxes placed, one being edited with the keyboard bar, the
     // fit-to-line message, and the same page after the mode ends (text drawn by the surface).
     void gallery()
