@@ -333,6 +333,7 @@ void DeskViewController::reloadNotebook()
     applyPageSettingsToCurl(index);
     applyPaperToWritingView();
     showPageOnSurface(index, image);
+    showTextOfPage(index);
 }
 
 void DeskViewController::showPageOnSurface(int index, const QImage& image)
@@ -342,9 +343,7 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
         return;
     }
     m_writingView->ink().putUIImage(image);
-    putTextForPage(index);
     getWritingPositionForPage(index);
-    showTextBoxesForPage(index);
 }
 
 void DeskViewController::viewDidAppear(bool)

@@ -321,8 +321,9 @@ private:
     // Text.
     void beginTextMode();
     void endTextMode();
-    // The layer of text mode (when there is one) shows page `index`'s boxes.
-    void showTextBoxesForPage(int index);
+    // The surface draws page `index`'s text, and the layer of text mode (when there is one)
+    // shows its boxes.
+    void showTextOfPage(int index);
     // After a rotation: new boxes take the surface's orientation; the keyboard and its popovers go.
     void orientTextLayer();
     void dismissTextKeyboard();

@@ -126,6 +126,7 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
     if (m_paperThemeChangedWithPastPageTurn)
         applyPaperToWritingView();
     showPageOnSurface(n, image);
+    showTextOfPage(n);
     if (m_writingView)
         m_writingView->setHidden(false);
     if (m_textPlacementView)

@@ -63,12 +63,11 @@ void DeskViewController::beginTextMode()
     if (m_writingView) {
         m_coverContainerView->insertSubviewAboveSubview(m_textPlacementView, m_writingView.get());
         m_writingView->ink().setWritingMode(WritingMode::Text);
-        m_writingView->ink().drawFinalRenderTexture();
     } else {
         m_coverContainerView->addSubview(m_textPlacementView);
     }
     m_deskToolbarView->textButton()->setSelected(true);
-    showTextBoxesForPage(int(m_pageCurlView->currentPageIndex()));
+    showTextOfPage(int(m_pageCurlView->currentPageIndex()));
 }
 
 // The boxes save, the layer goes and the surface draws the page's text again.
@@ -89,8 +88,9 @@ void DeskViewController::endTextMode()
     putTextForPage(int(m_pageCurlView->currentPageIndex()));
 }
 
-void DeskViewController::showTextBoxesForPage(int index)
+void DeskViewController::showTextOfPage(int index)
 {
+    putTextForPage(index);
     if (!m_textPlacementView)
         return;
     m_textPlacementView->clearTextEntries(true);
