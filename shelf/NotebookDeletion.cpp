@@ -1,0 +1,73 @@
+#include "shelf/NotebookDeletion.h"
+
+#include "core/store/DataServices.h"
+#include "core/store/Page.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "core/store/Tag.h"
+#include "shelf/ShelfLevel.h"
+
+#include <QDebug>
+#include <QSet>
+#include <mutex>
+
+namespace {
+// Tags that only pages of this notebook carry.
+QList<Tag*> tagsOnlyItUses(ShelfItem* notebook)
+{
+    const QList<Page*> pages = notebook->pages();
+    const QSet<Page*> own(pages.begin(), pages.end());
+    QList<Tag*> tags;
+    for (Page* page : pages) {
+        for (Tag* tag : page->tags()) {
+            if (tags.contains(tag))
+                continue;
+            bool onlyHere = true;
+            for (Page* carrier : tag->pages())
+                onlyHere = onlyHere && own.contains(carrier);
+            if (onlyHere)
+                tags << tag;
+        }
+    }
+    return tags;
+}
+} // namespace
+
+NotebookDeletion::Result NotebookDeletion::deleteNotebook(StoreStack& store, ShelfItem* notebook)
+{
+    Result result;
+    ManagedObjectContext* context = store.managedObjectContext();
+    if (!context || !notebook || notebook->type().value_or(0) != 0)
+        return result;
+    DataServices& services = DataServices::sharedDataServices();
+    // Saves still queued for its pages would land after the pages are gone.
+    services.waitForPendingSaves();
+    std::lock_guard<DataServices> lock(services);
+    // Changes made before belong to their own commit, not to this one's fate.
+    store.commitDataChanges();
+
+    ShelfItem* group = notebook->parentShelfItem();
+    ShelfItem* groupLevel = group ? group->parentShelfItem() : nullptr;
+    const QList<Tag*> tags = tagsOnlyItUses(notebook);
+    for (Page* page : notebook->pages())
+        context->deleteObject(page);
+    context->deleteObject(notebook);
+    for (Tag* tag : tags)
+        context->deleteObject(tag);
+    result.groupDeleted = group && group->childShelfItems().isEmpty();
+    if (result.groupDeleted)
+        context->deleteObject(group);
+    ShelfItem* level = result.groupDeleted ? groupLevel : group;
+    ShelfLevel::renumber(ShelfLevel(store, level).allItems());
+
+    StoreError error;
+    if (!context->save(&error)) {
+        context->rollback();
+        result.groupDeleted = false;
+        result.error = error.description();
+        qWarning().noquote() << "Deleting a notebook failed; it is kept:" << result.error;
+        return result;
+    }
+    result.deleted = true;
+    return result;
+}
