@@ -46,19 +46,25 @@ NotebookDeletion::Result NotebookDeletion::deleteNotebook(StoreStack& store, She
     // Changes made before belong to their own commit, not to this one's fate.
     store.commitDataChanges();
 
+    // Everything is read before the first deletion: a fetch would write the pending deletions
+    // into a transaction of its own.
     ShelfItem* group = notebook->parentShelfItem();
-    ShelfItem* groupLevel = group ? group->parentShelfItem() : nullptr;
     const QList<Tag*> tags = tagsOnlyItUses(notebook);
+    result.groupDeleted = group && group->childShelfItems() == QList<ShelfItem*> { notebook };
+    ShelfItem* level = result.groupDeleted ? group->parentShelfItem() : group;
+    QList<ShelfItem*> remaining = ShelfLevel(store, level).allItems();
+    remaining.removeAll(notebook);
+    if (result.groupDeleted)
+        remaining.removeAll(group);
+
     for (Page* page : notebook->pages())
         context->deleteObject(page);
     context->deleteObject(notebook);
     for (Tag* tag : tags)
         context->deleteObject(tag);
-    result.groupDeleted = group && group->childShelfItems().isEmpty();
     if (result.groupDeleted)
         context->deleteObject(group);
-    ShelfItem* level = result.groupDeleted ? groupLevel : group;
-    ShelfLevel::renumber(ShelfLevel(store, level).allItems());
+    ShelfLevel::renumber(remaining);
 
     StoreError error;
     if (!context->save(&error)) {

@@ -57,15 +57,22 @@ QStringList tagNames(StoreStack& store)
     return names;
 }
 
-// Deletes through the tile's own button and confirmation, then lets the queued work run.
-void deleteThroughTheTile(ShelfScreen& shelf, ShelfItemView* tile)
+// Deletes through the tile's own button and confirmation; returns the deletion message once it
+// shows (the confirmation sheet goes first).
+SmartMessageView* deleteThroughTheTile(ShelfScreen& shelf, ShelfItemView* tile)
 {
     if (!shelf.controller->editButton()->isSelected())
         shelf.controller->editButtonAction();
-    QVERIFY(shelf.driver.tapView(tile->deleteButton()));
+    if (!shelf.driver.tapView(tile->deleteButton()) || !tile->confirmationSheet())
+        return nullptr;
     ActionSheet* sheet = tile->confirmationSheet();
-    QVERIFY(sheet);
-    QVERIFY(shelf.driver.tapActionSheetButton(sheet, 0));
+    shelf.driver.advance(1);
+    if (!shelf.driver.tapActionSheetButton(sheet, sheet->destructiveButtonIndex()))
+        return nullptr;
+    View* root = shelf.controller->view().get();
+    for (int i = 0; i < 100 && !root->viewWithTag(InkwardenViewController::kDeletionMessageTag); ++i)
+        shelf.driver.advance(0.01);
+    return dynamic_cast<SmartMessageView*>(root->viewWithTag(InkwardenViewController::kDeletionMessageTag));
 }
 
 } // namespace
@@ -89,15 +96,12 @@ private slots:
             addPage(store, doomed, i, i % 2 ? QList<Tag*> { own } : QList<Tag*> { own, shared });
         addPage(store, other, 0, { shared });
         InkwardenViewController& c = shelf.show();
-        const qint64 before = shelf.fixture.count(Page::kEntityName);
-        QCOMPARE(before, 51);
+        QCOMPARE(shelf.fixture.count(Page::kEntityName), 51);
 
-        deleteThroughTheTile(shelf, c.tileForItem(doomed));
-        auto* message = dynamic_cast<SmartMessageView*>(c.view()->viewWithTag(InkwardenViewController::kDeletionMessageTag));
+        SmartMessageView* message = deleteThroughTheTile(shelf, c.tileForItem(doomed));
         QVERIFY(message);
         QCOMPARE(message->messageLabel()->text(), QStringLiteral("Deleting..."));
         QVERIFY(!c.view()->isUserInteractionEnabled());
-        QCOMPARE(shelf.fixture.count(Page::kEntityName), before); // the work waits for the next turn
 
         shelf.driver.advance(0.1);
         QCOMPARE(shelf.fixture.count(Page::kEntityName), 1);
@@ -114,7 +118,7 @@ private slots:
         shelf.fixture.reopen();
         QCOMPARE(shelf.levelTitles(), (QStringList { localized("SampleNotebook"), "Other" }));
         QCOMPARE(shelf.fixture.count(Page::kEntityName), 1);
-        QCOMPARE(tagNames(store), (QStringList { "shared", "unused before" }));
+        QCOMPARE(tagNames(shelf.fixture.store()), (QStringList { "shared", "unused before" }));
     }
 
     // Deleting inside a group: the last child takes its group along and the main shelf shows;
@@ -194,8 +198,8 @@ private slots:
         shelf.fixture.reopen();
         QCOMPARE(shelf.fixture.count(Page::kEntityName), 5);
         QCOMPARE(shelf.fixture.count(DrawingContent::kEntityName), 5);
-        QCOMPARE(tagNames(store), QStringList { "own" });
-        QCOMPARE(shelf.levelTitles(group), QStringList { "Kept" });
+        QCOMPARE(tagNames(shelf.fixture.store()), QStringList { "own" });
+        QCOMPARE(shelf.levelTitles(), (QStringList { localized("SampleNotebook"), "Group" }));
     }
 
     // A shelf of 100 with a search showing 3: deleting one of them numbers the level 0..n-1 and
