@@ -926,13 +926,19 @@ void InkwardenViewController::groupSettingsDismissPopover(GroupSettingsViewContr
     dismissGroupSettingsPopover();
 }
 
+// The settings inside the popover may be the caller: the popover goes at the end of the turn.
+void InkwardenViewController::releaseAtEndOfTurn(std::unique_ptr<PopoverController> popover)
+{
+    popover->setDelegate(nullptr);
+    popover->dismissPopoverAnimated(true);
+    std::shared_ptr<PopoverController> keep(std::move(popover));
+    RunLoop::main().performAfterDelay(Guard(), 0, [keep] { }, "releaseDismissedPopover");
+}
+
 void InkwardenViewController::dismissGroupSettingsPopover()
 {
-    if (!m_groupSettingsPopover)
-        return;
-    m_groupSettingsPopover->setDelegate(nullptr);
-    m_groupSettingsPopover->dismissPopoverAnimated(true);
-    m_groupSettingsPopover.reset();
+    if (m_groupSettingsPopover)
+        releaseAtEndOfTurn(std::move(m_groupSettingsPopover));
 }
 
 void InkwardenViewController::shelfItemPasscodeSelected(ShelfItemView* tile)
@@ -956,11 +962,8 @@ void InkwardenViewController::passwordSettingDismissPopover(PasswordSettingViewC
 
 void InkwardenViewController::dismissPasswordSettingPopover()
 {
-    if (!m_passwordSettingPopover)
-        return;
-    m_passwordSettingPopover->setDelegate(nullptr);
-    m_passwordSettingPopover->dismissPopoverAnimated(true);
-    m_passwordSettingPopover.reset();
+    if (m_passwordSettingPopover)
+        releaseAtEndOfTurn(std::move(m_passwordSettingPopover));
 }
 
 void InkwardenViewController::shelfItemDeleteSelected(ShelfItemView* tile)

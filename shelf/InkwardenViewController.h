@@ -28,11 +28,11 @@ class ImageView;
 class LabeledButton;
 class PopoverController;
 class ShelfAppDelegate;
+class ShelfAutoscroller;
 class ShelfItem;
 class ShelfItemView;
 class ShelfLevel;
 class ShelfScrollView;
-class ShelfAutoscroller;
 class SmartMessageView;
 class StoreStack;
 
@@ -196,6 +196,7 @@ private:
     void presentGroupSettings(ShelfItemView* tile);
     void dismissGroupSettingsPopover();
     void dismissPasswordSettingPopover();
+    static void releaseAtEndOfTurn(std::unique_ptr<PopoverController> popover);
     void showDeletionFailed();
 
     ShelfAppDelegate* m_appDelegate;

@@ -300,7 +300,12 @@ private slots:
         auto* navigation = dynamic_cast<NavigationController*>(c.groupSettingsPopover()->contentViewController());
         auto* settings = dynamic_cast<GroupSettingsViewController*>(navigation->topViewController());
         QCOMPARE(settings->delegate(), static_cast<GroupSettingsViewControllerDelegate*>(&c));
-        c.groupSettingsUngroupRequestedForGroup(settings, tile);
+        shelf.driver.advance(1);
+        settings->ungroupAction(); // the settings' red button, then its confirmation
+        shelf.driver.advance(1);
+        QVERIFY(shelf.driver.tapActionSheetButton(settings->ungroupSheet(), settings->ungroupSheet()->destructiveButtonIndex()));
+        for (int i = 0; i < 100 && c.groupSettingsPopover(); ++i)
+            shelf.driver.advance(0.01);
         QVERIFY(!c.groupSettingsPopover());
         shelf.driver.advance(0.1);
 

@@ -187,6 +187,8 @@ private slots:
                                        : QStringList { localized("SampleNotebook"), "Full", "Moving", "Last" };
         QCOMPARE(shelf.levelTitles(), main);
         QCOMPARE(shelf.shownTitles(), main);
+        if (taken)
+            QCOMPARE(c.tileForItem(group)->titleLabel()->text(), QStringLiteral("Moving")); // on top
     }
 
     // Near the bottom the shelf scrolls a step per 0.01 s of the clock, faster nearer the edge,
