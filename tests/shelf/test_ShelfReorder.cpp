@@ -43,6 +43,40 @@ private slots:
         QCOMPARE(ShelfDragLayout::newPositionEstimate(QRectF(51, y, 150, 200), home, 40, ShelfGrid(1, 768)), estimate);
     }
 
+    // Four tiles in a portrait row; the third is dragged to x (y 66, a little up).
+    void walkOverTheRow_data()
+    {
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<bool>("groupingAllowed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("index");
+        using D = ShelfDragLayout::Decision;
+        QTest::newRow("back over the second's probe") << 2 << 150.0 << 0 << true << int(D::Reorder) << 1;
+        QTest::newRow("forward over the last's probe") << 1 << 480.0 << 3 << true << int(D::Reorder) << 3;
+        QTest::newRow("held over the second") << 2 << 223.0 << 0 << true << int(D::Grouping) << 1;
+        QTest::newRow("held there, no groups here") << 2 << 223.0 << 0 << false << int(D::None) << -1;
+        QTest::newRow("outside the walked range") << 2 << 150.0 << 2 << true << int(D::None) << -1;
+    }
+
+    void walkOverTheRow()
+    {
+        QFETCH(int, dragged);
+        QFETCH(double, x);
+        QFETCH(int, estimate);
+        QFETCH(bool, groupingAllowed);
+        QFETCH(int, kind);
+        QFETCH(int, index);
+        QList<QRectF> frames;
+        for (int i = 0; i < 4; ++i)
+            frames << ShelfGrid(1, 768).frameForIndex(i);
+        frames[dragged].moveTo(x, 66);
+        const ShelfDragLayout::Decision decision = ShelfDragLayout::walk(frames, dragged, estimate, groupingAllowed);
+        QCOMPARE(int(decision.kind), kind);
+        QCOMPARE(decision.index, index);
+    }
+
     // Forward past two tiles: the others fly aside during the drag; the drop stores 0..n-1 in
     // the new order, and a restart shows the same order.
     void dragForwardPastTwoStoresTheOrder()
