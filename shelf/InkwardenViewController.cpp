@@ -824,7 +824,6 @@ void InkwardenViewController::shelfItemMoved(ShelfItemView* tile)
         const std::shared_ptr<ShelfItemView> dragged = m_shelfItems[size_t(index)];
         m_shelfItems.erase(m_shelfItems.begin() + index);
         m_shelfItems.insert(m_shelfItems.begin() + decision.index, dragged);
-        tile->makeBiggerSize();
     } else if (decision.kind == ShelfDragLayout::Decision::Grouping) {
         ShelfItemView* target = m_shelfItems[size_t(decision.index)].get();
         tile->makeSmallerSize();
