@@ -148,8 +148,11 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
         applyPaperToWritingView();
     showTurnedPageOnSurface(n, image);
     m_turnInProgress = false;
-    if (m_writingView)
+    if (m_writingView) {
         m_writingView->setHidden(false);
+        // The surface shows the page now, as after opening; a picture under it costs repaints.
+        m_onScreenPageView->drawingImageView()->setImage(QImage());
+    }
     if (m_alwaysInPortrait)
         m_desktopView->scrollRectToVisible(QRectF());
     m_onScreenPageView->setDate(getCreationDateForPage(n));
