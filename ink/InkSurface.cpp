@@ -8,8 +8,11 @@
 
 namespace {
 // Memory of undo patches is kept for reuse up to three whole pages: two in the history, one
-// being written out.
+// being written out. Two are made ready in the background when the surface is set up: the first
+// strokes across the whole page would otherwise wait for fresh memory (tens of milliseconds
+// where a page fault is slow).
 constexpr int kKeptPatchPages = 3;
+constexpr int kWarmPatchPages = 2;
 
 size_t pageBytes(const PageGeometry& page)
 {
@@ -47,6 +50,9 @@ bool InkSurface::setUp(QString* error)
 
     setOpenGLState();
     m_layers.create(*m_context);
+    // A job of the surface's own undo queue, which the surface stops and joins before it goes.
+    m_undo.undoManager().runInBackground(
+        [pool = m_patchBuffers.get(), bytes = pageBytes(m_page)] { pool->warm(bytes, kWarmPatchPages); });
     m_brush.createBrushTextures();
     publishCanvas();
     setWritingMode(WritingMode::Pen);
@@ -55,6 +61,8 @@ bool InkSurface::setUp(QString* error)
 
 InkSurface::~InkSurface()
 {
+    // The undo queue (a member that goes before the pool) waits for the warming job: cut short.
+    m_patchBuffers->stopWarming();
     // The layers and brushes are deleted on their context.
     if (m_context)
         m_context->makeCurrent();
