@@ -53,7 +53,12 @@ DeskPageSlot::Loader slotLoader(PersistentStoreCoordinator* coordinator, Managed
         if (!stored)
             return std::nullopt;
         DrawingContent* content = stored->drawingContent();
-        return content ? readyImage(content->drawingContentImage()) : QImage();
+        if (!content)
+            return QImage();
+        QImage image = content->drawingContentImage();
+        // The row lets go of its copy, so the image is converted where it lies.
+        context.refreshObject(content, false);
+        return readyImage(std::move(image));
     };
 }
 } // namespace
