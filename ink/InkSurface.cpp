@@ -8,9 +8,9 @@
 
 namespace {
 // Memory of undo patches is kept for reuse up to three whole pages: two in the history, one
-// being written out. Two are made ready in the background when the surface is set up: the first
-// strokes across the whole page would otherwise wait for fresh memory (tens of milliseconds
-// where a page fault is slow).
+// being written out. Two are made ready in the background when the first stroke begins (a page
+// only looked at needs none): the first strokes across the whole page would otherwise wait for
+// fresh memory at their end (tens of milliseconds where a page fault is slow).
 constexpr int kKeptPatchPages = 3;
 constexpr int kWarmPatchPages = 2;
 
@@ -50,9 +50,6 @@ bool InkSurface::setUp(QString* error)
 
     setOpenGLState();
     m_layers.create(*m_context);
-    // A job of the surface's own undo queue, which the surface stops and joins before it goes.
-    m_undo.undoManager().runInBackground(
-        [pool = m_patchBuffers.get(), bytes = pageBytes(m_page)] { pool->warm(bytes, kWarmPatchPages); });
     m_brush.createBrushTextures();
     publishCanvas();
     setWritingMode(WritingMode::Pen);
@@ -164,6 +161,16 @@ void InkSurface::publishCanvas()
 
 // ---------------------------------------------------------------- stroke points
 
+void InkSurface::warmPatchBuffers()
+{
+    if (m_patchBuffersWarming)
+        return;
+    m_patchBuffersWarming = true;
+    // A job of the surface's own undo queue, which the surface stops and joins before it goes.
+    m_undo.undoManager().runInBackground(
+        [pool = m_patchBuffers.get(), bytes = pageBytes(m_page)] { pool->warm(bytes, kWarmPatchPages); });
+}
+
 void InkSurface::processVertex(QPointF viewPoint, VertexType type)
 {
     if (!std::isfinite(viewPoint.x()) || !std::isfinite(viewPoint.y())) {
@@ -174,6 +181,7 @@ void InkSurface::processVertex(QPointF viewPoint, VertexType type)
     m_stroke.setCurrentPoint(g);
     switch (type) {
     case kFirstVertex:
+        warmPatchBuffers();
         setIsDirty(true);
         m_stroke.begin(g);
         break;
