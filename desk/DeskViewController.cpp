@@ -17,6 +17,8 @@
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "desk/WristProtectionMarkerView.h"
+#include "page_objects/text/TextInputAccessoryView.h"
+#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/Bundle.h"
@@ -32,6 +34,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 
 #include <QDebug>
+#include <QPixmapCache>
 #include <algorithm>
 
 namespace {
@@ -43,6 +46,8 @@ ApplicationDefaults* settings()
 const QColor kDeskGrey(43, 43, 43);
 const QRectF kRootFrame(0, 20, 768, 1004);
 const QRectF kPageFrame(0, 18, 736, 924);
+// Two page pictures at the largest screen resolution (1472 x 1848 pixels each), with room to spare.
+constexpr int kPagePicturesCacheKB = 32 * 1024;
 const QRectF kWritingFrame(0, 18, 736, 864);
 } // namespace
 
@@ -117,6 +122,12 @@ void DeskViewController::buildPageContainer()
 
     m_onScreenPageView = std::make_shared<PageView>(kPageFrame);
     m_onScreenPageView->notebookTitleLabel()->setText(m_shelfItem->title());
+    // Paper and ink change at turns only: repaints draw them from pictures at screen resolution
+    // instead of scaling whole pages again. Both pictures must fit the picture cache, or every
+    // repaint would draw them afresh.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kPagePicturesCacheKB));
+    m_onScreenPageView->backgroundImageView()->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    m_onScreenPageView->drawingImageView()->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     m_coverContainerView->addSubview(m_onScreenPageView);
 
     m_pageCurlView = std::make_shared<LeavesView>(kPageFrame);
@@ -212,12 +223,12 @@ void DeskViewController::buildPenHoverDot()
         showCalibrationSuggestionMessage();
 }
 
-// The text layer, stickers, photos, page regions, zoom, the settings and the finder come with
-// their own work; until then their buttons show dimmed (their modes switch, but show nothing).
+// Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
+// until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->textButton(), bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
+    for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
              bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
@@ -261,8 +272,8 @@ void DeskViewController::loadInvisibleViews()
     getWritingPositionForPage(index);
     if (m_shelfItem->wristProtectionOn().value_or(false))
         m_writingView->ink().setWristProtectionOn(true);
-    // The text layer of the page joins here once the desk's text-layer glue exists.
     m_writingView->ink().putUIImage(m_pages->loadPageAtIndex(index));
+    putTextForPage(index);
     m_deskToolbarView->undoButton()->setEnabled(false);
     m_deskToolbarView->redoButton()->setEnabled(false);
 }
@@ -331,6 +342,7 @@ void DeskViewController::reloadNotebook()
     applyPageSettingsToCurl(index);
     applyPaperToWritingView();
     showPageOnSurface(index, image);
+    showTextOfPage(index);
 }
 
 void DeskViewController::showPageOnSurface(int index, const QImage& image)
@@ -400,6 +412,8 @@ void DeskViewController::keyboardWasShown(const QVariantMap& userInfo)
 
 void DeskViewController::keyboardWillHide(const QVariantMap&)
 {
+    if (m_textPlacementView)
+        m_textPlacementView->textInputAccessoryView()->closeAllPopovers();
     if (!m_keyboardShown)
         return;
     m_desktopView->setAccessoryHeight(0);
@@ -436,7 +450,8 @@ bool DeskViewController::saveNotebookState(bool inBackground)
 {
     if (!m_pages)
         return true;
-    // The text layer is finalised here once the desk's text-layer glue exists.
+    if (m_textPlacementView)
+        m_textPlacementView->finalizeTextPlacement();
     return m_pages->saveNotebookState(inBackground);
 }
 

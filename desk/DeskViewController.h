@@ -22,6 +22,8 @@
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "ink/pen/SmartPenDelegate.h"
+#include "page_objects/text/TextPlacementDelegate.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
@@ -41,6 +43,8 @@ class DesktopView;
 class ImageView;
 class LeavesView;
 class PageView;
+class QPainter;
+class TextPlacementView;
 class ShelfItem;
 class SmartPenEngine;
 class View;
@@ -65,7 +69,9 @@ class DeskViewController : public ViewController,
                            public DeskPageStoreDelegate,
                            public PenRackDelegate,
                            public MarkerRackDelegate,
-                           public EraserRackDelegate {
+                           public EraserRackDelegate,
+                           public TextPlacementDelegate,
+                           public AlertViewDelegate {
     Q_OBJECT
 public:
     // Desk tool modes (stored as ApplicationDefaults.currentTool).
@@ -85,6 +91,10 @@ public:
     static constexpr float kMarkerOffset = 74;
     static constexpr double kFooterTop = 864, kFooterBottom = 924, kFooterMiddle = 368, kPageWidth = 736;
     static constexpr const char* kHoverDotImage = "gray-dot.png";
+    static constexpr int kFontSizeMessageTag = 99999;
+    static constexpr int kTextHintAlertTag = 999;
+    static constexpr double kFontSizeMessageDuration = 2.0;
+    static constexpr double kFontSizeMessageRise = 100;
 
     // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).
     explicit DeskViewController(SmartPenEngine* pens = nullptr);
@@ -231,6 +241,30 @@ public:
     void wristProtectionMarkerMoved(float position) override;
     void smartMessageDismissed(SmartMessageView* messageView) override;
 
+    // --- text: the text layer of text mode and the page's text in every picture of it
+    TextPlacementView* textPlacementView() const { return m_textPlacementView.get(); }
+    // The writing surface draws page `index`'s text over the ink, or none without text.
+    void putTextForPage(int index);
+    // The page's text boxes as a transparent image of the writing area; null without text.
+    QImage getUIImageForTextLayer(int index);
+    // The page image with the page's text over it (the very image given when it has none).
+    QImage composeTextLayerOverPageImage(int index, const QImage& pageImage);
+    // The page's thumbnail, by the one rule every stored thumbnail follows (text or none).
+    QImage composeTextLayerOverPageForThumbnail(int index, const QImage& pageImage);
+    // Draws the page's text into the painter (origin at the writing area's top left, in points).
+    void renderTextLayerInCurrentContext(int index, QPainter& painter);
+    void showTextFunctionHintIfNeeded();
+    void alertViewDidDismissWithButtonIndex(AlertView* alertView, int buttonIndex) override;
+
+    // --- TextPlacementDelegate
+    void textPlacementViewRequestsScroll(double delta) override;
+    void textPlacementViewRequestsRectToVisibile(const QRectF& rect) override;
+    TextEntry* textPlacementCreateNewTextEntry() override;
+    void textPlacementTextEntryChanged() override;
+    void textPlacementTextEntriesReplaced() override;
+    double textPlacementGetOptimalFontSizeForCurrentPage(const QString& fontName) override;
+    void textPlacementFontSizeSetToOptimal(double size) override;
+
     // --- DeskPageStoreDelegate
     int deskPageStoreCurrentPageIndex() override;
     bool deskPageStoreIsDirty() override;
@@ -239,6 +273,7 @@ public:
     PageWritingPositions deskPageStoreWritingPositions() override;
     QString deskPageStoreLastAppliedTheme() override;
     void deskPageStoreSaveFailed(int index, const QString& message) override;
+    QImage deskPageStoreTextLayerImage(int index) override;
 
     // --- the views, for the other desk parts and tests
     DesktopView* desktopView() const { return m_desktopView.get(); }
@@ -280,10 +315,21 @@ private:
     void reloadNotebook();
     void showPageOnSurface(int index, const QImage& image);
     // Pages.
-    void startForwardTurn(int from, int to);
-    void startBackwardTurn(int from, int to);
+    QImage startForwardTurn(int from, int to);
+    QImage startBackwardTurn(int from, int to);
+    void prepareSurfaceForTurn(int to, const QImage& image);
+    void showTurnedPageOnSurface(int index, const QImage& image);
     void showPageMessage(const QString& key);
     void dressOffScreenPage(const QImage& image, int pageIndex);
+    // Text.
+    void beginTextMode();
+    void endTextMode();
+    // The surface draws page `index`'s text, and the layer of text mode (when there is one)
+    // shows its boxes.
+    void showTextOfPage(int index);
+    // After a rotation: new boxes take the surface's orientation; the keyboard and its popovers go.
+    void orientTextLayer();
+    void dismissTextKeyboard();
     // Pen.
     void sendPenVertex(QPointF rootPoint, VertexType type);
     bool penTapTurnsPage(QPointF surfacePoint);
@@ -339,6 +385,11 @@ private:
     bool m_returningFromFinder = false;
     bool m_leaving = false;
     bool m_paperThemeChangedWithPastPageTurn = false;
+    // A turn runs (from its start to its end); the hidden surface took page
+    // m_preparedSurfaceIndex, image m_preparedSurfaceImage (a cache key), at its start.
+    bool m_turnInProgress = false;
+    int m_preparedSurfaceIndex = -1;
+    qint64 m_preparedSurfaceImage = 0;
 
     // Smart pen: a down used for a page turn swallows its moves and lift; an open stroke is one
     // that got its first vertex and not yet its last.
@@ -357,6 +408,7 @@ private:
     std::shared_ptr<WritingSurfaceView> m_writingView;
     std::shared_ptr<WristProtectionMarkerView> m_wristProtectionMarker;
     std::shared_ptr<ImageView> m_smartPenHoverIndicator;
+    std::shared_ptr<TextPlacementView> m_textPlacementView;
     std::shared_ptr<PenRackView> m_penRackView;
     std::shared_ptr<MarkerRackView> m_markerRackView;
     std::shared_ptr<EraserRackView> m_eraserRackView;

@@ -17,7 +17,6 @@
 #include "desk/PenRackView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 
@@ -87,12 +86,7 @@ void DeskViewController::leaveMode(int32_t mode)
         bar->theCopyPasteButton()->setSelected(false);
         break;
     case DeskModeText:
-        // The text layer is finalised, dropped and rendered into the page here once it exists.
-        bar->textButton()->setSelected(false);
-        if (m_writingView) {
-            m_writingView->ink().setWritingMode(WritingMode::Pen);
-            m_writingView->ink().publishCanvas();
-        }
+        endTextMode();
         break;
     default:
         break;
@@ -120,15 +114,7 @@ void DeskViewController::enterMode(int32_t mode)
         bar->theCopyPasteButton()->setSelected(true);
         break;
     case DeskModeText:
-        // The text placement layer is put over the writing surface here once it exists.
-        bar->textButton()->setSelected(true);
-        if (m_writingView) {
-            m_writingView->ink().setWritingMode(WritingMode::Text);
-            RunLoop::main().performAfterDelay(this, 0, [this] {
-                if (m_writingView)
-                    m_writingView->ink().publishCanvas();
-            });
-        }
+        beginTextMode();
         storeCurrentTool(mode);
         break;
     default:
@@ -254,14 +240,6 @@ void DeskViewController::eraserButtonAction()
 void DeskViewController::iconsButtonAction()
 {
     switchMode(DeskModeStickers);
-}
-
-void DeskViewController::textButtonAction()
-{
-    if (m_deskMode == DeskModeText)
-        return;
-    normalizeDeskMode();
-    switchMode(DeskModeText);
 }
 
 void DeskViewController::copyPasteButtonAction()

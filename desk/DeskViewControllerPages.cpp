@@ -9,6 +9,7 @@
 #include "desk/DesktopView.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
+#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/StringFormat.h"
@@ -51,11 +52,10 @@ void DeskViewController::addPageIfNeeded()
 // A picture of a whole page (paper, ink, footer) for the curl.
 QImage DeskViewController::getPageSnapshot(const QImage& image, int pageIndex)
 {
-    dressOffScreenPage(image, pageIndex);
+    dressOffScreenPage(composeTextLayerOverPageImage(pageIndex, image), pageIndex);
     const QImage snapshot = m_offScreenPageView->renderToImage(Screen::mainScale());
     m_offScreenPageView->drawingImageView()->setImage(QImage());
     m_offScreenPageView->smartPenIndicator()->setHidden(true);
-    // The page's text boxes are drawn over it here once the desk's text-layer glue exists.
     return snapshot;
 }
 
@@ -77,34 +77,65 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
     m_coverContainerView->bringSubviewToFront(m_pageCurlView.get());
     // A pen stroke cannot stay open across a turn (the page it writes on goes away).
     endOpenPenStroke();
-    if (from < to)
-        startForwardTurn(from, to);
-    else
-        startBackwardTurn(from, to);
+    // The boxes save first, so that the page left is stored and pictured with its text.
+    if (m_textPlacementView) {
+        m_textPlacementView->finalizeTextPlacement();
+        m_textPlacementView->setHidden(true);
+    }
+    m_turnInProgress = true;
+    const QImage target = from < to ? startForwardTurn(from, to) : startBackwardTurn(from, to);
     if (m_writingView)
         m_writingView->setHidden(true);
+    prepareSurfaceForTurn(to, target);
     m_deskToolbarView->setUserInteractionEnabled(false);
 }
 
-void DeskViewController::startForwardTurn(int from, int to)
+// The hidden surface takes the page the turn goes to while the finger drags the leaf, so that
+// the end of the turn only shows it. Not while the page left holds ink that is not saved.
+void DeskViewController::prepareSurfaceForTurn(int to, const QImage& image)
+{
+    m_preparedSurfaceIndex = -1;
+    if (!m_writingView || deskPageStoreIsDirty())
+        return;
+    m_writingView->ink().putUIImage(image);
+    m_writingView->catchUp();
+    m_preparedSurfaceIndex = to;
+    m_preparedSurfaceImage = image.cacheKey();
+}
+
+// A page saved or read again since the turn began goes onto the surface now.
+void DeskViewController::showTurnedPageOnSurface(int index, const QImage& image)
+{
+    const bool prepared = m_writingView && m_preparedSurfaceIndex == index
+        && m_preparedSurfaceImage == image.cacheKey() && !deskPageStoreIsDirty();
+    m_preparedSurfaceIndex = -1;
+    if (prepared)
+        getWritingPositionForPage(index);
+    else
+        showPageOnSurface(index, image);
+}
+
+QImage DeskViewController::startForwardTurn(int from, int to)
 {
     // beginTurn takes a dirty page's image as the current one and hands it to the writer.
     const QImage next = m_pages->beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(m_pages->currentPageImage(), to - 1));
     m_pageCurlView->applyTheme(getThemeForPage(to - 1));
-    m_onScreenPageView->drawingImageView()->setImage(next);
+    m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(to, next));
     m_onScreenPageView->pageNumberLabel()->setText(
         StringFormat::format(localized("NofN"), to + 1, int(m_pageCurlView->numberOfPages())));
     m_onScreenPageView->setDate(getCreationDateForPage(to));
     m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(to));
+    return next;
 }
 
-void DeskViewController::startBackwardTurn(int from, int to)
+QImage DeskViewController::startBackwardTurn(int from, int to)
 {
     const QImage previous = m_pages->beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(previous, to));
     m_pageCurlView->applyTheme(getThemeForPage(to));
-    m_onScreenPageView->drawingImageView()->setImage(m_pages->currentPageImage());
+    m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(from, m_pages->currentPageImage()));
+    return previous;
 }
 
 // The turn ended on `pageIndex`: the surface takes the new page and comes back.
@@ -120,9 +151,16 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
         m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(n));
     if (m_paperThemeChangedWithPastPageTurn)
         applyPaperToWritingView();
-    showPageOnSurface(n, image);
-    if (m_writingView)
+    showTurnedPageOnSurface(n, image);
+    showTextOfPage(n);
+    m_turnInProgress = false;
+    if (m_writingView) {
         m_writingView->setHidden(false);
+        // The surface shows the page now, as after opening; a picture under it costs repaints.
+        m_onScreenPageView->drawingImageView()->setImage(QImage());
+    }
+    if (m_textPlacementView)
+        m_textPlacementView->setHidden(false);
     if (m_alwaysInPortrait)
         m_desktopView->scrollRectToVisible(QRectF());
     m_onScreenPageView->setDate(getCreationDateForPage(n));

@@ -147,7 +147,7 @@ void DeskViewController::didRotateFromInterfaceOrientation(int)
     if (!m_alwaysInPortrait)
         animatePostRotation();
     dismissWhatHangsOnGeometry();
-    // The text layer takes the surface's orientation here once it exists.
+    orientTextLayer();
 }
 
 // Popovers and the action sheet point at places that have moved: those on screen go.
@@ -161,7 +161,7 @@ void DeskViewController::dismissWhatHangsOnGeometry()
             popover->reset();
         }
     }
-    // The active text box's keyboard goes here once the text layer exists.
+    dismissTextKeyboard();
 }
 
 void DeskViewController::animatePostRotation()
