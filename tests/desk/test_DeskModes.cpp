@@ -14,6 +14,7 @@
 #include "desk/PenSizePicker.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
+#include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/DeskStage.h"
@@ -394,7 +395,9 @@ private slots:
         QCOMPARE(s.notebook->wristProtectionOn(), std::optional<bool>(true));
         QVERIFY(!desk->auxNavigator()->isHidden());
         QVERIFY(!desk->view()->isUserInteractionEnabled());
-        QCOMPARE(s.driver->findViews<SmartMessageView>().size(), 1);
+        const QList<SmartMessageView*> messages = s.driver->findViews<SmartMessageView>();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(localized("WristProtectionOn") != "WristProtectionOn"); // a text of the string table
         s.driver->advance(1.5);
         QVERIFY(desk->view()->isUserInteractionEnabled());
         QVERIFY(!desk->penRackOpen());
