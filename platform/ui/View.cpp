@@ -14,6 +14,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <typeindex>
 #include <unordered_map>
@@ -85,6 +86,18 @@ View* viewFromItem(QGraphicsItem* item)
 Layer* layerFromItem(QGraphicsItem* item)
 {
     return item->type() == LayerItem::Type ? static_cast<LayerItem*>(item)->layer() : nullptr;
+}
+
+// A transparent image whose pixels are untouched zeroed memory (large blocks come straight from
+// the system, which hands out pages only when written).
+QImage zeroedImage(const QSize& pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    void* data = std::calloc(size_t(pixels.height()), size_t(bytesPerLine));
+    if (!data)
+        return QImage();
+    return QImage(static_cast<uchar*>(data), pixels.width(), pixels.height(), bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied, [](void* memory) { std::free(memory); }, data);
 }
 
 bool fullyTransparent(const QImage& image)
@@ -496,7 +509,7 @@ void View::placeSubview(std::shared_ptr<View> view, View* sibling, bool above, i
         m_layer->insertEntry(
             std::shared_ptr<Layer>(view, view->m_layer.get()), sublayerIndexForSubview(at, aboveView));
         m_subviews.insert(m_subviews.begin() + at, view);
-        restackSubviews();
+        restackSubviews(view.get());
         setNeedsLayout();
         return;
     }
@@ -522,7 +535,7 @@ void View::bringSubviewToFront(View* view)
     m_layer->removeEntry(view->m_layer.get());
     m_layer->insertEntry(std::shared_ptr<Layer>(held, view->m_layer.get()), -1);
     m_subviews.push_back(std::move(held));
-    restackSubviews();
+    restackSubviews(view);
 }
 
 void View::sendSubviewToBack(View* view)
@@ -535,7 +548,7 @@ void View::sendSubviewToBack(View* view)
     m_layer->removeEntry(view->m_layer.get());
     m_layer->insertEntry(std::shared_ptr<Layer>(held, view->m_layer.get()), 0);
     m_subviews.insert(m_subviews.begin(), std::move(held));
-    restackSubviews();
+    restackSubviews(view);
 }
 
 void View::removeFromSuperview()
@@ -576,7 +589,7 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         setParentItem(nullptr);
         if (QGraphicsScene* s = scene())
             s->removeItem(this);
-        oldSuperview->restackSubviews();
+        oldSuperview->restackSubviews(nullptr);
         oldSuperview->setNeedsLayout();
         syncPresentation(); // no longer under the old superview's sublayerTransform
         // Whoever still runs code of this view in this turn keeps a valid object.
@@ -592,7 +605,7 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         m_superview = newSuperview;
         setParentItem(newSuperview);
         syncPresentation(); // under the new superview's sublayerTransform
-        newSuperview->restackSubviews();
+        newSuperview->restackSubviews(this);
         newSuperview->setNeedsLayout();
         setNeedsLayout();
     }
@@ -611,10 +624,10 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         enteringScreen->screenViewDidEnter(this);
 }
 
-void View::restackSubviews()
+void View::restackSubviews(View* moved)
 {
     // Subviews and added layers, by depth and order.
-    m_layer->restack();
+    m_layer->restackAfterMoving(moved ? moved->m_layer.get() : nullptr);
 }
 
 void View::willMoveToWindowRecursive(Window* newWindow)
@@ -744,9 +757,12 @@ void View::displayIfNeeded()
     const bool whole = m_backing.isNull() || m_backing.size() != pixels
         || !sameRect(m_backingBounds, m_bounds) || Geometry::isNull(dirty) || sameRect(dirty, m_bounds);
     if (whole) {
-        m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // The first view of a class finds out whether the class draws at all; most do not, so
+        // its picture starts as zeroed memory that the system maps only where it is drawn on.
+        m_backing = known == classes.end() ? zeroedImage(pixels) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_backing.setDevicePixelRatio(scale);
-        m_backing.fill(Qt::transparent);
+        if (known != classes.end())
+            m_backing.fill(Qt::transparent);
         m_backingBounds = m_bounds;
         dirty = m_bounds;
     }
@@ -957,6 +973,12 @@ QPainterPath View::shape() const
 
 void View::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // Views scrolled or moved out of a clipping ancestor's bounds cost nothing to draw (the
+    // bounding box of the clip is computed in a plane; perspective is left to the clip).
+    if (painter->hasClipping() && !m_shownExtent.isEmpty()
+        && painter->worldTransform().type() != QTransform::TxProject
+        && !painter->clipBoundingRect().intersects(m_shownExtent))
+        return;
     paintContent(*painter, true);
 }
 
