@@ -100,13 +100,48 @@ QImage zeroedImage(const QSize& pixels)
         QImage::Format_ARGB32_Premultiplied, [](void* memory) { std::free(memory); }, data);
 }
 
+// A background pattern as a brush texture of one pixel per pixel, made once per pattern image
+// (changing the ratio of a shared image copies it, at every paint otherwise). An opaque pattern
+// loses its alpha channel, which lets the painter copy its rows instead of blending them.
+QImage patternTile(const QImage& pattern)
+{
+    static std::vector<std::pair<qint64, QImage>> tiles; // views paint on the main thread only
+    const qint64 key = pattern.cacheKey();
+    for (const auto& [made, tile] : tiles)
+        if (made == key)
+            return tile;
+    QImage tile = pattern;
+    tile.setDevicePixelRatio(1);
+    if (tile.hasAlphaChannel()) {
+        const QImage argb = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        bool opaque = true;
+        for (int y = 0; y < argb.height() && opaque; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
+            quint32 alpha = 0xff000000u;
+            for (int x = 0; x < argb.width(); ++x)
+                alpha &= line[x];
+            opaque = (alpha & 0xff000000u) == 0xff000000u;
+        }
+        if (opaque)
+            tile = argb.convertToFormat(QImage::Format_RGB32);
+    }
+    tiles.insert(tiles.begin(), { key, tile });
+    if (tiles.size() > 4)
+        tiles.pop_back();
+    return tile;
+}
+
 bool fullyTransparent(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    // Alpha is the top byte of an ARGB32 pixel; a row is checked whole (the loop vectorises).
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0)
-                return false;
+        quint32 alpha = 0;
+        for (int x = 0; x < width; ++x)
+            alpha |= line[x] & 0xff000000u;
+        if (alpha != 0)
+            return false;
     }
     return true;
 }
@@ -994,9 +1029,8 @@ void View::paintContent(QPainter& painter, bool presentation)
             painter.fillRect(b, brush);
     };
     if (!m_pattern.isNull()) {
-        QImage tile = m_pattern;
-        const double dpr = tile.devicePixelRatio();
-        tile.setDevicePixelRatio(1);
+        const QImage tile = patternTile(m_pattern);
+        const double dpr = m_pattern.devicePixelRatio();
         QBrush brush(tile);
         QTransform anchor = QTransform::fromTranslate(b.x(), b.y());
         anchor.scale(1 / dpr, 1 / dpr);
