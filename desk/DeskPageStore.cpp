@@ -247,15 +247,8 @@ bool DeskPageStore::commit()
     if (!mainContext)
         return false;
     m_stack.commitDataChanges();
-    if (!mainContext->hasChanges())
-        return true;
-    // A store that refuses the write (read-only) keeps the changes in the context, where every
-    // later fetch would try to write them again and fail for good. They go; the ink is kept.
-    for (ManagedObject* object : mainContext->insertedObjects())
-        mainContext->deleteObject(object);
-    for (ManagedObject* object : mainContext->updatedObjects() + mainContext->deletedObjects())
-        mainContext->refreshObject(object, false);
-    return false;
+    // A store that refuses the write (read-only) keeps the changes in the context.
+    return !mainContext->hasChanges();
 }
 
 bool DeskPageStore::saveImageForPage(
