@@ -13,6 +13,10 @@
 option(INKWARDEN_SHARED "Build the project's libraries as shared libraries" ON)
 if(INKWARDEN_SHARED)
   set(INKWARDEN_LIBRARY_TYPE SHARED)
+  # A program loads every library it names, also one it calls nothing of itself: a library linked
+  # back link-only (see inkwarden_link_later_deps) is needed by another library only. GCC passes
+  # --as-needed outside sanitizer builds, which dropped them.
+  add_link_options(-Wl,--no-as-needed)
 else()
   set(INKWARDEN_LIBRARY_TYPE STATIC)
 endif()
