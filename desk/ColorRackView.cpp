@@ -8,10 +8,12 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewAnimation.h"
 
-ColorRackView::ColorRackView(const QRectF& frame, const QImage& drawerImage, const Layout& layout)
+ColorRackView::ColorRackView(const QRectF& frame, const QImage& drawerImage, const Layout& layout, const Tool& tool)
     : RackView(frame, drawerImage)
     , m_layout(layout)
+    , m_tool(tool)
 {
+    build();
 }
 
 ColorRackView::~ColorRackView() = default;
@@ -29,14 +31,14 @@ void ColorRackView::build()
         QRectF(drawerWidth / 2 - m_layout.pickerLeftOfCentre, kPickerY, m_layout.pickerWidth, kPickerHeight),
         1, m_layout.pickerMaximum);
     m_picker->setDelegate(this);
-    m_picker->setValue(initialPickerValue());
+    m_picker->setValue(m_tool.initialPickerValue());
     drawerImageView()->addSubview(m_picker);
 
     m_preview = std::make_shared<BrushSizeIndicatorView>(
         QRectF(m_layout.previewX, kPreviewY, kPreviewWidth, kPreviewHeight));
-    configurePreview(m_preview.get());
-    m_preview->setBrushColor(colorAt(storedColorIndex()));
-    m_preview->setBrushSize(initialPreviewSize());
+    m_preview->setIndicatorType(m_tool.indicatorType);
+    m_preview->setBrushColor(m_tool.colorAt(m_tool.storedColorIndex()));
+    m_preview->setBrushSize(m_tool.initialPreviewSize());
     drawerImageView()->addSubview(m_preview);
 
     addButtons();
@@ -46,7 +48,7 @@ void ColorRackView::build()
 
 void ColorRackView::addButtons()
 {
-    const int chosen = storedColorIndex();
+    const int chosen = m_tool.storedColorIndex();
     for (int i = 0; i < m_layout.buttonCount; ++i) {
         auto button = addToolButton(
             QString::asprintf(m_layout.buttonImage, i), i + 1, buttonFrame(m_layout, i, i == chosen));
@@ -74,30 +76,35 @@ void ColorRackView::colorSelected(Control* sender)
 {
     const int index = sender->tag() - 1;
     Button* tapped = colorButton(index);
-    Button* previous = colorButton(storedColorIndex());
+    const int previousIndex = m_tool.storedColorIndex();
+    Button* previous = colorButton(previousIndex);
     if (!tapped || tapped == previous)
         return;
-    const QColor color = colorAt(index);
+    const QColor color = m_tool.colorAt(index);
     ViewAnimation::beginAnimations();
     ViewAnimation::setAnimationDuration(kChoiceDuration);
     m_preview->setBrushColor(color);
     m_preview->setNeedsDisplay();
     if (previous)
-        previous->setFrame(buttonFrame(m_layout, storedColorIndex(), false));
+        previous->setFrame(buttonFrame(m_layout, previousIndex, false));
     tapped->setFrame(buttonFrame(m_layout, index, true));
     ViewAnimation::commitAnimations();
     if (previous)
         previous->setUserInteractionEnabled(true);
     tapped->setUserInteractionEnabled(false);
-    storeColorIndex(index);
+    m_tool.storeColorIndex(index);
     reportColor(color);
     closeAfterChoice();
 }
 
+// A width is stored and reported at once; the rack stays open.
 void ColorRackView::pensizePickerValueChanged(PenSizePicker*, int value)
 {
-    widthPicked(value);
+    m_preview->setBrushSize(m_tool.previewSizeForValue(value));
     m_preview->setNeedsDisplay();
+    const float width = m_tool.widthForValue(value);
+    reportWidth(width);
+    m_tool.storeWidth(width);
 }
 
 bool ColorRackView::closesOnTouch(const Touch* touch) const

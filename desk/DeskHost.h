@@ -1,6 +1,7 @@
 #pragma once
 // What the desk asks of the application that shows it: the hand-over values the shelf's closing
-// book reads, dropping the finder's filter of the notebook, and the switch back to the shelf.
+// book reads, dropping the finder's filter of the notebook, the switch back to the shelf and the
+// action sheet that a rotation leaves pointing at the wrong place.
 // The application delegate answers (through the screen it makes); tests record the calls.
 #include <QImage>
 #include <QString>
@@ -16,4 +17,6 @@ public:
     virtual void removeSearchCache(const QString& notebookKey) = 0;
     // Shows the shelf and releases the desk on a later turn.
     virtual void switchToShelf() = 0;
+    // Dismisses the application's visible action sheet (with its cancel index), if any.
+    virtual void dismissVisibleActionSheet() { }
 };

@@ -17,6 +17,8 @@
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "desk/WristProtectionMarkerView.h"
+#include "page_objects/text/TextInputAccessoryView.h"
+#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/Bundle.h"
@@ -63,6 +65,8 @@ DeskViewController::~DeskViewController()
         m_writingView->ink().setDelegate(nullptr);
     if (m_pages)
         m_pages->setDelegate(nullptr);
+    dropRacks();
+    removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.
     m_pages.reset();
@@ -189,7 +193,8 @@ void DeskViewController::applyNotebookModes()
 {
     ApplicationDefaults* defaults = settings();
     const int tool = defaults ? defaults->currentTool().value_or(DeskModePen) : DeskModePen;
-    if (tool != DeskModePen)
+    // Only a plain tool comes back; stickers, photos and regions are transient.
+    if (tool == DeskModeHighlighter || tool == DeskModeEraser || tool == DeskModeText)
         switchMode(tool);
     if (m_shelfItem->readOnly().value_or(false))
         setReadonlyMode();
@@ -209,13 +214,13 @@ void DeskViewController::buildPenHoverDot()
         showCalibrationSuggestionMessage();
 }
 
-// Text, stickers, photos, regions, wrist protection, zoom, the settings and the finder come with
-// their own work; until then their buttons show dimmed and do nothing.
+// Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
+// until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->textButton(), bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
-             bar->wristProtectionButton(), bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+    for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
+             bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
 
@@ -258,8 +263,8 @@ void DeskViewController::loadInvisibleViews()
     getWritingPositionForPage(index);
     if (m_shelfItem->wristProtectionOn().value_or(false))
         m_writingView->ink().setWristProtectionOn(true);
-    // The text layer of the page joins here once the desk's text-layer glue exists.
     m_writingView->ink().putUIImage(m_pages->loadPageAtIndex(index));
+    putTextForPage(index);
     m_deskToolbarView->undoButton()->setEnabled(false);
     m_deskToolbarView->redoButton()->setEnabled(false);
 }
@@ -310,7 +315,9 @@ void DeskViewController::viewWillAppear(bool)
     }
     refreshPageNumbers();
     if (m_returningFromFinder) {
-        // The rotation layout re-applies the orientation here once it exists.
+        // The finder may have been shown in another orientation.
+        animatePreRotation(interfaceOrientation());
+        animatePostRotation();
         m_returningFromFinder = false;
     }
 }
@@ -326,6 +333,7 @@ void DeskViewController::reloadNotebook()
     applyPageSettingsToCurl(index);
     applyPaperToWritingView();
     showPageOnSurface(index, image);
+    showTextOfPage(index);
 }
 
 void DeskViewController::showPageOnSurface(int index, const QImage& image)
@@ -340,6 +348,7 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
 
 void DeskViewController::viewDidAppear(bool)
 {
+    installKeyCommands();
     m_pens->setDelegate(this);
     if (m_pens->isPenConnected())
         m_pens->reloadCalibrationData();
@@ -347,6 +356,7 @@ void DeskViewController::viewDidAppear(bool)
 
 void DeskViewController::viewWillDisappear(bool)
 {
+    removeKeyCommands();
     endOpenPenStroke();
     if (m_pens->delegate() == this)
         m_pens->setDelegate(nullptr);
@@ -393,6 +403,8 @@ void DeskViewController::keyboardWasShown(const QVariantMap& userInfo)
 
 void DeskViewController::keyboardWillHide(const QVariantMap&)
 {
+    if (m_textPlacementView)
+        m_textPlacementView->textInputAccessoryView()->closeAllPopovers();
     if (!m_keyboardShown)
         return;
     m_desktopView->setAccessoryHeight(0);
@@ -425,42 +437,12 @@ void DeskViewController::dismissReadonlyMode()
     m_pageCurlView->setCanTurnPage(!wrist);
 }
 
-// Tool modes: the desk's full mode switching comes with the tool-mode work; until then the
-// three ink tools set the writing surface and the other modes are refused.
-void DeskViewController::switchMode(int32_t mode)
-{
-    if (mode < DeskModePen || mode > DeskModeText)
-        return;
-    // A mode switch never leaves a pen stroke open (it would keep page turning blocked).
-    endOpenPenStroke();
-    if (mode > DeskModeEraser) {
-        qInfo("DeskViewController: tool mode %d is not available yet", int(mode));
-        return;
-    }
-    m_deskMode = mode;
-    m_deskToolbarView->penButton()->setSelected(mode == DeskModePen);
-    m_deskToolbarView->markerButton()->setSelected(mode == DeskModeHighlighter);
-    m_deskToolbarView->eraserButton()->setSelected(mode == DeskModeEraser);
-    if (!m_writingView)
-        return;
-    if (mode == DeskModePen)
-        configureBrush();
-    else
-        m_writingView->ink().setWritingMode(mode == DeskModeHighlighter ? WritingMode::Highlighter : WritingMode::Eraser);
-}
-
-void DeskViewController::normalizeDeskMode()
-{
-    endOpenPenStroke();
-    if (m_deskMode > DeskModeEraser)
-        switchMode(DeskModePen);
-}
-
 bool DeskViewController::saveNotebookState(bool inBackground)
 {
     if (!m_pages)
         return true;
-    // The text layer is finalised here once the desk's text-layer glue exists.
+    if (m_textPlacementView)
+        m_textPlacementView->finalizeTextPlacement();
     return m_pages->saveNotebookState(inBackground);
 }
 
@@ -469,57 +451,11 @@ bool DeskViewController::flushPageSaves()
     return m_pages ? m_pages->flush() : true;
 }
 
-// Toolbar actions.
-void DeskViewController::undoButtonAction()
-{
-    if (m_writingView)
-        m_writingView->ink().undo();
-}
-
-void DeskViewController::redoButtonAction()
-{
-    if (m_writingView)
-        m_writingView->ink().redo();
-}
-
-void DeskViewController::penButtonAction()
-{
-    switchMode(DeskModePen);
-}
-
-void DeskViewController::markerButtonAction()
-{
-    switchMode(DeskModeHighlighter);
-}
-
-void DeskViewController::eraserButtonAction()
-{
-    switchMode(DeskModeEraser);
-}
-
-void DeskViewController::textButtonAction()
-{
-    switchMode(DeskModeText);
-}
-
-void DeskViewController::iconsButtonAction()
-{
-    switchMode(DeskModeStickers);
-}
-
+// Toolbar actions of what comes with later work.
 void DeskViewController::photoButtonAction()
 {
-    switchMode(DeskModePhotoLibrary);
-}
-
-void DeskViewController::copyPasteButtonAction()
-{
-    switchMode(DeskModeClipboard);
-}
-
-void DeskViewController::wristProtectionButtonAction()
-{
-    qInfo("DeskViewController: the wrist-protection switch comes with the tool modes");
+    // The photo picker (which enters modes 4 and 5 with a picked photo) comes with photo placing.
+    qInfo("DeskViewController: photos are not available yet");
 }
 
 void DeskViewController::zoomButtonAction()
@@ -540,11 +476,6 @@ void DeskViewController::finderButtonAction()
 void DeskViewController::quickLookButtonAction(Control*)
 {
     qInfo("DeskViewController: the page list is not available yet");
-}
-
-void DeskViewController::wristProtectionMarkerMoved(float)
-{
-    // Moving the boundary by hand comes with the tool modes.
 }
 
 // Navigator.

@@ -13,20 +13,27 @@
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/DeskToolbarTarget.h"
+#include "desk/EraserRackDelegate.h"
 #include "desk/LeavesViewDelegate.h"
+#include "desk/MarkerRackDelegate.h"
+#include "desk/PenRackDelegate.h"
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "ink/pen/SmartPenDelegate.h"
+#include "page_objects/text/TextPlacementDelegate.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>
 #include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DeskHost;
 class DeskPageStore;
@@ -35,12 +42,20 @@ class DesktopView;
 class ImageView;
 class LeavesView;
 class PageView;
+class QPainter;
+class TextPlacementView;
 class ShelfItem;
 class SmartPenEngine;
 class View;
 class WristProtectionMarkerView;
 class WritingSurfaceView;
 class AuxiliaryPageNavigatorView;
+class EraserRackView;
+class MarkerRackView;
+class PenRackView;
+class PopoverController;
+class QShortcut;
+class RackView;
 
 class DeskViewController : public ViewController,
                            public LeavesViewDelegate,
@@ -50,7 +65,12 @@ class DeskViewController : public ViewController,
                            public AuxiliaryPageNavigatorDelegate,
                            public WristProtectionMarkerDelegate,
                            public SmartMessageDelegate,
-                           public DeskPageStoreDelegate {
+                           public DeskPageStoreDelegate,
+                           public PenRackDelegate,
+                           public MarkerRackDelegate,
+                           public EraserRackDelegate,
+                           public TextPlacementDelegate,
+                           public AlertViewDelegate {
     Q_OBJECT
 public:
     // Desk tool modes (stored as ApplicationDefaults.currentTool).
@@ -70,6 +90,10 @@ public:
     static constexpr float kMarkerOffset = 74;
     static constexpr double kFooterTop = 864, kFooterBottom = 924, kFooterMiddle = 368, kPageWidth = 736;
     static constexpr const char* kHoverDotImage = "gray-dot.png";
+    static constexpr int kFontSizeMessageTag = 99999;
+    static constexpr int kTextHintAlertTag = 999;
+    static constexpr double kFontSizeMessageDuration = 2.0;
+    static constexpr double kFontSizeMessageRise = 100;
 
     // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).
     explicit DeskViewController(SmartPenEngine* pens = nullptr);
@@ -105,12 +129,48 @@ public:
     void dismissReadonlyMode();
     void keyboardWasShown(const QVariantMap& userInfo);
     void keyboardWillHide(const QVariantMap& userInfo);
-    // Rotation comes with its own layout later: the desk stays upright for now.
-    bool shouldAutorotateToInterfaceOrientation(int orientation) const override { return orientation == 1; }
 
-    // --- tool modes (only what the other parts need so far)
+    // --- rotation layout (DeskViewControllerRotation.cpp)
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
+    void willAnimateRotationToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override;
+    void animatePreRotation(int orientation);
+    void animatePostRotation();
+    bool firstTimeAnimation() const { return m_firstTimeAnimation; }
+    int currentInterfaceOrientation() const { return m_currentInterfaceOrientation; }
+    // Popovers the desk shows (the photo picker, the notebook settings, the page list); a visible
+    // one is dismissed and released after a rotation.
+    PopoverController* photosPopover() const { return m_photosPopover.get(); }
+    PopoverController* settingsPopover() const { return m_settingsPopover.get(); }
+    PopoverController* pageListPopover() const { return m_pageListPopover.get(); }
+    void setPhotosPopover(std::shared_ptr<PopoverController> popover) { m_photosPopover = std::move(popover); }
+    void setSettingsPopover(std::shared_ptr<PopoverController> popover) { m_settingsPopover = std::move(popover); }
+    void setPageListPopover(std::shared_ptr<PopoverController> popover) { m_pageListPopover = std::move(popover); }
+
+    // --- tool modes (DeskViewControllerModes.cpp) and racks (DeskViewControllerRacks.cpp)
     int32_t deskMode() const { return m_deskMode; }
     void switchMode(int32_t mode);
+    bool penRackOpen() const { return m_penRackOpen; }
+    bool markerRackOpen() const { return m_markerRackOpen; }
+    bool eraserPickerOpen() const { return m_eraserPickerOpen; }
+    PenRackView* penRackView() const { return m_penRackView.get(); }
+    MarkerRackView* markerRackView() const { return m_markerRackView.get(); }
+    EraserRackView* eraserRackView() const { return m_eraserRackView.get(); }
+    void applyOrientationForPenRack();
+    void applyOrientationForMarkerRack();
+    void applyOrientationForEraserRack();
+    void penColorSelected(const QColor& color) override;
+    void brushWidthChanged(float width) override;
+    void penRackClosed(PenRackView* rack) override;
+    void markerColorSelected(const QColor& color) override;
+    void markerWidthChanged(float width) override;
+    void markerRackClosed(MarkerRackView* rack) override;
+    void eraserSizeSelected(float size) override;
+    void eraserRackClosed(EraserRackView* rack) override;
+
+    // --- keyboard shortcuts (DeskViewControllerKeys.cpp): P pen, H highlighter, E eraser,
+    // Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo. Answers whether the key was used.
+    bool performKeyCommand(int key, Qt::KeyboardModifiers modifiers);
 
     // --- page model (forwarded to the page store)
     DeskPageStore* pageStore() const { return m_pages.get(); }
@@ -180,6 +240,30 @@ public:
     void wristProtectionMarkerMoved(float position) override;
     void smartMessageDismissed(SmartMessageView* messageView) override;
 
+    // --- text: the text layer of text mode and the page's text in every picture of it
+    TextPlacementView* textPlacementView() const { return m_textPlacementView.get(); }
+    // The writing surface draws page `index`'s text over the ink, or none without text.
+    void putTextForPage(int index);
+    // The page's text boxes as a transparent image of the writing area; null without text.
+    QImage getUIImageForTextLayer(int index);
+    // The page image with the page's text over it (the very image given when it has none).
+    QImage composeTextLayerOverPageImage(int index, const QImage& pageImage);
+    // The page's thumbnail, by the one rule every stored thumbnail follows (text or none).
+    QImage composeTextLayerOverPageForThumbnail(int index, const QImage& pageImage);
+    // Draws the page's text into the painter (origin at the writing area's top left, in points).
+    void renderTextLayerInCurrentContext(int index, QPainter& painter);
+    void showTextFunctionHintIfNeeded();
+    void alertViewDidDismissWithButtonIndex(AlertView* alertView, int buttonIndex) override;
+
+    // --- TextPlacementDelegate
+    void textPlacementViewRequestsScroll(double delta) override;
+    void textPlacementViewRequestsRectToVisibile(const QRectF& rect) override;
+    TextEntry* textPlacementCreateNewTextEntry() override;
+    void textPlacementTextEntryChanged() override;
+    void textPlacementTextEntriesReplaced() override;
+    double textPlacementGetOptimalFontSizeForCurrentPage(const QString& fontName) override;
+    void textPlacementFontSizeSetToOptimal(double size) override;
+
     // --- DeskPageStoreDelegate
     int deskPageStoreCurrentPageIndex() override;
     bool deskPageStoreIsDirty() override;
@@ -188,6 +272,7 @@ public:
     PageWritingPositions deskPageStoreWritingPositions() override;
     QString deskPageStoreLastAppliedTheme() override;
     void deskPageStoreSaveFailed(int index, const QString& message) override;
+    QImage deskPageStoreTextLayerImage(int index) override;
 
     // --- the views, for the other desk parts and tests
     DesktopView* desktopView() const { return m_desktopView.get(); }
@@ -233,11 +318,50 @@ private:
     void startBackwardTurn(int from, int to);
     void showPageMessage(const QString& key);
     void dressOffScreenPage(const QImage& image, int pageIndex);
+    // Text.
+    void beginTextMode();
+    void endTextMode();
+    // The surface draws page `index`'s text, and the layer of text mode (when there is one)
+    // shows its boxes.
+    void showTextOfPage(int index);
+    // After a rotation: new boxes take the surface's orientation; the keyboard and its popovers go.
+    void orientTextLayer();
+    void dismissTextKeyboard();
     // Pen.
     void sendPenVertex(QPointF rootPoint, VertexType type);
     bool penTapTurnsPage(QPointF surfacePoint);
     void endOpenPenStroke();
     View* zoomWritingView() const { return nullptr; } // the zoom panel comes with zoom mode
+    // Modes.
+    void leaveMode(int32_t mode);
+    void enterMode(int32_t mode);
+    // The active tool's button tapped again; false when the switch ends there.
+    bool retapMode(int32_t mode);
+    void finishModeSwitch();
+    void enterInkTool(int32_t mode);
+    void storeCurrentTool(int32_t mode);
+    // Widths reach the surface as whole points, truncated toward zero.
+    static uint32_t wholePoints(double width);
+    // Racks.
+    void openRackForMode(int32_t mode);
+    void insertRack(const std::shared_ptr<RackView>& rack);
+    void applyOrientationForRack(RackView* rack);
+    // Racks still closing report to nobody once the desk is gone.
+    void dropRacks();
+    // Rotation.
+    struct InvertedDecision {
+        bool inverted;
+        bool fromTurn; // decided by the turn itself (stored afterwards), not read from the notebook
+    };
+    InvertedDecision invertedDecision(int orientation) const;
+    void preRotationUpright(int orientation);
+    void preRotationTurned(int orientation);
+    void layoutControlsForOrientation(int orientation);
+    void setControlsAlpha(double alpha);
+    void dismissWhatHangsOnGeometry();
+    // Keys.
+    void installKeyCommands();
+    void removeKeyCommands();
 
     ShelfItem* m_shelfItem = nullptr;
     DeskHost* m_host = nullptr;
@@ -246,6 +370,11 @@ private:
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;
+    bool m_penRackOpen = false;
+    bool m_markerRackOpen = false;
+    bool m_eraserPickerOpen = false;
+    bool m_firstTimeAnimation = true;
+    int m_currentInterfaceOrientation = 0;
     bool m_alwaysInPortrait = false;
     bool m_cacheNextPreviousPages = false;
     bool m_viewLoaded = false;
@@ -271,6 +400,14 @@ private:
     std::shared_ptr<WritingSurfaceView> m_writingView;
     std::shared_ptr<WristProtectionMarkerView> m_wristProtectionMarker;
     std::shared_ptr<ImageView> m_smartPenHoverIndicator;
+    std::shared_ptr<TextPlacementView> m_textPlacementView;
+    std::shared_ptr<PenRackView> m_penRackView;
+    std::shared_ptr<MarkerRackView> m_markerRackView;
+    std::shared_ptr<EraserRackView> m_eraserRackView;
+    std::shared_ptr<PopoverController> m_photosPopover;
+    std::shared_ptr<PopoverController> m_settingsPopover;
+    std::shared_ptr<PopoverController> m_pageListPopover;
+    std::vector<QPointer<QShortcut>> m_keyCommands;
 
     NotificationCenter::Registration m_keyboardShowObserver;
     NotificationCenter::Registration m_keyboardHideObserver;

@@ -9,6 +9,7 @@
 #include "desk/DesktopView.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
+#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/StringFormat.h"
@@ -51,11 +52,10 @@ void DeskViewController::addPageIfNeeded()
 // A picture of a whole page (paper, ink, footer) for the curl.
 QImage DeskViewController::getPageSnapshot(const QImage& image, int pageIndex)
 {
-    dressOffScreenPage(image, pageIndex);
+    dressOffScreenPage(composeTextLayerOverPageImage(pageIndex, image), pageIndex);
     const QImage snapshot = m_offScreenPageView->renderToImage(Screen::mainScale());
     m_offScreenPageView->drawingImageView()->setImage(QImage());
     m_offScreenPageView->smartPenIndicator()->setHidden(true);
-    // The page's text boxes are drawn over it here once the desk's text-layer glue exists.
     return snapshot;
 }
 
@@ -77,6 +77,11 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
     m_coverContainerView->bringSubviewToFront(m_pageCurlView.get());
     // A pen stroke cannot stay open across a turn (the page it writes on goes away).
     endOpenPenStroke();
+    // The boxes save first, so that the page left is stored and pictured with its text.
+    if (m_textPlacementView) {
+        m_textPlacementView->finalizeTextPlacement();
+        m_textPlacementView->setHidden(true);
+    }
     if (from < to)
         startForwardTurn(from, to);
     else
@@ -92,7 +97,7 @@ void DeskViewController::startForwardTurn(int from, int to)
     const QImage next = m_pages->beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(m_pages->currentPageImage(), to - 1));
     m_pageCurlView->applyTheme(getThemeForPage(to - 1));
-    m_onScreenPageView->drawingImageView()->setImage(next);
+    m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(to, next));
     m_onScreenPageView->pageNumberLabel()->setText(
         StringFormat::format(localized("NofN"), to + 1, int(m_pageCurlView->numberOfPages())));
     m_onScreenPageView->setDate(getCreationDateForPage(to));
@@ -104,7 +109,7 @@ void DeskViewController::startBackwardTurn(int from, int to)
     const QImage previous = m_pages->beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(previous, to));
     m_pageCurlView->applyTheme(getThemeForPage(to));
-    m_onScreenPageView->drawingImageView()->setImage(m_pages->currentPageImage());
+    m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(from, m_pages->currentPageImage()));
 }
 
 // The turn ended on `pageIndex`: the surface takes the new page and comes back.
@@ -121,8 +126,11 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
     if (m_paperThemeChangedWithPastPageTurn)
         applyPaperToWritingView();
     showPageOnSurface(n, image);
+    showTextOfPage(n);
     if (m_writingView)
         m_writingView->setHidden(false);
+    if (m_textPlacementView)
+        m_textPlacementView->setHidden(false);
     if (m_alwaysInPortrait)
         m_desktopView->scrollRectToVisible(QRectF());
     m_onScreenPageView->setDate(getCreationDateForPage(n));

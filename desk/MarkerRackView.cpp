@@ -3,7 +3,6 @@
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/themes/ShelfThemes.h"
-#include "desk/BrushSizeIndicatorView.h"
 #include "desk/InkPalette.h"
 
 namespace {
@@ -19,6 +18,24 @@ float storedHighlighterSize()
     return defaults ? defaults->currentHighlighterSize().value_or(0) : 0;
 }
 
+int storedColorIndex()
+{
+    ApplicationDefaults* defaults = settings();
+    return InkPalette::highlighterColorIndex(defaults ? defaults->currentHighlighterColor() : std::nullopt);
+}
+
+void storeColorIndex(int index)
+{
+    if (ApplicationDefaults* defaults = settings())
+        defaults->setCurrentHighlighterColor(index);
+}
+
+void storeWidth(float width)
+{
+    if (ApplicationDefaults* defaults = settings())
+        defaults->setCurrentHighlighterSize(width);
+}
+
 constexpr float kSmallestPreview = 3;
 constexpr int kWidthStep = 5;
 
@@ -27,46 +44,28 @@ constexpr int kWidthStep = 5;
 const ColorRackView::Layout MarkerRackView::kLayout { InkPalette::kHighlighterColorCount, 37, 48, 162,
     "%d-marker.png", "shadowfill-marker.png", 6, 100, 250, 10, 40, "drawer-shadow-marker.png", 31, 396 };
 
+// The picker counts in steps of 5 points; the preview's box is the width itself, at least 3.
+const ColorRackView::Tool MarkerRackView::kTool {
+    storedColorIndex,
+    storeColorIndex,
+    [](int index) { return InkPalette::highlighterColor(index); },
+    [] { return int(storedHighlighterSize()) / kWidthStep; },
+    [] {
+        const float size = storedHighlighterSize();
+        return size < kSmallestPreview ? kSmallestPreview : size;
+    },
+    [](int value) { return float(value * kWidthStep); },
+    [](int value) { return float(value * kWidthStep); },
+    storeWidth,
+    1,
+};
+
 MarkerRackView::MarkerRackView(const QRectF& frame)
-    : ColorRackView(frame, ShelfThemes::sharedShelfThemes().markerRackImage(), kLayout)
+    : RackDelegating(frame, ShelfThemes::sharedShelfThemes().markerRackImage(), kLayout, kTool)
 {
-    build();
 }
 
 MarkerRackView::~MarkerRackView() = default;
-
-int MarkerRackView::storedColorIndex() const
-{
-    ApplicationDefaults* defaults = settings();
-    return InkPalette::highlighterColorIndex(defaults ? defaults->currentHighlighterColor() : std::nullopt);
-}
-
-QColor MarkerRackView::colorAt(int index) const
-{
-    return InkPalette::highlighterColor(index);
-}
-
-int MarkerRackView::initialPickerValue() const
-{
-    return int(storedHighlighterSize()) / kWidthStep;
-}
-
-float MarkerRackView::initialPreviewSize() const
-{
-    const float size = storedHighlighterSize();
-    return size < kSmallestPreview ? kSmallestPreview : size;
-}
-
-void MarkerRackView::configurePreview(BrushSizeIndicatorView* preview)
-{
-    preview->setIndicatorType(1);
-}
-
-void MarkerRackView::storeColorIndex(int index)
-{
-    if (ApplicationDefaults* defaults = settings())
-        defaults->setCurrentHighlighterColor(index);
-}
 
 void MarkerRackView::reportColor(const QColor& color)
 {
@@ -74,14 +73,10 @@ void MarkerRackView::reportColor(const QColor& color)
         d->markerColorSelected(color);
 }
 
-void MarkerRackView::widthPicked(int value)
+void MarkerRackView::reportWidth(float width)
 {
-    const float width = float(value * kWidthStep);
-    brushSizeIndicatorView()->setBrushSize(width);
     if (MarkerRackDelegate* d = delegate())
         d->markerWidthChanged(width);
-    if (ApplicationDefaults* defaults = settings())
-        defaults->setCurrentHighlighterSize(width);
 }
 
 void MarkerRackView::reportClosed()

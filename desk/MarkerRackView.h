@@ -4,19 +4,16 @@
 // half a second later.
 #include "desk/ColorRackView.h"
 #include "desk/MarkerRackDelegate.h"
-#include "platform/foundation/DelegatePointer.h"
 
-class MarkerRackView : public ColorRackView {
+class MarkerRackView : public RackDelegating<MarkerRackDelegate> {
     Q_OBJECT
 public:
     static const Layout kLayout;
+    static const Tool kTool;
 
     explicit MarkerRackView(const QRectF& frame);
     ~MarkerRackView() override;
 
-    // Not owned.
-    MarkerRackDelegate* delegate() const { return m_delegate.get(); }
-    void setDelegate(MarkerRackDelegate* delegate) { m_delegate = delegate; }
     ImageView* markerRackImageView() const { return drawerImageView(); }
     Button* markerButton(int index) const { return colorButton(index); }
 
@@ -25,16 +22,7 @@ public:
     void markerSelected(Control* sender) { colorSelected(sender); }
 
 protected:
-    int storedColorIndex() const override;
-    QColor colorAt(int index) const override;
-    int initialPickerValue() const override;
-    float initialPreviewSize() const override;
-    void storeColorIndex(int index) override;
     void reportColor(const QColor& color) override;
-    void widthPicked(int value) override;
+    void reportWidth(float width) override;
     void reportClosed() override;
-    void configurePreview(BrushSizeIndicatorView* preview) override;
-
-private:
-    DelegatePointer<MarkerRackDelegate> m_delegate;
 };

@@ -3,7 +3,6 @@
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/themes/ShelfThemes.h"
-#include "desk/BrushSizeIndicatorView.h"
 #include "desk/InkPalette.h"
 
 namespace {
@@ -19,45 +18,48 @@ float storedPenSize()
     return defaults ? defaults->currentPenSize().value_or(0) : 0;
 }
 
-} // namespace
-
-const ColorRackView::Layout PenRackView::kLayout { InkPalette::kPenColorCount, 35, 40, 167, "%d-pen.png",
-    "shadowfill-pen.png", 4, 250, 500, 21, 45, "drawer-shadow-pens.png", 31, 688 };
-
-PenRackView::PenRackView(const QRectF& frame)
-    : ColorRackView(frame, ShelfThemes::sharedShelfThemes().penRackImage(), kLayout)
-{
-    build();
-}
-
-PenRackView::~PenRackView() = default;
-
-int PenRackView::storedColorIndex() const
+int storedColorIndex()
 {
     ApplicationDefaults* defaults = settings();
     return InkPalette::penColorIndex(defaults ? defaults->currentPenColor() : std::nullopt);
 }
 
-QColor PenRackView::colorAt(int index) const
-{
-    return InkPalette::penColor(index);
-}
-
-int PenRackView::initialPickerValue() const
-{
-    return int(storedPenSize()) - 1;
-}
-
-float PenRackView::initialPreviewSize() const
-{
-    return storedPenSize() + 2;
-}
-
-void PenRackView::storeColorIndex(int index)
+void storeColorIndex(int index)
 {
     if (ApplicationDefaults* defaults = settings())
         defaults->setCurrentPenColor(index);
 }
+
+void storeWidth(float width)
+{
+    if (ApplicationDefaults* defaults = settings())
+        defaults->setCurrentPenSize(width);
+}
+
+} // namespace
+
+const ColorRackView::Layout PenRackView::kLayout { InkPalette::kPenColorCount, 35, 40, 167, "%d-pen.png",
+    "shadowfill-pen.png", 4, 250, 500, 21, 45, "drawer-shadow-pens.png", 31, 688 };
+
+// The picker shows the width less 1; the preview circle's box is the width plus 2.
+const ColorRackView::Tool PenRackView::kTool {
+    storedColorIndex,
+    storeColorIndex,
+    [](int index) { return InkPalette::penColor(index); },
+    [] { return int(storedPenSize()) - 1; },
+    [] { return storedPenSize() + 2; },
+    [](int value) { return float(value + 1); },
+    [](int value) { return float(value + 3); },
+    storeWidth,
+    0,
+};
+
+PenRackView::PenRackView(const QRectF& frame)
+    : RackDelegating(frame, ShelfThemes::sharedShelfThemes().penRackImage(), kLayout, kTool)
+{
+}
+
+PenRackView::~PenRackView() = default;
 
 void PenRackView::reportColor(const QColor& color)
 {
@@ -65,13 +67,10 @@ void PenRackView::reportColor(const QColor& color)
         d->penColorSelected(color);
 }
 
-void PenRackView::widthPicked(int value)
+void PenRackView::reportWidth(float width)
 {
-    brushSizeIndicatorView()->setBrushSize(float(value + 3));
     if (PenRackDelegate* d = delegate())
-        d->brushWidthChanged(float(value + 1));
-    if (ApplicationDefaults* defaults = settings())
-        defaults->setCurrentPenSize(float(value + 1));
+        d->brushWidthChanged(width);
 }
 
 void PenRackView::reportClosed()

@@ -13,6 +13,8 @@
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -25,8 +27,15 @@
 #include "platform/ui/View.h"
 #include "shelf/AddNotebookView.h"
 #include "shelf/BookOpenAnimationView.h"
+#include "shelf/GroupSettingsViewController.h"
+#include "shelf/NotebookDeletion.h"
 #include "shelf/PINController.h"
+#include "shelf/PINKeypadMaker.h"
+#include "shelf/PasswordSettingViewController.h"
 #include "shelf/ShelfAppDelegate.h"
+#include "shelf/ShelfAutoscroller.h"
+#include "shelf/ShelfDragLayout.h"
+#include "shelf/ShelfGrouping.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
 #include "shelf/ShelfScrollView.h"
@@ -68,9 +77,11 @@ InkwardenViewController::~InkwardenViewController()
         m_pinPopover->setDelegate(nullptr);
         m_pinPopover->dismissPopoverAnimated(false);
     }
-    if (m_settingsPopover) {
-        m_settingsPopover->setDelegate(nullptr);
-        m_settingsPopover->dismissPopoverAnimated(false);
+    for (PopoverController* popover : { m_settingsPopover.get(), m_groupSettingsPopover.get(), m_passwordSettingPopover.get() }) {
+        if (popover) {
+            popover->setDelegate(nullptr);
+            popover->dismissPopoverAnimated(false);
+        }
     }
     if (AddNotebookView* sheet = notebookSheet())
         sheet->setDelegate(nullptr);
@@ -212,9 +223,7 @@ void InkwardenViewController::loadShelfItems()
     if (!store() || !m_shelfScrollView)
         return;
     for (ShelfItem* item : level().itemsMatching(searchText())) {
-        auto tile = std::make_shared<ShelfItemView>(QRectF(0, 0, ShelfGrid::kTileWidth, ShelfGrid::kTileHeight), item);
-        tile->setDelegate(this);
-        tile->setAppDelegate(m_appDelegate);
+        auto tile = makeTile(item, QRectF(0, 0, ShelfGrid::kTileWidth, ShelfGrid::kTileHeight));
         m_shelfItems.push_back(tile);
         m_shelfScrollView->addSubview(tile);
     }
@@ -382,7 +391,11 @@ AddNotebookView* InkwardenViewController::notebookSheet()
 
 void InkwardenViewController::shelfItemEditSelected(ShelfItemView* tile)
 {
-    presentNotebookSheet(tile->shelfItemManagedObject());
+    const int type = tile->shelfItemManagedObject()->type().value_or(0);
+    if (type == 2)
+        presentGroupSettings(tile);
+    else if (type == 0)
+        presentNotebookSheet(tile->shelfItemManagedObject());
 }
 
 void InkwardenViewController::removeNotebookSheet(AddNotebookView* sheet)
@@ -454,7 +467,7 @@ void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
 // Rotation.
 bool InkwardenViewController::shouldAutorotateToInterfaceOrientation(int) const
 {
-    return true;
+    return !(m_groupSettingsPopover && m_groupSettingsPopover->isPopoverVisible());
 }
 
 void InkwardenViewController::willAnimateRotationToInterfaceOrientation(int orientation, double)
@@ -477,6 +490,7 @@ void InkwardenViewController::didRotateFromInterfaceOrientation(int)
     if (m_appDelegate)
         m_appDelegate->dismissVisibleActionSheet();
     dismissPinPopover();
+    dismissPasswordSettingPopover();
     dismissSettingsPopover();
     if (AddNotebookView* sheet = notebookSheet())
         sheet->dismissPopovers();
@@ -557,6 +571,10 @@ void InkwardenViewController::popoverControllerDidDismissPopover(PopoverControll
         m_pinPopover.reset();
     if (popover == m_settingsPopover.get())
         m_settingsPopover.reset();
+    if (popover == m_groupSettingsPopover.get())
+        m_groupSettingsPopover.reset();
+    if (popover == m_passwordSettingPopover.get())
+        m_passwordSettingPopover.reset();
 }
 
 void InkwardenViewController::pinVerified(PINController* controller)
@@ -731,4 +749,304 @@ void InkwardenViewController::bookCloseAnimationComplete()
 {
     enableToolbarButtons();
     m_bookOpenAnimationView.reset(); // it leaves its superview itself
+}
+
+// Tiles.
+std::shared_ptr<ShelfItemView> InkwardenViewController::makeTile(ShelfItem* item, const QRectF& frame)
+{
+    auto tile = std::make_shared<ShelfItemView>(frame, item);
+    tile->setDelegate(this);
+    tile->setAppDelegate(m_appDelegate);
+    return tile;
+}
+
+int InkwardenViewController::indexOfTile(const ShelfItemView* tile) const
+{
+    for (size_t i = 0; i < m_shelfItems.size(); ++i) {
+        if (m_shelfItems[i].get() == tile)
+            return int(i);
+    }
+    return -1;
+}
+
+void InkwardenViewController::removeTile(ShelfItemView* tile)
+{
+    const int index = indexOfTile(tile);
+    if (index < 0)
+        return;
+    const std::shared_ptr<ShelfItemView> keep = m_shelfItems[size_t(index)];
+    keep->setDelegate(nullptr);
+    keep->removeFromSuperview();
+    m_shelfItems.erase(m_shelfItems.begin() + index);
+}
+
+// Dragging.
+ShelfAutoscroller& InkwardenViewController::autoscroller()
+{
+    if (!m_autoscroller)
+        m_autoscroller = std::make_unique<ShelfAutoscroller>(Guard(this), nullptr);
+    m_autoscroller->setScrollView(m_shelfScrollView.get());
+    return *m_autoscroller;
+}
+
+ShelfItemView* InkwardenViewController::groupingModeTarget() const
+{
+    return dynamic_cast<ShelfItemView*>(m_groupingModeTarget.lock().get());
+}
+
+void InkwardenViewController::shelfItemStartedTracking(ShelfItemView* tile)
+{
+    if (m_shelfScrollView)
+        m_shelfScrollView->bringSubviewToFront(tile);
+}
+
+int InkwardenViewController::newPositionEstimateForShelfItem(ShelfItemView* tile) const
+{
+    return ShelfDragLayout::newPositionEstimate(tile->frame(), tile->home(), int(m_shelfItems.size()), grid());
+}
+
+void InkwardenViewController::shelfItemMoved(ShelfItemView* tile)
+{
+    autoscroller().maybeAutoscrollForThumb(tile);
+    const int index = indexOfTile(tile);
+    if (!m_shelfScrollView || index < 0 || !tile->frame().intersects(m_shelfScrollView->bounds()))
+        return;
+    m_groupingMode = false;
+    QList<QRectF> frames;
+    for (const auto& each : m_shelfItems)
+        frames << each->frame();
+    const bool groupingAllowed = !m_parentShelfItem && tile->shelfItemManagedObject()->type().value_or(0) != 2;
+    const ShelfDragLayout::Decision decision
+        = ShelfDragLayout::walk(frames, index, newPositionEstimateForShelfItem(tile), groupingAllowed);
+    for (int passed : decision.passed)
+        m_shelfItems[size_t(passed)]->hideGroupingMode();
+    if (decision.kind == ShelfDragLayout::Decision::Reorder) {
+        const std::shared_ptr<ShelfItemView> dragged = m_shelfItems[size_t(index)];
+        m_shelfItems.erase(m_shelfItems.begin() + index);
+        m_shelfItems.insert(m_shelfItems.begin() + decision.index, dragged);
+    } else if (decision.kind == ShelfDragLayout::Decision::Grouping) {
+        ShelfItemView* target = m_shelfItems[size_t(decision.index)].get();
+        tile->makeSmallerSize();
+        target->showGroupingMode();
+        m_groupingMode = true;
+        m_groupingModeTarget = target->shared_from_this();
+    }
+    if (!m_groupingMode) {
+        tile->makeBiggerSize();
+        if (ShelfItemView* target = groupingModeTarget())
+            target->hideGroupingMode();
+    }
+    if (decision.kind == ShelfDragLayout::Decision::Reorder)
+        repositionShelfItems(true);
+}
+
+void InkwardenViewController::shelfItemStoppedTracking(ShelfItemView* tile)
+{
+    ShelfItemView* target = groupingModeTarget();
+    if (m_groupingMode && target && target != tile && indexOfTile(target) >= 0 && indexOfTile(tile) >= 0)
+        dropOntoGroupingTarget(tile, target);
+    m_groupingMode = false;
+    m_groupingModeTarget.reset();
+    RunLoop::main().performAfterDelay(this, 0, [this] { saveShelfItemPositions(); }, "saveShelfItemPositions");
+    autoscroller().stop();
+}
+
+void InkwardenViewController::dropOntoGroupingTarget(ShelfItemView* tile, ShelfItemView* target)
+{
+    ShelfGrouping grouping(*store());
+    ShelfItem* targetItem = target->shelfItemManagedObject();
+    ShelfItem* dragged = tile->shelfItemManagedObject();
+    if (targetItem->type().value_or(0) == 2) {
+        if (!ShelfGrouping::groupAcceptsDrop(targetItem)) {
+            showRefusal("GroupMaxLimitError");
+            target->hideGroupingMode();
+            return;
+        }
+        grouping.addToGroup(targetItem, dragged);
+        target->hideGroupingMode();
+        target->applySettings();
+        removeTile(tile);
+    } else {
+        ShelfItem* group = grouping.makeGroup(targetItem, dragged, RunLoop::main().now());
+        auto groupTile = makeTile(group, target->frame());
+        m_shelfItems.insert(m_shelfItems.begin() + indexOfTile(target), groupTile);
+        m_shelfScrollView->addSubview(groupTile);
+        removeTile(target);
+        removeTile(tile);
+    }
+    repositionShelfItems(true);
+}
+
+void InkwardenViewController::saveShelfItemPositions()
+{
+    if (!store())
+        return;
+    QList<ShelfItem*> shown;
+    for (const auto& tile : m_shelfItems)
+        shown << tile->shelfItemManagedObject();
+    level().renumberKeepingShownOrder(shown);
+    commit();
+}
+
+void InkwardenViewController::saveShelfItemPositions(ShelfItem* group)
+{
+    if (!store())
+        return;
+    ShelfLevel::renumber(ShelfLevel(*store(), group).allItems());
+    commit();
+}
+
+// Edit actions.
+void InkwardenViewController::presentGroupSettings(ShelfItemView* tile)
+{
+    dismissGroupSettingsPopover();
+    auto settings = std::make_shared<GroupSettingsViewController>(TableViewStyle::Grouped);
+    settings->setDelegate(this);
+    std::shared_ptr<View> shared = tile->shared_from_this();
+    settings->setShelfItemView(std::shared_ptr<ShelfItemTile>(shared, static_cast<ShelfItemTile*>(tile)));
+    m_groupSettingsPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(settings));
+    m_groupSettingsPopover->setDelegate(this);
+    tile->applyButtonSettings();
+    const QRectF from = tile->editButton() ? tile->editButton()->frame() : tile->shelfItemImage()->frame();
+    m_groupSettingsPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
+}
+
+void InkwardenViewController::groupSettingsRepositionPopover(GroupSettingsViewController* settings)
+{
+    auto* tile = settings ? dynamic_cast<ShelfItemView*>(settings->shelfItemView().get()) : nullptr;
+    if (!m_groupSettingsPopover || !tile)
+        return;
+    const QRectF from = tile->editButton() ? tile->editButton()->frame() : tile->shelfItemImage()->frame();
+    m_groupSettingsPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
+}
+
+void InkwardenViewController::groupSettingsDismissPopover(GroupSettingsViewController*)
+{
+    dismissGroupSettingsPopover();
+}
+
+// The settings inside the popover may be the caller: the popover goes at the end of the turn.
+void InkwardenViewController::releaseAtEndOfTurn(std::unique_ptr<PopoverController> popover)
+{
+    popover->setDelegate(nullptr);
+    popover->dismissPopoverAnimated(true);
+    std::shared_ptr<PopoverController> keep(std::move(popover));
+    RunLoop::main().performAfterDelay(Guard(), 0, [keep] { }, "releaseDismissedPopover");
+}
+
+void InkwardenViewController::dismissGroupSettingsPopover()
+{
+    if (m_groupSettingsPopover)
+        releaseAtEndOfTurn(std::move(m_groupSettingsPopover));
+}
+
+void InkwardenViewController::shelfItemPasscodeSelected(ShelfItemView* tile)
+{
+    dismissPasswordSettingPopover();
+    auto settings = std::make_shared<PasswordSettingViewController>(TableViewStyle::Grouped);
+    settings->setDelegate(this);
+    settings->setKeypadMaker(&PINKeypadMaker::makeKeypad);
+    std::shared_ptr<View> shared = tile->shared_from_this();
+    settings->setShelfItemView(std::shared_ptr<ShelfItemTile>(shared, static_cast<ShelfItemTile*>(tile)));
+    m_passwordSettingPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(settings));
+    m_passwordSettingPopover->setDelegate(this);
+    const QRectF from = tile->passButton() ? tile->passButton()->frame() : tile->shelfItemImage()->frame();
+    m_passwordSettingPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
+}
+
+void InkwardenViewController::passwordSettingDismissPopover(PasswordSettingViewController*)
+{
+    dismissPasswordSettingPopover();
+}
+
+void InkwardenViewController::dismissPasswordSettingPopover()
+{
+    if (m_passwordSettingPopover)
+        releaseAtEndOfTurn(std::move(m_passwordSettingPopover));
+}
+
+void InkwardenViewController::shelfItemDeleteSelected(ShelfItemView* tile)
+{
+    if (tile->shelfItemManagedObject()->type().value_or(0) != 0)
+        return;
+    auto message = std::make_shared<SmartMessageView>(view()->bounds(), QStringLiteral("Deleting..."), SmartMessageView::SpinnerStyle);
+    message->setTag(kDeletionMessageTag);
+    view()->setUserInteractionEnabled(false);
+    view()->addSubview(message);
+    // The message shows before the work starts.
+    std::shared_ptr<View> keep = tile->shared_from_this();
+    RunLoop::main().performAfterDelay(this, 0, [this, keep] { delayedDeleteNotebook(static_cast<ShelfItemView*>(keep.get())); },
+        "delayedDeleteNotebook");
+}
+
+void InkwardenViewController::delayedDeleteNotebook(ShelfItemView* tile)
+{
+    Application* application = Application::instance();
+    if (application)
+        application->setIdleTimerDisabled(true);
+    const NotebookDeletion::Result result = store()
+        ? NotebookDeletion::deleteNotebook(*store(), tile->shelfItemManagedObject())
+        : NotebookDeletion::Result();
+    if (application)
+        application->setIdleTimerDisabled(false);
+    auto* message = dynamic_cast<SmartMessageView*>(view()->viewWithTag(kDeletionMessageTag));
+    if (!result.deleted) {
+        if (message)
+            message->delayedDismiss();
+        showDeletionFailed();
+        return;
+    }
+    if (result.groupDeleted) {
+        m_parentShelfItem = nullptr;
+        setActiveParentShelfItem(nullptr);
+    }
+    removeTile(tile);
+    saveShelfItemPositions();
+    repositionShelfItems(true);
+    loadShelfItems();
+    if (message)
+        message->dismissAfterInterval(float(kDeletionMessageSeconds), this);
+}
+
+void InkwardenViewController::showDeletionFailed()
+{
+    showRefusal("NotebookNotDeleted");
+}
+
+void InkwardenViewController::shelfItemMoveToMainShelfSelected(ShelfItemView* tile)
+{
+    if (!store())
+        return;
+    if (ShelfGrouping(*store()).moveToMainShelf(tile->shelfItemManagedObject())) {
+        m_parentShelfItem = nullptr;
+        setActiveParentShelfItem(nullptr);
+    }
+    loadShelfItems();
+    saveShelfItemPositions();
+    repositionShelfItems(true);
+}
+
+void InkwardenViewController::groupSettingsUngroupRequestedForGroup(GroupSettingsViewController*, ShelfItemTile* group)
+{
+    dismissGroupSettingsPopover();
+    auto* tile = dynamic_cast<ShelfItemView*>(group);
+    if (!store() || !tile || indexOfTile(tile) < 0)
+        return;
+    ShelfGrouping grouping(*store());
+    ShelfItem* item = tile->shelfItemManagedObject();
+    if (!grouping.ungroupFits(item)) {
+        showRefusal("GroupMaxLimitErrorForUngroup");
+        return;
+    }
+    const std::shared_ptr<View> keep = tile->shared_from_this();
+    const QList<ShelfItem*> children = grouping.ungroup(item);
+    const int at = indexOfTile(tile);
+    for (int i = 0; i < children.size(); ++i) {
+        auto child = makeTile(children[i], tile->frame());
+        m_shelfItems.insert(m_shelfItems.begin() + at + i, child);
+        m_shelfScrollView->addSubview(child);
+    }
+    removeTile(tile);
+    saveShelfItemPositions();
+    repositionShelfItems(true);
 }

@@ -9,7 +9,9 @@
 #include "platform/ui/ViewController.h"
 #include "shelf/AddNotebookViewDelegate.h"
 #include "shelf/BookOpenAnimationViewDelegate.h"
+#include "shelf/GroupSettingsViewControllerDelegate.h"
 #include "shelf/PINControllerDelegate.h"
+#include "shelf/PasswordSettingViewControllerDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemViewDelegate.h"
 #include "shelf/ShelfSettingsViewControllerDelegate.h"
@@ -26,6 +28,7 @@ class ImageView;
 class LabeledButton;
 class PopoverController;
 class ShelfAppDelegate;
+class ShelfAutoscroller;
 class ShelfItem;
 class ShelfItemView;
 class ShelfLevel;
@@ -40,11 +43,15 @@ class InkwardenViewController : public ViewController,
                                 public BookOpenAnimationViewDelegate,
                                 public PopoverControllerDelegate,
                                 public AddNotebookViewDelegate,
-                                public ShelfSettingsViewControllerDelegate {
+                                public ShelfSettingsViewControllerDelegate,
+                                public GroupSettingsViewControllerDelegate,
+                                public PasswordSettingViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kMaxItemsOnLevel = 100;
     static constexpr int kNotebookSheetTag = 786;
+    static constexpr int kDeletionMessageTag = 999;
+    static constexpr double kDeletionMessageSeconds = 0.5;
     static constexpr double kRefusalSeconds = 2.0;
     static constexpr double kHiddenSearchOffset = 44;
 
@@ -121,6 +128,34 @@ public:
 
     void smartMessageDismissed(SmartMessageView* messageView) override;
 
+    // Dragging tiles: the others move out of the way, holding one over another on the main shelf
+    // offers a group, the shelf scrolls near its edges, and a drop stores the order 0..n-1.
+    void shelfItemStartedTracking(ShelfItemView* tile) override;
+    void shelfItemTouchedForLong(ShelfItemView*) override { }
+    void shelfItemMoved(ShelfItemView* tile) override;
+    void shelfItemStoppedTracking(ShelfItemView* tile) override;
+    int newPositionEstimateForShelfItem(ShelfItemView* tile) const;
+    // Every item of the shown level 0..n-1: the tiles in their order, items a search hides in
+    // their places; commits.
+    void saveShelfItemPositions();
+    // Every item of the level inside `group` (the main shelf for none) 0..n-1 in stored order.
+    void saveShelfItemPositions(ShelfItem* group);
+    bool groupingMode() const { return m_groupingMode; }
+    ShelfItemView* groupingModeTarget() const;
+    ShelfAutoscroller& autoscroller();
+
+    // The edit actions of the tiles and the settings popovers.
+    void shelfItemDeleteSelected(ShelfItemView* tile) override;
+    void delayedDeleteNotebook(ShelfItemView* tile);
+    void shelfItemPasscodeSelected(ShelfItemView* tile) override;
+    void shelfItemMoveToMainShelfSelected(ShelfItemView* tile) override;
+    void groupSettingsUngroupRequestedForGroup(GroupSettingsViewController* settings, ShelfItemTile* group) override;
+    void groupSettingsRepositionPopover(GroupSettingsViewController* settings) override;
+    void groupSettingsDismissPopover(GroupSettingsViewController* settings) override;
+    void passwordSettingDismissPopover(PasswordSettingViewController* settings) override;
+    PopoverController* groupSettingsPopover() const { return m_groupSettingsPopover.get(); }
+    PopoverController* passwordSettingPopover() const { return m_passwordSettingPopover.get(); }
+
     // Parts, for the screen's own tests and its owners.
     ShelfScrollView* shelfScrollView() const { return m_shelfScrollView.get(); }
     const std::vector<std::shared_ptr<ShelfItemView>>& shelfItems() const { return m_shelfItems; }
@@ -154,6 +189,15 @@ private:
     QRectF safeCloseTarget(const QRectF& target);
     void restoreAfterFailedOpen();
     void openItem(ShelfItemView* tile);
+    std::shared_ptr<ShelfItemView> makeTile(ShelfItem* item, const QRectF& frame);
+    int indexOfTile(const ShelfItemView* tile) const;
+    void removeTile(ShelfItemView* tile);
+    void dropOntoGroupingTarget(ShelfItemView* tile, ShelfItemView* target);
+    void presentGroupSettings(ShelfItemView* tile);
+    void dismissGroupSettingsPopover();
+    void dismissPasswordSettingPopover();
+    static void releaseAtEndOfTurn(std::unique_ptr<PopoverController> popover);
+    void showDeletionFailed();
 
     ShelfAppDelegate* m_appDelegate;
     std::shared_ptr<ShelfScrollView> m_shelfScrollView;
@@ -168,6 +212,11 @@ private:
     std::shared_ptr<BookOpenAnimationView> m_bookOpenAnimationView;
     std::unique_ptr<PopoverController> m_pinPopover;
     std::unique_ptr<PopoverController> m_settingsPopover;
+    std::unique_ptr<PopoverController> m_groupSettingsPopover;
+    std::unique_ptr<PopoverController> m_passwordSettingPopover;
+    bool m_groupingMode = false;
+    std::weak_ptr<View> m_groupingModeTarget;
+    std::unique_ptr<ShelfAutoscroller> m_autoscroller;
     // The sheet taken off the view lives to the end of the turn: it is the caller of its answers.
     std::shared_ptr<AddNotebookView> m_closedSheet;
     ShelfItem* m_parentShelfItem = nullptr;

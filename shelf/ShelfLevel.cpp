@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 Predicate levelPredicate(ShelfItem* parent)
@@ -81,4 +82,33 @@ void ShelfLevel::appendAndRenumber(ShelfItem* item) const
     items.removeAll(item);
     items << item;
     renumber(items);
+}
+
+void ShelfLevel::renumberKeepingShownOrder(const QList<ShelfItem*>& shown) const
+{
+    QList<ShelfItem*> items = allItems();
+    const QSet<ShelfItem*> onLevel(items.begin(), items.end());
+    QList<ShelfItem*> screenOrder;
+    for (ShelfItem* item : shown) {
+        if (onLevel.contains(item) && !screenOrder.contains(item))
+            screenOrder << item;
+    }
+    const QSet<ShelfItem*> onScreen(screenOrder.begin(), screenOrder.end());
+    int next = 0;
+    for (ShelfItem*& slot : items) {
+        if (onScreen.contains(slot))
+            slot = screenOrder[next++];
+    }
+    renumber(items);
+}
+
+std::optional<double> ShelfLevel::highestOrder() const
+{
+    std::optional<double> highest;
+    for (ShelfItem* item : allItems()) {
+        const std::optional<double> order = item->orderOnShelf();
+        if (order && std::isfinite(*order) && (!highest || *order > *highest))
+            highest = order;
+    }
+    return highest;
 }

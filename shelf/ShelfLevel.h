@@ -7,6 +7,7 @@
 // C++ on both sides): no character of the text is a wildcard.
 #include <QList>
 #include <QString>
+#include <optional>
 
 class ShelfItem;
 class StoreStack;
@@ -31,6 +32,12 @@ public:
     static void renumber(const QList<ShelfItem*>& items);
     // Puts `item` last on the level and renumbers every item of it, keeping the others' order.
     void appendAndRenumber(ShelfItem* item) const;
+    // Renumbers every item of the level 0..n-1: the items in `shown` (the tiles on screen, in
+    // their order on screen) take the places shown items had, in that order; items a search
+    // hides keep their places. Items of `shown` not on the level are ignored.
+    void renumberKeepingShownOrder(const QList<ShelfItem*>& shown) const;
+    // The highest order number on the level, none for an empty level.
+    std::optional<double> highestOrder() const;
 
 private:
     QList<ShelfItem*> titleMatches(const QString& searchText) const;

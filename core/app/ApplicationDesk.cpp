@@ -2,6 +2,7 @@
 
 #include "core/app/InkwardenAppDelegate.h"
 #include "desk/DeskViewController.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
 
@@ -94,4 +95,13 @@ void ApplicationDesk::switchToShelf()
 {
     if (InkwardenAppDelegate* delegate = appDelegate())
         delegate->switchToShelf();
+}
+
+void ApplicationDesk::dismissVisibleActionSheet()
+{
+    InkwardenAppDelegate* delegate = appDelegate();
+    if (!delegate || !delegate->visibleActionSheet)
+        return;
+    ActionSheet* sheet = delegate->visibleActionSheet;
+    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), true);
 }

@@ -36,6 +36,7 @@ public:
     void setPageImageForBookClosing(const QImage& image) override;
     void removeSearchCache(const QString& notebookKey) override;
     void switchToShelf() override;
+    void dismissVisibleActionSheet() override;
 
 private:
     InkwardenAppDelegate* appDelegate() const;

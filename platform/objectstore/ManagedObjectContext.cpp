@@ -351,6 +351,28 @@ bool ManagedObjectContext::save(StoreError* error)
     return true;
 }
 
+void ManagedObjectContext::rollback()
+{
+    assertThread();
+    for (ManagedObject* object : m_inserted + m_discarded) {
+        m_registry.remove(object->m_id);
+        object->m_inserted = false;
+        object->m_deleted = true;
+        object->m_context = nullptr;
+    }
+    // Delete rules and inverse relationships mark every object they touch as updated, so
+    // faulting the deleted and updated ones drops every cached reference to what goes.
+    for (ManagedObject* object : m_deleted + m_updated) {
+        object->m_deleted = false;
+        object->m_listedAsUpdated = false;
+        object->turnIntoFault(false);
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_discarded.clear();
+}
+
 std::optional<FetchResult> ManagedObjectContext::executeFetchRequest(
     const FetchRequest& request, StoreError* error)
 {

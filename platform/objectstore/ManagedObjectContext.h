@@ -44,6 +44,9 @@ public:
 
     // Writes every change in one transaction. On failure nothing is written and the changes stay.
     bool save(StoreError* error = nullptr);
+    // Drops every unsaved change: inserted objects leave the context, deleted and changed ones
+    // read their stored values again.
+    void rollback();
 
     std::optional<FetchResult> executeFetchRequest(const FetchRequest& request, StoreError* error = nullptr);
 

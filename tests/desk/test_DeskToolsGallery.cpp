@@ -21,6 +21,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/DeskToolbarStage.h"
 #include "support/ImageFixtures.h"
 #include "support/TestAccess.h"
 #include "support/TestPictures.h"
@@ -30,25 +31,6 @@
 #include <QtTest>
 
 namespace {
-
-class NoTarget : public DeskToolbarTarget {
-public:
-    void backToShelfButtonAction() override { }
-    void undoButtonAction() override { }
-    void redoButtonAction() override { }
-    void debuggingButtonAction1() override { }
-    void penButtonAction() override { }
-    void markerButtonAction() override { }
-    void eraserButtonAction() override { }
-    void textButtonAction() override { }
-    void iconsButtonAction() override { }
-    void photoButtonAction() override { }
-    void copyPasteButtonAction() override { }
-    void wristProtectionButtonAction() override { }
-    void zoomButtonAction() override { }
-    void settingsButtonAction() override { }
-    void finderButtonAction() override { }
-};
 
 std::shared_ptr<Label> caption(const QString& text, const QRectF& frame)
 {
@@ -60,17 +42,11 @@ std::shared_ptr<Label> caption(const QString& text, const QRectF& frame)
 }
 
 // The toolbar on the theme's bar picture, as the desk lays it out.
-std::shared_ptr<View> toolbarStrip(double y, double width, NoTarget* target,
+std::shared_ptr<View> toolbarStrip(double y, double width, DeskToolbarTarget* target,
     const std::function<void(DeskToolbarView*)>& setUp)
 {
     auto strip = std::make_shared<View>(QRectF(0, y, width, 60));
-    auto bar = std::make_shared<ImageView>(QRectF(0, 0, width, 60));
-    bar->setImage(ShelfThemes::sharedShelfThemes().deskToolbarImage());
-    strip->addSubview(bar);
-    auto toolbar = std::make_shared<DeskToolbarView>(QRectF(0, 0, width, 44), target);
-    toolbar->debuggingButton1()->setHidden(true);
-    setUp(toolbar.get());
-    strip->addSubview(toolbar);
+    DeskToolbarStage(strip.get(), width, target, setUp);
     return strip;
 }
 
@@ -90,7 +66,7 @@ private slots:
     void toolbars()
     {
         ThemeStoreFixture store;
-        NoTarget target;
+        NoToolbarTarget target;
         Window window;
         window.setBackgroundColor(QColor(52, 46, 40));
         TestDriver driver(&window);

@@ -14,6 +14,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/DeskToolbarStage.h"
 #include "support/ImageFixtures.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
@@ -23,36 +24,17 @@
 
 namespace {
 
-class NoTarget : public DeskToolbarTarget {
-public:
-    void backToShelfButtonAction() override { }
-    void undoButtonAction() override { }
-    void redoButtonAction() override { }
-    void debuggingButtonAction1() override { }
-    void penButtonAction() override { }
-    void markerButtonAction() override { }
-    void eraserButtonAction() override { }
-    void textButtonAction() override { }
-    void iconsButtonAction() override { }
-    void photoButtonAction() override { }
-    void copyPasteButtonAction() override { }
-    void wristProtectionButtonAction() override { }
-    void zoomButtonAction() override { }
-    void settingsButtonAction() override { }
-    void finderButtonAction() override { }
-};
-
 // A desk: a ruled page filling the view, the theme's toolbar picture and the toolbar above it.
 // The rack goes in below the toolbar's picture, as the desk inserts it.
 struct Desk {
     ThemeStoreFixture store;
-    NoTarget target;
+    NoToolbarTarget target;
     Window window;
     TestDriver driver { &window };
     // Below the window's status strip.
     std::shared_ptr<View> root = std::make_shared<View>(QRectF(0, 20, 768, 1004));
-    std::shared_ptr<ImageView> toolbarImageView = std::make_shared<ImageView>(QRectF(0, 0, 768, 60));
-    std::shared_ptr<DeskToolbarView> toolbar;
+    std::unique_ptr<DeskToolbarStage> bar;
+    DeskToolbarView* toolbar = nullptr;
 
     Desk()
     {
@@ -62,16 +44,13 @@ struct Desk {
         page->setImage(Bundle::imageNamed("paper-college-ruled-white.png"));
         page->setBackgroundColor(QColor(250, 248, 240));
         root->addSubview(page);
-        toolbarImageView->setImage(ShelfThemes::sharedShelfThemes().deskToolbarImage());
-        root->addSubview(toolbarImageView);
-        toolbar = std::make_shared<DeskToolbarView>(QRectF(0, 0, 768, 44), &target);
-        toolbar->debuggingButton1()->setHidden(true);
-        root->addSubview(toolbar);
+        bar = std::make_unique<DeskToolbarStage>(root.get(), 768, &target);
+        toolbar = bar->toolbar.get();
     }
 
     QImage show(const std::shared_ptr<RackView>& rack)
     {
-        root->insertSubviewBelowSubview(rack, toolbarImageView.get());
+        root->insertSubviewBelowSubview(rack, bar->toolbarImageView.get());
         driver.runUntilIdle();
         driver.flush();
         return driver.renderScene(2).copy(0, 0, 768 * 2, 300 * 2);

@@ -1,0 +1,304 @@
+// The desk's eight tool modes: which toolbar button shows selected, what the writing surface does
+// with touches, which rack a second tap on the active button opens; the return to a plain tool;
+// undo and redo; the wrist-protection switch and the marker's writing position.
+#include "desk/DeskViewController.h"
+
+#include "core/store/ApplicationDefaults.h"
+#include "core/store/DataServices.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "core/ui_common/SmartMessageView.h"
+#include "desk/DeskPageStore.h"
+#include "desk/DeskToolbarView.h"
+#include "desk/EraserRackView.h"
+#include "desk/InkPalette.h"
+#include "desk/LeavesView.h"
+#include "desk/MarkerRackView.h"
+#include "desk/PenRackView.h"
+#include "desk/WristProtectionMarkerView.h"
+#include "ink/WritingSurfaceView.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+ApplicationDefaults* settings()
+{
+    return DataServices::sharedDataServices().appDefaultsManageObject();
+}
+
+void commitStore()
+{
+    if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
+        stack->commitDataChanges();
+}
+
+constexpr double kWristMessageDuration = 1.0;
+
+} // namespace
+
+void DeskViewController::switchMode(int32_t mode)
+{
+    // A mode switch never leaves a pen stroke open (it would keep page turning blocked).
+    endOpenPenStroke();
+    if (mode == m_deskMode) {
+        if (!retapMode(mode))
+            return;
+    } else {
+        // Zoom mode closes here for modes 3 and above once it exists.
+        leaveMode(m_deskMode);
+        enterMode(mode);
+        m_deskMode = mode;
+    }
+    finishModeSwitch();
+}
+
+void DeskViewController::leaveMode(int32_t mode)
+{
+    DeskToolbarView* bar = m_deskToolbarView.get();
+    switch (mode) {
+    case DeskModePen:
+        bar->penButton()->setSelected(false);
+        if (m_penRackOpen && m_penRackView)
+            m_penRackView->closePenRack();
+        break;
+    case DeskModeHighlighter:
+        bar->markerButton()->setSelected(false);
+        if (m_markerRackOpen && m_markerRackView)
+            m_markerRackView->closeMarkerRack();
+        break;
+    case DeskModeEraser:
+        bar->eraserButton()->setSelected(false);
+        if (m_eraserPickerOpen && m_eraserRackView)
+            m_eraserRackView->closeEraserRack();
+        break;
+    case DeskModeStickers:
+        // The sticker panel and layer are removed here once stickers exist.
+        bar->iconsButton()->setSelected(false);
+        break;
+    case DeskModePhotoLibrary:
+    case DeskModeCamera:
+        // A pending photo is placed into the page here once photo placing exists.
+        bar->photoButton()->setSelected(false);
+        break;
+    case DeskModeClipboard:
+        // A pending page region is placed here once the clipboard overlay exists.
+        bar->theCopyPasteButton()->setSelected(false);
+        break;
+    case DeskModeText:
+        endTextMode();
+        break;
+    default:
+        break;
+    }
+}
+
+void DeskViewController::enterMode(int32_t mode)
+{
+    DeskToolbarView* bar = m_deskToolbarView.get();
+    switch (mode) {
+    case DeskModePen:
+    case DeskModeHighlighter:
+    case DeskModeEraser:
+        enterInkTool(mode);
+        break;
+    case DeskModeStickers:
+        // The sticker layer and panel (shown collapsed) are made here once stickers exist.
+        bar->iconsButton()->setSelected(true);
+        break;
+    case DeskModePhotoLibrary:
+    case DeskModeCamera:
+        bar->photoButton()->setSelected(true);
+        break;
+    case DeskModeClipboard:
+        bar->theCopyPasteButton()->setSelected(true);
+        break;
+    case DeskModeText:
+        beginTextMode();
+        storeCurrentTool(mode);
+        break;
+    default:
+        break; // a value above 7 enters nothing
+    }
+}
+
+// Pen, highlighter or eraser: the surface's mode, width and colour from the stored settings.
+void DeskViewController::enterInkTool(int32_t mode)
+{
+    ApplicationDefaults* defaults = settings();
+    DeskToolbarView* bar = m_deskToolbarView.get();
+    if (m_writingView) {
+        InkSurface& ink = m_writingView->ink();
+        if (mode == DeskModePen) {
+            ink.setWritingMode(WritingMode::Pen);
+            ink.setBrushWidth(wholePoints(defaults ? defaults->currentPenSize().value_or(0) : 0));
+            ink.setColor(InkPalette::penColor(defaults ? defaults->currentPenColor() : std::nullopt));
+        } else if (mode == DeskModeHighlighter) {
+            ink.setWritingMode(WritingMode::Highlighter);
+            ink.setBrushWidth(wholePoints(defaults ? defaults->currentHighlighterSize().value_or(0) : 0));
+            ink.setColor(InkPalette::highlighterColor(defaults ? defaults->currentHighlighterColor() : std::nullopt));
+        } else {
+            ink.setWritingMode(WritingMode::Eraser);
+            // Divided by the zoom factor here while the zoom panel is open, once zoom exists.
+            ink.setBrushWidth(wholePoints(defaults ? defaults->currentEraserSize().value_or(0) : 0));
+        }
+    }
+    Button* button = mode == DeskModePen ? bar->penButton()
+        : mode == DeskModeHighlighter    ? bar->markerButton()
+                                         : bar->eraserButton();
+    button->setSelected(true);
+    storeCurrentTool(mode);
+}
+
+void DeskViewController::storeCurrentTool(int32_t mode)
+{
+    if (ApplicationDefaults* defaults = settings())
+        defaults->setCurrentTool(mode);
+    commitStore();
+}
+
+bool DeskViewController::retapMode(int32_t mode)
+{
+    switch (mode) {
+    case DeskModePen:
+    case DeskModeHighlighter:
+    case DeskModeEraser: {
+        const bool open = mode == DeskModePen ? m_penRackOpen
+            : mode == DeskModeHighlighter     ? m_markerRackOpen
+                                              : m_eraserPickerOpen;
+        if (!open) {
+            openRackForMode(mode);
+            return true;
+        }
+        if (mode == DeskModePen && m_penRackView)
+            m_penRackView->closePenRack();
+        else if (mode == DeskModeHighlighter && m_markerRackView)
+            m_markerRackView->closeMarkerRack();
+        else if (mode == DeskModeEraser && m_eraserRackView)
+            m_eraserRackView->closeEraserRack();
+        return false;
+    }
+    case DeskModeStickers:
+        // The sticker panel shows collapsed or hides here once stickers exist.
+        return true;
+    default:
+        return true;
+    }
+}
+
+void DeskViewController::finishModeSwitch()
+{
+    // The zoom panel's buttons are refreshed here once zoom mode exists.
+    updateExternalDisplayAsNeeded();
+}
+
+void DeskViewController::normalizeDeskMode()
+{
+    endOpenPenStroke();
+    switch (m_deskMode) {
+    case DeskModePen:
+        if (m_penRackOpen && m_penRackView)
+            m_penRackView->closePenRack();
+        break;
+    case DeskModeHighlighter:
+        if (m_markerRackOpen && m_markerRackView)
+            m_markerRackView->closeMarkerRack();
+        break;
+    case DeskModeEraser:
+        if (m_eraserPickerOpen && m_eraserRackView)
+            m_eraserRackView->closeEraserRack();
+        break;
+    case DeskModeStickers:
+        // Hides the sticker panel once stickers exist; the mode stays.
+        break;
+    case DeskModePhotoLibrary:
+    case DeskModeCamera:
+    case DeskModeClipboard:
+        switchMode(DeskModePen);
+        break;
+    default:
+        break;
+    }
+}
+
+// Toolbar actions that only change the mode.
+void DeskViewController::penButtonAction()
+{
+    switchMode(DeskModePen);
+}
+
+void DeskViewController::markerButtonAction()
+{
+    switchMode(DeskModeHighlighter);
+}
+
+void DeskViewController::eraserButtonAction()
+{
+    switchMode(DeskModeEraser);
+}
+
+void DeskViewController::iconsButtonAction()
+{
+    switchMode(DeskModeStickers);
+}
+
+void DeskViewController::copyPasteButtonAction()
+{
+    // The clipboard overlay is made here once it exists.
+    normalizeDeskMode();
+    switchMode(DeskModeClipboard);
+}
+
+void DeskViewController::undoButtonAction()
+{
+    normalizeDeskMode();
+    if (m_writingView)
+        m_writingView->ink().undo();
+}
+
+void DeskViewController::redoButtonAction()
+{
+    normalizeDeskMode();
+    if (m_writingView)
+        m_writingView->ink().redo();
+}
+
+// Wrist protection: the marker shows and dragging no longer turns pages.
+void DeskViewController::wristProtectionButtonAction()
+{
+    normalizeDeskMode();
+    Button* button = m_deskToolbarView->wristProtectionButton();
+    const bool on = !button->isSelected();
+    button->setSelected(on);
+    m_wristProtectionMarker->setHidden(!on);
+    m_pageCurlView->setCanTurnPage(!on);
+    if (m_writingView)
+        m_writingView->ink().setWristProtectionOn(on);
+    // With the zoom panel open the panel takes the state instead, once zoom exists.
+    m_shelfItem->setWristProtectionOn(on);
+    commitStore();
+    refreshAuxNavigatorDisplay();
+    auto message = std::make_shared<SmartMessageView>(
+        view()->bounds(), localized(on ? "WristProtectionOn" : "WristProtectionOff"), SmartMessageView::TextOnlyStyle);
+    view()->addSubview(message);
+    view()->setUserInteractionEnabled(false);
+    message->dismissAfterInterval(float(kWristMessageDuration), this);
+}
+
+// The marker stands at m points along the page edge; the writing position follows it.
+void DeskViewController::wristProtectionMarkerMoved(float m)
+{
+    if (!m_writingView)
+        return;
+    InkSurface& ink = m_writingView->ink();
+    const int orientation = interfaceOrientation();
+    if (orientation == 1 || orientation == 2 || m_alwaysInPortrait)
+        ink.setWritingPosition(864 - m + kMarkerOffset);
+    else if (ink.isInverted())
+        ink.setWritingPositionLanscapeInverted(m - kMarkerOffset);
+    else
+        ink.setWritingPositionLanscape(m - kMarkerOffset);
+    // Only a stored page is saved again for its new position.
+    if (int(m_pageCurlView->currentPageIndex()) < m_pages->numberOfPages())
+        ink.setIsDirty(true);
+}

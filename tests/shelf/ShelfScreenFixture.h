@@ -1,0 +1,135 @@
+#pragma once
+// The shelf screen against a store of its own, in a window on a manual clock (header only: the
+// shelf's drag and edit tests share it). Items are added with the order numbers a level would
+// give them; levelTitles() marks any item whose stored number is not its place.
+#include "core/store/ApplicationDefaults.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "core/store/ThemeGUIDs.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "core/ui_common/LabeledButton.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+#include "shelf/InkwardenViewController.h"
+#include "shelf/ShelfAppDelegate.h"
+#include "shelf/ShelfItemView.h"
+#include "shelf/ShelfLevel.h"
+#include "support/ThemeStoreFixture.h"
+
+#include <QStringList>
+#include <memory>
+
+class ShelfScreenAppDelegate : public ShelfAppDelegate {
+public:
+    ShelfHandOver shelfHandOver() const override { return values; }
+    void setShelfHandOver(const ShelfHandOver& v) override { values = v; }
+    bool switchToDesk(ShelfItem* item) override
+    {
+        desks << item;
+        return true;
+    }
+    bool switchToUserGuide(ShelfItem*) override { return false; }
+    QImage takePageImageForBookClosing() override { return {}; }
+    void dismissVisibleActionSheet() override { }
+    void setVisibleActionSheet(ActionSheet*) override { }
+
+    ShelfHandOver values;
+    QList<ShelfItem*> desks;
+};
+
+class ShelfScreen {
+public:
+    ShelfScreen()
+    {
+        driver.useManualClock(1000);
+        window.makeKeyWindow();
+    }
+
+    ShelfItem* add(const QString& title, int type = 0, ShelfItem* parent = nullptr)
+    {
+        ManagedObjectContext* context = fixture.store().managedObjectContext();
+        auto* item = context->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
+        item->setTitle(title);
+        item->setType(type);
+        item->setCoverTheme(type == 2 ? QString() : QString::fromLatin1(ThemeGUIDs::kCoverClassicRed));
+        item->setParentShelfItem(parent);
+        item->setOrderOnShelf(double(ShelfLevel(fixture.store(), parent).count() - 1));
+        item->setLastUpdated(500000000);
+        return item;
+    }
+
+    // `count` notebooks titled "<prefix> 1".."<prefix> count" on the level.
+    void addMany(int count, const QString& prefix, ShelfItem* parent = nullptr)
+    {
+        for (int i = 1; i <= count; ++i)
+            add(QStringLiteral("%1 %2").arg(prefix).arg(i), 0, parent);
+    }
+
+    void commit() { fixture.store().commitDataChanges(); }
+
+    InkwardenViewController& show(int orientation = 1)
+    {
+        commit();
+        if (controller)
+            controller->view()->removeFromSuperview();
+        window.setDeviceOrientation(orientation);
+        controller = std::make_shared<InkwardenViewController>(&app);
+        window.addSubview(controller->view());
+        driver.flush();
+        return *controller;
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const auto& tile : controller->shelfItems())
+            titles << tile->shelfItemManagedObject()->title();
+        return titles;
+    }
+
+    QStringList levelTitles(ShelfItem* parent = nullptr)
+    {
+        QStringList titles;
+        const QList<ShelfItem*> items = ShelfLevel(fixture.store(), parent).allItems();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i]->orderOnShelf() != std::optional<double>(i))
+                titles << QStringLiteral("(misnumbered)");
+            titles << items[i]->title();
+        }
+        return titles;
+    }
+
+    // Where the finger takes a tile: the middle of its cover, in window points.
+    QPointF grabPoint(ShelfItemView* tile) const
+    {
+        return tile->convertPointToView(tile->shelfItemImage()->frame().center(), nullptr);
+    }
+
+    // Takes the tile (resting long enough for the scroll view to hand the touch to it) and
+    // drags it by `offset` in `steps` moves after the 11 points that start a drag; the finger
+    // stays down. Returns the touch.
+    int drag(ShelfItemView* tile, const QPointF& offset, int steps = 6)
+    {
+        const QPointF start = grabPoint(tile);
+        const int id = driver.began(start);
+        driver.advance(0.2);
+        const QPointF taken = start + QPointF(11, 0);
+        driver.moved(id, taken);
+        for (int i = 1; i <= steps; ++i)
+            driver.moved(id, taken + offset * (double(i) / steps));
+        return id;
+    }
+
+    void drop(int id)
+    {
+        driver.ended(id);
+        driver.advance(1);
+    }
+
+    ThemeStoreFixture fixture;
+    Window window;
+    TestDriver driver { &window };
+    ShelfScreenAppDelegate app;
+    std::shared_ptr<InkwardenViewController> controller;
+};
