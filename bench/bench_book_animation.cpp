@@ -9,19 +9,15 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "platform/objectstore/KeyPathExpression.h"
-#include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/BookOpenAnimationView.h"
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -140,16 +136,6 @@ BENCHMARK(BM_BookOpenStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Screen::setMainScale(2);
-    QTemporaryDir dataRoot;
-    Paths::setDataRoot(dataRoot.path());
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    TestDriver::useManualClock();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }

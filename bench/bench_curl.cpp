@@ -6,22 +6,18 @@
 #include "desk/LeavesView.h"
 #include "desk/LeavesViewDelegate.h"
 #include "desk/PageView.h"
-#include "platform/services/Paths.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -171,16 +167,6 @@ BENCHMARK(BM_StillPageFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Screen::setMainScale(2);
-    QTemporaryDir dataRoot;
-    Paths::setDataRoot(dataRoot.path());
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    TestDriver::useManualClock();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }

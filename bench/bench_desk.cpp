@@ -24,10 +24,10 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsView>
 #include <QMouseEvent>
@@ -289,12 +289,6 @@ BENCHMARK(BM_ResidentSizeFiftyPages)->Iterations(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }

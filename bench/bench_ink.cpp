@@ -8,15 +8,11 @@
 // Each benchmark first draws one untimed stroke, so that GL's first-use set-up is not counted.
 #include "ink/InkSurface.h"
 #include "ink/VertexType.h"
-#include "platform/foundation/Screen.h"
-#include "platform/services/Paths.h"
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
@@ -243,15 +239,6 @@ BENCHMARK(BM_Redo)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Screen::setMainScale(2);
-    QTemporaryDir dataRoot;
-    Paths::setDataRoot(dataRoot.path());
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv, BenchApp::RunLoopClock::System);
+    return app.run();
 }

@@ -4,17 +4,12 @@
 // median and 99th percentile (median_us, p99_us).
 #include "core/themes/PaperThemes.h"
 #include "desk/PageView.h"
-#include "platform/foundation/Screen.h"
-#include "platform/services/Paths.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TestDriver.h"
 
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -85,16 +80,6 @@ BENCHMARK(BM_PageViewRefillOtherPaper)->UseManualTime()->Iterations(20)->Unit(be
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Screen::setMainScale(2);
-    QTemporaryDir dataRoot;
-    Paths::setDataRoot(dataRoot.path());
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    TestDriver::useManualClock();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }

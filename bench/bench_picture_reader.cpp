@@ -2,10 +2,10 @@
 // over and to a grid thumbnail, and a 4,000 x 3,000 camera-sized photo to a thumbnail. These run
 // on the picker's worker threads; the figures say how long a pick or a grid cell waits.
 #include "platform/ui/PictureReader.h"
+#include "support/BenchApp.h"
 #include "support/PictureFixtures.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -69,9 +69,6 @@ BENCHMARK(BM_GridThumbnailOfCameraJpeg)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv, BenchApp::RunLoopClock::System);
+    return app.run();
 }

@@ -8,17 +8,16 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/services/Paths.h"
-#include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"
 #include "shelf/ShelfScrollView.h"
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -136,20 +135,11 @@ BENCHMARK(BM_ShelfScrollFrame)->UseManualTime()->Iterations(200)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Screen::setMainScale(2);
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    QTemporaryDir dataRoot;
-    g_dataRoot = dataRoot.path();
+    BenchApp app(argc, argv);
+    g_dataRoot = app.dataRoot();
     if (!makeStore(g_dataRoot)) {
         std::fprintf(stderr, "bench_shelf: make-shelf-store failed\n");
         return 1;
     }
-    TestDriver::useManualClock();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return app.run();
 }

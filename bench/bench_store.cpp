@@ -10,9 +10,8 @@
 #include "core/store/StoreStack.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
-#include "platform/foundation/Screen.h"
+#include "support/BenchApp.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
@@ -141,10 +140,6 @@ BENCHMARK(BM_EncodePageImage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    Screen::setMainScale(2);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv, BenchApp::RunLoopClock::System);
+    return app.run();
 }

@@ -8,19 +8,16 @@
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
 #include "platform/objectstore/ManagedObjectContext.h"
-#include "platform/services/Paths.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
+#include "support/BenchApp.h"
 #include "support/BenchStats.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QGraphicsView>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -137,16 +134,6 @@ BENCHMARK(BM_KeystrokeIn2000Characters)->UseManualTime()->Iterations(200)->Unit(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Screen::setMainScale(2);
-    QTemporaryDir dataRoot;
-    Paths::setDataRoot(dataRoot.path());
-    if (qEnvironmentVariableIsEmpty("INKWARDEN_BUNDLE"))
-        Paths::setBundleDirectory(QDir(QCoreApplication::applicationDirPath()).filePath("../bundle"));
-    RunLoop::main().useManualClock(1000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }

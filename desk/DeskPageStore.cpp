@@ -29,6 +29,15 @@ double now()
     return RunLoop::main().now();
 }
 
+// Pages are painted and put on the writing surface premultiplied: a stored page is converted
+// once when it is read (on the loader's thread where there is one), not at every paint and turn.
+QImage readyImage(QImage image)
+{
+    if (image.isNull() || image.format() == QImage::Format_RGBA8888_Premultiplied)
+        return image;
+    return std::move(image).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
 // The loader of a neighbour slot: runs on its own thread with a context of its own and touches
 // nothing of the desk. A page whose save has not been stored yet gives that save's image.
 DeskPageSlot::Loader slotLoader(PersistentStoreCoordinator* coordinator, ManagedObjectID page, DataServices* services)
@@ -44,7 +53,12 @@ DeskPageSlot::Loader slotLoader(PersistentStoreCoordinator* coordinator, Managed
         if (!stored)
             return std::nullopt;
         DrawingContent* content = stored->drawingContent();
-        return content ? content->drawingContentImage() : QImage();
+        if (!content)
+            return QImage();
+        QImage image = content->drawingContentImage();
+        // The row lets go of its copy, so the image is converted where it lies.
+        context.refreshObject(content, false);
+        return readyImage(std::move(image));
     };
 }
 } // namespace
@@ -129,11 +143,14 @@ QImage DeskPageStore::getImageForPage(int index)
         turnIntoFault(page);
         return *pending;
     }
-    std::lock_guard guard(m_services);
-    DrawingContent* content = page->drawingContent();
-    const QImage image = content ? content->drawingContentImage() : QImage();
-    turnIntoFault(page);
-    return image;
+    QImage image;
+    {
+        std::lock_guard guard(m_services);
+        DrawingContent* content = page->drawingContent();
+        image = content ? content->drawingContentImage() : QImage();
+        turnIntoFault(page);
+    }
+    return readyImage(std::move(image));
 }
 
 QString DeskPageStore::getThemeForPage(int index)
@@ -230,15 +247,8 @@ bool DeskPageStore::commit()
     if (!mainContext)
         return false;
     m_stack.commitDataChanges();
-    if (!mainContext->hasChanges())
-        return true;
-    // A store that refuses the write (read-only) keeps the changes in the context, where every
-    // later fetch would try to write them again and fail for good. They go; the ink is kept.
-    for (ManagedObject* object : mainContext->insertedObjects())
-        mainContext->deleteObject(object);
-    for (ManagedObject* object : mainContext->updatedObjects() + mainContext->deletedObjects())
-        mainContext->refreshObject(object, false);
-    return false;
+    // A store that refuses the write (read-only) keeps the changes in the context.
+    return !mainContext->hasChanges();
 }
 
 bool DeskPageStore::saveImageForPage(

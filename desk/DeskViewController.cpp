@@ -34,6 +34,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 
 #include <QDebug>
+#include <QPixmapCache>
 #include <algorithm>
 
 namespace {
@@ -45,6 +46,8 @@ ApplicationDefaults* settings()
 const QColor kDeskGrey(43, 43, 43);
 const QRectF kRootFrame(0, 20, 768, 1004);
 const QRectF kPageFrame(0, 18, 736, 924);
+// Two page pictures at the largest screen resolution (1472 x 1848 pixels each), with room to spare.
+constexpr int kPagePicturesCacheKB = 32 * 1024;
 const QRectF kWritingFrame(0, 18, 736, 864);
 } // namespace
 
@@ -119,6 +122,12 @@ void DeskViewController::buildPageContainer()
 
     m_onScreenPageView = std::make_shared<PageView>(kPageFrame);
     m_onScreenPageView->notebookTitleLabel()->setText(m_shelfItem->title());
+    // Paper and ink change at turns only: repaints draw them from pictures at screen resolution
+    // instead of scaling whole pages again. Both pictures must fit the picture cache, or every
+    // repaint would draw them afresh.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kPagePicturesCacheKB));
+    m_onScreenPageView->backgroundImageView()->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    m_onScreenPageView->drawingImageView()->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     m_coverContainerView->addSubview(m_onScreenPageView);
 
     m_pageCurlView = std::make_shared<LeavesView>(kPageFrame);

@@ -314,8 +314,10 @@ private:
     void reloadNotebook();
     void showPageOnSurface(int index, const QImage& image);
     // Pages.
-    void startForwardTurn(int from, int to);
-    void startBackwardTurn(int from, int to);
+    QImage startForwardTurn(int from, int to);
+    QImage startBackwardTurn(int from, int to);
+    void prepareSurfaceForTurn(int to, const QImage& image);
+    void showTurnedPageOnSurface(int index, const QImage& image);
     void showPageMessage(const QString& key);
     void dressOffScreenPage(const QImage& image, int pageIndex);
     // Text.
@@ -382,6 +384,11 @@ private:
     bool m_returningFromFinder = false;
     bool m_leaving = false;
     bool m_paperThemeChangedWithPastPageTurn = false;
+    // A turn runs (from its start to its end); the hidden surface took page
+    // m_preparedSurfaceIndex, image m_preparedSurfaceImage (a cache key), at its start.
+    bool m_turnInProgress = false;
+    int m_preparedSurfaceIndex = -1;
+    qint64 m_preparedSurfaceImage = 0;
 
     // Smart pen: a down used for a page turn swallows its moves and lift; an open stroke is one
     // that got its first vertex and not yet its last.

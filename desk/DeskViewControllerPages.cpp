@@ -82,16 +82,40 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
         m_textPlacementView->finalizeTextPlacement();
         m_textPlacementView->setHidden(true);
     }
-    if (from < to)
-        startForwardTurn(from, to);
-    else
-        startBackwardTurn(from, to);
+    m_turnInProgress = true;
+    const QImage target = from < to ? startForwardTurn(from, to) : startBackwardTurn(from, to);
     if (m_writingView)
         m_writingView->setHidden(true);
+    prepareSurfaceForTurn(to, target);
     m_deskToolbarView->setUserInteractionEnabled(false);
 }
 
-void DeskViewController::startForwardTurn(int from, int to)
+// The hidden surface takes the page the turn goes to while the finger drags the leaf, so that
+// the end of the turn only shows it. Not while the page left holds ink that is not saved.
+void DeskViewController::prepareSurfaceForTurn(int to, const QImage& image)
+{
+    m_preparedSurfaceIndex = -1;
+    if (!m_writingView || deskPageStoreIsDirty())
+        return;
+    m_writingView->ink().putUIImage(image);
+    m_writingView->catchUp();
+    m_preparedSurfaceIndex = to;
+    m_preparedSurfaceImage = image.cacheKey();
+}
+
+// A page saved or read again since the turn began goes onto the surface now.
+void DeskViewController::showTurnedPageOnSurface(int index, const QImage& image)
+{
+    const bool prepared = m_writingView && m_preparedSurfaceIndex == index
+        && m_preparedSurfaceImage == image.cacheKey() && !deskPageStoreIsDirty();
+    m_preparedSurfaceIndex = -1;
+    if (prepared)
+        getWritingPositionForPage(index);
+    else
+        showPageOnSurface(index, image);
+}
+
+QImage DeskViewController::startForwardTurn(int from, int to)
 {
     // beginTurn takes a dirty page's image as the current one and hands it to the writer.
     const QImage next = m_pages->beginTurn(from, to);
@@ -102,14 +126,16 @@ void DeskViewController::startForwardTurn(int from, int to)
         StringFormat::format(localized("NofN"), to + 1, int(m_pageCurlView->numberOfPages())));
     m_onScreenPageView->setDate(getCreationDateForPage(to));
     m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(to));
+    return next;
 }
 
-void DeskViewController::startBackwardTurn(int from, int to)
+QImage DeskViewController::startBackwardTurn(int from, int to)
 {
     const QImage previous = m_pages->beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(previous, to));
     m_pageCurlView->applyTheme(getThemeForPage(to));
     m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(from, m_pages->currentPageImage()));
+    return previous;
 }
 
 // The turn ended on `pageIndex`: the surface takes the new page and comes back.
@@ -125,10 +151,14 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
         m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(n));
     if (m_paperThemeChangedWithPastPageTurn)
         applyPaperToWritingView();
-    showPageOnSurface(n, image);
+    showTurnedPageOnSurface(n, image);
     showTextOfPage(n);
-    if (m_writingView)
+    m_turnInProgress = false;
+    if (m_writingView) {
         m_writingView->setHidden(false);
+        // The surface shows the page now, as after opening; a picture under it costs repaints.
+        m_onScreenPageView->drawingImageView()->setImage(QImage());
+    }
     if (m_textPlacementView)
         m_textPlacementView->setHidden(false);
     if (m_alwaysInPortrait)

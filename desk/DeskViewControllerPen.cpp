@@ -32,7 +32,8 @@ void DeskViewController::penHoverEvent(QPointF point)
 
 void DeskViewController::penDownEvent(QPointF point)
 {
-    if (!auxInputCanPushPoints() || !m_writingView)
+    // During a turn the surface is hidden under the leaf: a stroke there would be lost.
+    if (!auxInputCanPushPoints() || !m_writingView || m_turnInProgress)
         return;
     m_smartPenHoverIndicator->setHidden(true);
     // A down without a lift in between (a lost packet) ends the earlier stroke first.

@@ -112,6 +112,12 @@ void BaseGLView::setDrawable(GLDrawable* drawable)
     update();
 }
 
+void BaseGLView::catchUp()
+{
+    if (m_drawable && m_drawable->isValid())
+        m_drawable->image();
+}
+
 void BaseGLView::paintContent(QPainter& painter, bool presentation)
 {
     View::paintContent(painter, presentation);

@@ -45,6 +45,10 @@ public:
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void touchesCancelled(const TouchSet& touches, Event* event) override;
 
+    // Brings the shown picture up to date now (a hidden view before it is shown), so that its
+    // next paint only draws it.
+    void catchUp();
+
 protected:
     // The buffer this view shows (not owned; null for none). Each present repaints what changed.
     void setDrawable(GLDrawable* drawable);

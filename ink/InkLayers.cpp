@@ -3,7 +3,9 @@
 #include "ink/PatchBufferPool.h"
 #include "platform/gl/GLContext.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 InkLayers::InkLayers(const PageGeometry& page, std::shared_ptr<PatchBufferPool> buffers)
     : m_page(page)
@@ -210,6 +212,35 @@ void InkLayers::writeCanvas(const QRect& rect, const QImage& image)
         m_workingStale |= inside;
     }
     damageScreen(inside);
+}
+
+void InkLayers::writeCanvasUpright(const QRect& rect, const QImage& upright)
+{
+    if (!m_canvas.isValid() || upright.isNull() || rect.isEmpty())
+        return;
+    if (upright.size() != rect.size() || upright.format() != QImage::Format_RGBA8888_Premultiplied
+        || !m_page.fullRect().contains(rect)) {
+        writeCanvas(rect, upright.convertToFormat(QImage::Format_RGBA8888_Premultiplied).mirrored(false, true));
+        return;
+    }
+    constexpr int kBandRows = 64;
+    const size_t rowBytes = size_t(rect.width()) * 4;
+    std::vector<uchar> band(rowBytes * kBandRows);
+    for (int top = 0; top < rect.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, rect.height() - top);
+        for (int i = 0; i < rows; ++i)
+            std::memcpy(band.data() + size_t(rows - 1 - i) * rowBytes, upright.constScanLine(top + i), rowBytes);
+        const QRect glBand(rect.x(), rect.y() + rect.height() - top - rows, rect.width(), rows);
+        m_canvas.write(glBand, band.data());
+        // The working layer takes the same bytes, as in writeCanvas.
+        if (m_working.isValid())
+            m_working.write(glBand, band.data());
+    }
+    if (!m_working.isValid())
+        m_workingStale |= rect;
+    else if (rect.contains(m_workingStale))
+        m_workingStale = QRect();
+    damageScreen(rect);
 }
 
 void InkLayers::clearCanvas(const QRect& inside)

@@ -60,6 +60,9 @@ public:
     QImage readCanvas(const QRect& rect) const { return read(m_canvas, rect); }
     QImage readText(const QRect& rect) const { return read(m_text, rect); }
     void writeCanvas(const QRect& rect, const QImage& glOrderImage);
+    // The same for an upright premultiplied RGBA image of the rectangle's size, which must lie on
+    // the page: it goes in flipped a band of rows at a time, without a flipped copy of it all.
+    void writeCanvasUpright(const QRect& rect, const QImage& upright);
     void clearCanvas(const QRect& inside);
     void clearInk();
 

@@ -8,8 +8,11 @@
 
 namespace {
 // Memory of undo patches is kept for reuse up to three whole pages: two in the history, one
-// being written out.
+// being written out. Two are made ready in the background when the first stroke begins (a page
+// only looked at needs none): the first strokes across the whole page would otherwise wait for
+// fresh memory at their end (tens of milliseconds where a page fault is slow).
 constexpr int kKeptPatchPages = 3;
+constexpr int kWarmPatchPages = 2;
 
 size_t pageBytes(const PageGeometry& page)
 {
@@ -55,6 +58,8 @@ bool InkSurface::setUp(QString* error)
 
 InkSurface::~InkSurface()
 {
+    // The undo queue (a member that goes before the pool) waits for the warming job: cut short.
+    m_patchBuffers->stopWarming();
     // The layers and brushes are deleted on their context.
     if (m_context)
         m_context->makeCurrent();
@@ -156,6 +161,16 @@ void InkSurface::publishCanvas()
 
 // ---------------------------------------------------------------- stroke points
 
+void InkSurface::warmPatchBuffers()
+{
+    if (m_patchBuffersWarming)
+        return;
+    m_patchBuffersWarming = true;
+    // A job of the surface's own undo queue, which the surface stops and joins before it goes.
+    m_undo.undoManager().runInBackground(
+        [pool = m_patchBuffers.get(), bytes = pageBytes(m_page)] { pool->warm(bytes, kWarmPatchPages); });
+}
+
 void InkSurface::processVertex(QPointF viewPoint, VertexType type)
 {
     if (!std::isfinite(viewPoint.x()) || !std::isfinite(viewPoint.y())) {
@@ -166,6 +181,7 @@ void InkSurface::processVertex(QPointF viewPoint, VertexType type)
     m_stroke.setCurrentPoint(g);
     switch (type) {
     case kFirstVertex:
+        warmPatchBuffers();
         setIsDirty(true);
         m_stroke.begin(g);
         break;

@@ -189,6 +189,7 @@ private:
     void addUndoStep(const QRect& rect);
     void reportUndoCounts();
     void writingPositionsChanged();
+    void warmPatchBuffers();
 
     // Declared first, destroyed last: everything below lives on it.
     std::unique_ptr<GLContext> m_context;
@@ -204,6 +205,7 @@ private:
     PageUndo m_undo;
 
     bool m_isDirty = false;
+    bool m_patchBuffersWarming = false;
     QRectF m_impactedRect;
     QRectF m_currentZoomRect;
     DelegatePointer<WritingSurfaceViewDelegate> m_delegate;

@@ -80,14 +80,26 @@ bool PageImages::load(const QImage& image, QPointF origin, int32_t width, int32_
     // A page saved on a screen of scale 1 is doubled before it fills a canvas of scale 2.
     if (double(width) == 2.0 * (double(image.width()) / image.devicePixelRatio()))
         source = ImageAdditions::scaleUpTo2x(image);
+    const QPoint at(PageGeometry::toPixel(float(origin.x())), PageGeometry::toPixel(float(origin.y())));
+    const QRect placed(at, QSize(width, height));
+    // A page of the canvas's size goes in as it is (a page read for the desk is in this format).
+    if (transform && source.size() == placed.size() && m_page.fullRect().contains(placed)) {
+        const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        if (rgba.isNull()) {
+            warnNoMemory();
+            return false;
+        }
+        m_layers.makeCurrent();
+        m_layers.writeCanvasUpright(placed, rgba);
+        return true;
+    }
     const QImage bitmap = bitmapFromImage(source, width, height, transform);
     if (bitmap.isNull()) {
         warnNoMemory();
         return false;
     }
     m_layers.makeCurrent();
-    const QPoint at(PageGeometry::toPixel(float(origin.x())), PageGeometry::toPixel(float(origin.y())));
-    m_layers.writeCanvas(QRect(at, QSize(width, height)), bitmap);
+    m_layers.writeCanvas(placed, bitmap);
     return true;
 }
 

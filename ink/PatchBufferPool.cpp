@@ -37,17 +37,22 @@ size_t roundedCapacity(size_t bytes)
         capacity *= 2;
     return capacity;
 }
+
+bool fits(size_t capacity, size_t bytes)
+{
+    // Large enough, and not wasting more than it holds.
+    return capacity >= bytes && capacity / 2 <= bytes;
+}
 } // namespace
 
 PatchBufferPool::Buffer PatchBufferPool::take(size_t bytes)
 {
     {
         std::lock_guard lock(m_mutex);
-        // The smallest kept buffer that fits, unless it would waste more than it holds.
+        // The smallest kept buffer that fits.
         auto best = m_free.end();
         for (auto it = m_free.begin(); it != m_free.end(); ++it) {
-            if (it->capacity >= bytes && it->capacity / 2 <= bytes
-                && (best == m_free.end() || it->capacity < best->capacity))
+            if (fits(it->capacity, bytes) && (best == m_free.end() || it->capacity < best->capacity))
                 best = it;
         }
         if (best != m_free.end()) {
@@ -62,6 +67,38 @@ PatchBufferPool::Buffer PatchBufferPool::take(size_t bytes)
     fresh.data.reset(new (std::nothrow) uchar[capacity]);
     fresh.capacity = fresh.data ? capacity : 0;
     return fresh;
+}
+
+size_t PatchBufferPool::keptFitting(size_t bytes) const
+{
+    size_t n = 0;
+    for (const Buffer& buffer : m_free)
+        n += fits(buffer.capacity, bytes) ? 1 : 0;
+    return n;
+}
+
+void PatchBufferPool::warm(size_t bytes, int count)
+{
+    const size_t capacity = roundedCapacity(bytes);
+    for (int i = 0; i < count && !m_stopWarming.load(); ++i) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (keptFitting(bytes) >= size_t(count) || m_freeBytes + capacity > m_limit)
+                return;
+        }
+        Buffer fresh;
+        fresh.data.reset(new (std::nothrow) uchar[capacity]);
+        if (!fresh.data)
+            return;
+        fresh.capacity = capacity;
+        // One write per page makes the system map it now, not on the input path.
+        volatile uchar* memory = fresh.data.get();
+        for (size_t offset = 0; offset < capacity; offset += 4096)
+            memory[offset] = 0;
+        if (m_stopWarming.load())
+            return;
+        giveBack(std::move(fresh));
+    }
 }
 
 void PatchBufferPool::giveBack(Buffer buffer)

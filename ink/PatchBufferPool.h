@@ -4,6 +4,7 @@
 // stroke; buffers given back are kept up to a limit and handed out again. Images made here return
 // their buffer when their last copy goes, from any thread, also after the pool's owner is gone.
 #include <QImage>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,6 +18,11 @@ public:
 
     // A w x h premultiplied RGBA image whose pixels are undefined; null when memory runs out.
     QImage image(int width, int height);
+    // Makes sure `count` buffers that fit patches of `bytes` are kept, their memory touched, so
+    // that the first patches of that size take no fresh memory. Any thread; stops at the limit.
+    void warm(size_t bytes, int count);
+    // Warming ends at the next buffer and makes no more (the pool's owner is going).
+    void stopWarming() { m_stopWarming.store(true); }
     size_t keptBytes() const;
 
 private:
@@ -28,6 +34,7 @@ private:
 
     explicit PatchBufferPool(size_t keptBytes);
     Buffer take(size_t bytes);
+    size_t keptFitting(size_t bytes) const; // with m_mutex held
     void giveBack(Buffer buffer);
     static void release(void* lease);
 
@@ -35,4 +42,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Buffer> m_free; // oldest first
     size_t m_freeBytes = 0;
+    std::atomic<bool> m_stopWarming { false };
 };

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // Spill and reload requests, carried out by the worker.
     void serializUndoCacheImage(const std::shared_ptr<UndoCache>& step);
     void getUndoCacheImage(const std::shared_ptr<UndoCache>& step);
+    // Other work that must not hold up the main thread, in order with the transfers.
+    void runInBackground(std::function<void()> job) { m_worker.enqueue(std::move(job)); }
     // Blocks until every requested transfer and deletion has run.
     void waitUntilIdle() { m_worker.waitUntilIdle(); }
 

@@ -6,6 +6,119 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QtDebug>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+// Shrunk copies of images drawn again at one size (tiles while the shelf scrolls, a page under
+// a sliding bar): the averaging filter costs far more than the drawing, so each result is kept
+// for the next paint. Entries are found by the image's cache key, which a change of its pixels
+// renews; the oldest go first beyond a count and a number of pixels.
+//
+// An image whose size changes from one paint to the next (a page growing as a book opens) gets
+// the nearest of its halvings instead, each made once, which bilinear sampling then scales by
+// less than half: the same look as a mipmap, without filtering the whole image every frame.
+class ShrunkImages {
+public:
+    static ShrunkImages& shared()
+    {
+        static ShrunkImages cache;
+        return cache;
+    }
+
+    // The image to draw for `pixels`: exactly that size, or while resizing a halving of it at
+    // most twice as large.
+    QImage forSize(const QImage& image, const QSize& pixels)
+    {
+        const qint64 key = image.cacheKey();
+        QImage found;
+        bool resizing = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            found = take(key, pixels);
+            resizing = noteSize(key, pixels);
+        }
+        if (!found.isNull())
+            return found;
+        if (!resizing)
+            return exact(image, pixels);
+        QImage level = image;
+        while (level.width() >= 2 * pixels.width() && level.height() >= 2 * pixels.height()) {
+            const QSize half((level.width() + 1) / 2, (level.height() + 1) / 2);
+            QImage next;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                next = take(level.cacheKey(), half);
+            }
+            level = next.isNull() ? exact(level, half) : next;
+        }
+        return level;
+    }
+
+private:
+    static constexpr size_t kEntries = 96;
+    static constexpr qint64 kPixels = 8 * 1024 * 1024;
+    static constexpr size_t kSizesKept = 64;
+    struct Entry {
+        qint64 key;
+        QSize pixels;
+        QImage shrunk;
+    };
+
+    QImage exact(const QImage& image, const QSize& pixels)
+    {
+        const QImage small = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_front({ image.cacheKey(), pixels, small });
+        m_pixels += area(pixels);
+        while (m_entries.size() > kEntries || (m_pixels > kPixels && m_entries.size() > 1)) {
+            m_pixels -= area(m_entries.back().pixels);
+            m_entries.pop_back();
+        }
+        return small;
+    }
+
+    // The kept result for key and size, moved to the front; null when there is none.
+    QImage take(qint64 key, const QSize& pixels)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->key == key && it->pixels == pixels) {
+                Entry found = *it;
+                m_entries.erase(it);
+                m_entries.push_front(found);
+                return found.shrunk;
+            }
+        }
+        return {};
+    }
+
+    // Records the size the image was last asked for; true when it was another one.
+    bool noteSize(qint64 key, const QSize& pixels)
+    {
+        for (auto it = m_sizes.begin(); it != m_sizes.end(); ++it) {
+            if (it->first == key) {
+                const bool changed = it->second != pixels;
+                m_sizes.erase(it);
+                m_sizes.push_front({ key, pixels });
+                return changed;
+            }
+        }
+        m_sizes.push_front({ key, pixels });
+        if (m_sizes.size() > kSizesKept)
+            m_sizes.pop_back();
+        return false;
+    }
+
+    static qint64 area(const QSize& size) { return qint64(size.width()) * size.height(); }
+
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries; // most recently used first
+    qint64 m_pixels = 0;
+    std::deque<std::pair<qint64, QSize>> m_sizes; // most recent first
+};
+
+} // namespace
 
 ImageOrientation Image::orientation(const QImage& image)
 {
@@ -157,7 +270,7 @@ void Image::drawImageIgnoringOrientation(QPainter& painter, const QImage& image,
         const QSize pixels(qRound(target.width()), qRound(target.height()));
         if (pixels.width() > 0 && pixels.height() > 0
             && (pixels.width() * 2 <= image.width() || pixels.height() * 2 <= image.height())) {
-            const QImage small = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage small = ShrunkImages::shared().forSize(image, pixels);
             painter.drawImage(rect, small, QRectF(0, 0, small.width(), small.height()));
             return;
         }

@@ -79,16 +79,34 @@ const QImage& GLDrawable::image()
     m_pending = QRect();
     const int glY = m_image.height() - r.y() - r.height();
     const size_t rowBytes = size_t(r.width()) * 4;
-    m_scratch.resize(rowBytes * size_t(r.height()));
+    // Whole rows (a whole page, say) go straight into the image and are turned there: no
+    // second page-sized buffer.
+    const bool inPlace = r.width() == m_image.width() && size_t(m_image.bytesPerLine()) == rowBytes;
+    uchar* target = inPlace ? m_image.scanLine(r.y()) : nullptr;
+    if (!inPlace) {
+        m_scratch.resize(rowBytes * size_t(r.height()));
+        target = m_scratch.data();
+    }
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
     bind();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(r.x(), glY, r.width(), r.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_scratch.data());
+    glReadPixels(r.x(), glY, r.width(), r.height(), GL_RGBA, GL_UNSIGNED_BYTE, target);
     m_context->functions().bindFramebuffer(GL_FRAMEBUFFER_OES, GLuint(previous));
 
     // GL rows run bottom up; the image's run top down.
+    if (inPlace) {
+        std::vector<uchar> row(rowBytes);
+        for (int top = 0, bottom = r.height() - 1; top < bottom; ++top, --bottom) {
+            uchar* a = target + size_t(top) * rowBytes;
+            uchar* b = target + size_t(bottom) * rowBytes;
+            std::memcpy(row.data(), a, rowBytes);
+            std::memcpy(a, b, rowBytes);
+            std::memcpy(b, row.data(), rowBytes);
+        }
+        return m_image;
+    }
     for (int row = 0; row < r.height(); ++row) {
         uchar* dst = m_image.scanLine(r.y() + r.height() - 1 - row) + size_t(r.x()) * 4;
         std::memcpy(dst, m_scratch.data() + size_t(row) * rowBytes, rowBytes);

@@ -1,6 +1,7 @@
 #include "platform/objectstore/ChangeWriter.h"
 
 #include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/PreviewTables.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreSchema.h"
 #include "platform/objectstore/ValueTransformer.h"
@@ -10,16 +11,6 @@ QString q(const QString& identifier)
 {
     return StoreSchema::quoted(identifier);
 }
-
-bool run(SqliteConnection& connection, const QString& sql, const QVariantList& parameters, StoreError* error)
-{
-    SqliteStatement statement = connection.prepare(sql, error);
-    if (!statement.isValid())
-        return false;
-    for (int i = 0; i < parameters.size(); ++i)
-        statement.bind(i + 1, parameters[i]);
-    return statement.execute(error);
-}
 } // namespace
 
 ChangeWriter::ChangeWriter(SqliteConnection& connection, const ManagedObjectModel& model, Mode mode)
@@ -27,6 +18,22 @@ ChangeWriter::ChangeWriter(SqliteConnection& connection, const ManagedObjectMode
     , m_model(model)
     , m_mode(mode)
 {
+    if (mode == Preview && connection.isReadOnly())
+        m_previewTables = std::make_unique<PreviewTables>(connection, model);
+}
+
+ChangeWriter::~ChangeWriter() = default;
+
+bool ChangeWriter::run(const QString& table, const QString& sql, const QVariantList& parameters, StoreError* error)
+{
+    if (m_previewTables && !m_previewTables->copy(table, error))
+        return false;
+    SqliteStatement statement = m_connection.prepare(sql, error);
+    if (!statement.isValid())
+        return false;
+    for (int i = 0; i < parameters.size(); ++i)
+        statement.bind(i + 1, parameters[i]);
+    return statement.execute(error);
 }
 
 bool ChangeWriter::writesAttribute(const AttributeDescription& attribute) const
@@ -136,7 +143,7 @@ bool ChangeWriter::insertRow(
         ? QString("INSERT INTO %1 DEFAULT VALUES").arg(q(entity.name()))
         : QString("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(q(entity.name()), columns.join(", "), QStringList(columns.size(), "?").join(", "));
-    if (!run(m_connection, sql, values, error))
+    if (!run(entity.name(), sql, values, error))
         return false;
     const qint64 key = m_connection.lastInsertRowId();
     m_keys.insert(object, key);
@@ -165,7 +172,7 @@ bool ChangeWriter::updateRow(ManagedObject* object, StoreError* error)
     if (assignments.isEmpty())
         return true;
     values << QVariant::fromValue<qint64>(*keyFor(object));
-    return run(m_connection,
+    return run(entity.name(),
         QString("UPDATE %1 SET %2 WHERE %3 = ?")
             .arg(q(entity.name()), assignments.join(", "), q(StoreSchema::kPrimaryKey)),
         values, error);
@@ -179,16 +186,17 @@ bool ChangeWriter::writeJoinRows(ManagedObject* object, StoreError* error)
         if (!object->m_toMany[i].changed
             || StoreSchema::storageOf(relationship) != StoreSchema::JoinTableSource)
             continue;
-        const QString table = q(StoreSchema::joinTableName(relationship));
+        const QString joinTable = StoreSchema::joinTableName(relationship);
+        const QString table = q(joinTable);
         const QVariant owner = QVariant::fromValue<qint64>(*keyFor(object));
-        if (!run(m_connection, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinSource)),
+        if (!run(joinTable, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinSource)),
                 { owner }, error))
             return false;
         for (ManagedObject* member : object->m_toMany[i].objects) {
             const std::optional<qint64> key = member->isDeleted() ? std::nullopt : keyFor(member);
             if (!key)
                 continue;
-            if (!run(m_connection,
+            if (!run(joinTable,
                     QString("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)")
                         .arg(table, q(StoreSchema::kJoinSource), q(StoreSchema::kJoinDestination)),
                     { owner, QVariant::fromValue<qint64>(*key) }, error))
@@ -202,7 +210,7 @@ bool ChangeWriter::deleteRow(ManagedObject* object, StoreError* error)
 {
     const EntityDescription& entity = object->entity();
     const QVariant key = QVariant::fromValue<qint64>(object->objectID().primaryKey());
-    if (!run(m_connection,
+    if (!run(entity.name(),
             QString("DELETE FROM %1 WHERE %2 = ?").arg(q(entity.name()), q(StoreSchema::kPrimaryKey)),
             { key }, error))
         return false;
@@ -211,20 +219,21 @@ bool ChangeWriter::deleteRow(ManagedObject* object, StoreError* error)
         for (const auto& relationship : other->relationships()) {
             const auto storage = StoreSchema::storageOf(relationship);
             if (storage == StoreSchema::ForeignKeyColumn && relationship.destinationEntity() == &entity) {
-                if (!run(m_connection,
+                if (!run(other->name(),
                         QString("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
                             .arg(q(other->name()), q(relationship.name())),
                         { key }, error))
                     return false;
             } else if (storage == StoreSchema::JoinTableSource) {
-                const QString table = q(StoreSchema::joinTableName(relationship));
+                const QString joinTable = StoreSchema::joinTableName(relationship);
+                const QString table = q(joinTable);
                 if (other.get() == &entity
-                    && !run(m_connection,
+                    && !run(joinTable,
                         QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinSource)),
                         { key }, error))
                     return false;
                 if (relationship.destinationEntity() == &entity
-                    && !run(m_connection,
+                    && !run(joinTable,
                         QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinDestination)),
                         { key }, error))
                     return false;
@@ -244,7 +253,7 @@ bool ChangeWriter::write(const QList<ManagedObject*>& inserted, const QList<Mana
     }
     for (const auto& [object, index] : deferred) {
         const EntityDescription& entity = object->entity();
-        if (!run(m_connection,
+        if (!run(entity.name(),
                 QString("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                     .arg(q(entity.name()), q(entity.relationships()[size_t(index)].name()),
                         q(StoreSchema::kPrimaryKey)),

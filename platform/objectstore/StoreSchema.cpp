@@ -61,24 +61,33 @@ QStringList StoreSchema::createTableStatements() const
     return statements;
 }
 
-QString StoreSchema::createTableStatement(const Table& table)
+namespace {
+QString qualified(const QString& schema, const QString& quotedName)
+{
+    return schema.isEmpty() ? quotedName : schema + "." + quotedName;
+}
+} // namespace
+
+QString StoreSchema::createTableStatement(const Table& table, const QString& schema)
 {
     QStringList columns;
     if (table.isJoinTable) {
         columns << quoted(kJoinSource) + " INTEGER NOT NULL" << quoted(kJoinDestination) + " INTEGER NOT NULL"
                 << QString("PRIMARY KEY (%1, %2)").arg(quoted(kJoinSource), quoted(kJoinDestination));
-        return QString("CREATE TABLE %1 (%2) WITHOUT ROWID").arg(quoted(table.name), columns.join(", "));
+        return QString("CREATE TABLE %1 (%2) WITHOUT ROWID")
+            .arg(qualified(schema, quoted(table.name)), columns.join(", "));
     }
     columns << quoted(kPrimaryKey) + " INTEGER PRIMARY KEY AUTOINCREMENT";
     for (const Column& column : table.columns)
         columns << quoted(column.name) + " " + column.sqlType;
-    return QString("CREATE TABLE %1 (%2)").arg(quoted(table.name), columns.join(", "));
+    return QString("CREATE TABLE %1 (%2)").arg(qualified(schema, quoted(table.name)), columns.join(", "));
 }
 
-QString StoreSchema::createIndexStatement(const Index& index)
+QString StoreSchema::createIndexStatement(const Index& index, const QString& schema)
 {
+    // The table stays unqualified: an index lives in its table's schema.
     return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-        .arg(quoted(index.name), quoted(index.table), quoted(index.column));
+        .arg(qualified(schema, quoted(index.name)), quoted(index.table), quoted(index.column));
 }
 
 StoreSchema::RelationshipStorage StoreSchema::storageOf(const RelationshipDescription& relationship)

@@ -41,8 +41,9 @@ public:
     const Table* table(const QString& name) const;
 
     QStringList createTableStatements() const;
-    static QString createTableStatement(const Table& table);
-    static QString createIndexStatement(const Index& index);
+    // In the main schema, or in `schema` ("temp") when one is named.
+    static QString createTableStatement(const Table& table, const QString& schema = {});
+    static QString createIndexStatement(const Index& index, const QString& schema = {});
 
     static RelationshipStorage storageOf(const RelationshipDescription& relationship);
     // The relationship whose join table holds this one (itself or its inverse).

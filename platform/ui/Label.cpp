@@ -29,6 +29,7 @@ Label::~Label() = default;
 void Label::changed()
 {
     m_fitWidth = -1;
+    forgetDrawn();
     update();
 }
 
@@ -55,6 +56,7 @@ void Label::setTextColor(const QColor& color)
 void Label::setTextAlignment(TextAlignment alignment)
 {
     m_alignment = alignment;
+    forgetDrawn();
     update();
 }
 
@@ -85,6 +87,7 @@ void Label::setMinimumFontSize(double size)
 void Label::setBaselineAdjustment(BaselineAdjustment adjustment)
 {
     m_baselineAdjustment = adjustment;
+    forgetDrawn();
     update();
 }
 
@@ -180,28 +183,38 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     return StringDrawing::sizeWithFont(m_text, m_font, QSizeF(size.width(), height), m_lineBreakMode);
 }
 
+const Label::Drawn& Label::drawnIn(const QRectF& b) const
+{
+    if (m_drawn.valid && m_drawn.bounds == b)
+        return m_drawn;
+    m_drawn.valid = true;
+    m_drawn.bounds = b;
+    m_drawn.font = fittedFont(b.width());
+    m_drawn.rect = textRectIn(b, m_drawn.font);
+    m_drawn.text = StringDrawing::layoutInRect(
+        m_text, m_drawn.rect.size(), m_drawn.font, m_lineBreakMode, toQtAlignment(m_alignment));
+    return m_drawn;
+}
+
 void Label::paintContent(QPainter& painter, bool presentation)
 {
     View::paintContent(painter, presentation);
     if (m_text.isEmpty())
         return;
     const QRectF b = presentation ? boundingRect() : bounds();
-    const Font font = fittedFont(b.width());
-    if (font.isNull())
+    const Drawn& drawn = drawnIn(b);
+    if (drawn.font.isNull())
         return;
-    const QRectF rect = textRectIn(b, font);
-    const Qt::Alignment alignment = toQtAlignment(m_alignment);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
         painter.setPen(m_shadowColor);
-        StringDrawing::drawInRect(painter, m_text,
-            rect.translated(m_shadowOffset.width(), m_shadowOffset.height()), font, m_lineBreakMode,
-            alignment);
+        StringDrawing::drawLaidOut(painter, drawn.text,
+            drawn.rect.translated(m_shadowOffset.width(), m_shadowOffset.height()).topLeft(), drawn.font);
     }
     const QColor color
         = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
     painter.setPen(color);
-    StringDrawing::drawInRect(painter, m_text, rect, font, m_lineBreakMode, alignment);
+    StringDrawing::drawLaidOut(painter, drawn.text, drawn.rect.topLeft(), drawn.font);
     painter.restore();
 }

@@ -14,6 +14,7 @@
 // The background is clear unless set. Drawing follows the bounds live (no stretched cache).
 #include "platform/ui/Font.h"
 #include "platform/ui/LineBreakMode.h"
+#include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/View.h"
 
@@ -96,4 +97,16 @@ private:
     // The last fitted font, by the width it was fitted to.
     mutable double m_fitWidth = -1;
     mutable Font m_fitFont;
+    // The text as last laid out for drawing, by the bounds it was laid out in: repaints while
+    // scrolling or animating reuse it until the text, its style or the bounds change.
+    struct Drawn {
+        bool valid = false;
+        QRectF bounds;
+        Font font;
+        QRectF rect;
+        StringDrawing::DrawnText text;
+    };
+    const Drawn& drawnIn(const QRectF& bounds) const;
+    void forgetDrawn() { m_drawn.valid = false; }
+    mutable Drawn m_drawn;
 };

@@ -590,7 +590,7 @@ void Layer::syncDepth()
     if (!m_superlayer)
         return;
     if (depth(true) != m_shownDepth)
-        m_superlayer->restack();
+        m_superlayer->restackAfterMoving(this);
 }
 
 std::vector<Layer*> Layer::sublayersInDrawingOrder(bool presentation) const
@@ -610,11 +610,38 @@ std::vector<Layer*> Layer::sublayersInDrawingOrder(bool presentation) const
 
 void Layer::restack()
 {
-    const std::vector<Layer*> order = sublayersInDrawingOrder(true);
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i]->m_shownDepth = order[i]->depth(true);
-        order[i]->graphicsItem()->setZValue(double(i));
+    for (const auto& layer : m_sublayers)
+        layer->m_shownDepth = layer->depth(true);
+    applyStacking();
+}
+
+void Layer::restackAfterMoving(Layer* moved)
+{
+    // The others' depths are what they were last shown at (a change of one goes through
+    // syncDepth), so only the moved layer is measured: adding n layers stays linear each.
+    if (moved && moved->m_superlayer == this)
+        moved->m_shownDepth = moved->depth(true);
+    applyStacking();
+}
+
+void Layer::applyStacking()
+{
+    // Back to front by the shown depths, ties in array order; z values are the positions.
+    const auto byDepth = [](const std::shared_ptr<Layer>& a, const std::shared_ptr<Layer>& b) {
+        return a->m_shownDepth < b->m_shownDepth;
+    };
+    if (std::is_sorted(m_sublayers.begin(), m_sublayers.end(), byDepth)) {
+        for (size_t i = 0; i < m_sublayers.size(); ++i)
+            m_sublayers[i]->graphicsItem()->setZValue(double(i));
+        return;
     }
+    std::vector<Layer*> order;
+    order.reserve(m_sublayers.size());
+    for (const auto& layer : m_sublayers)
+        order.push_back(layer.get());
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->m_shownDepth < b->m_shownDepth; });
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->graphicsItem()->setZValue(double(i));
 }
 
 void Layer::stopAnimationsInTree()
@@ -706,7 +733,7 @@ void Layer::place(std::shared_ptr<Layer> layer, Layer* sibling, bool above, int 
     } else if (Layer* old = layer->m_superlayer) {
         old->detachItem(layer.get());
         old->removeEntry(layer.get());
-        old->restack();
+        old->restackAfterMoving(nullptr);
     }
     int at = int(m_sublayers.size());
     if (sibling && sibling->m_superlayer == this)
@@ -717,7 +744,7 @@ void Layer::place(std::shared_ptr<Layer> layer, Layer* sibling, bool above, int 
     insertEntry(std::move(layer), at);
     attachItem(added);
     added->syncItem();
-    restack();
+    restackAfterMoving(added);
     if (!added->isInWindow())
         added->stopAnimationsInTree();
 }
@@ -734,7 +761,7 @@ void Layer::removeFromSuperlayer()
     Layer* const old = m_superlayer;
     old->detachItem(this);
     old->removeEntry(this);
-    old->restack();
+    old->restackAfterMoving(nullptr);
     stopAnimationsInTree();
 }
 

@@ -221,7 +221,11 @@ private:
     void syncItem();
     void syncSublayerSpace();
     void syncDepth();
+    // Orders the sublayers' items by depth, measuring every sublayer (after a change of the
+    // sublayer space), or only the one that moved (null: none; one left).
     void restack();
+    void restackAfterMoving(Layer* moved);
+    void applyStacking();
     void stopAnimationsInTree();
 
     QPainterPath shape(const QRectF& bounds, double radius) const;

@@ -103,16 +103,28 @@ QSizeF StringDrawing::sizeWithFont(
 QSizeF StringDrawing::drawInRect(QPainter& painter, const QString& text, const QRectF& rect, const Font& font,
     LineBreakMode lineBreakMode, Qt::Alignment alignment)
 {
+    const DrawnText drawn = layoutInRect(text, rect.size(), font, lineBreakMode, alignment);
+    drawLaidOut(painter, drawn, rect.topLeft(), font);
+    return drawn.size;
+}
+
+StringDrawing::DrawnText StringDrawing::layoutInRect(const QString& text, const QSizeF& rectSize, const Font& font,
+    LineBreakMode lineBreakMode, Qt::Alignment alignment)
+{
+    DrawnText out;
     if (font.isNull())
-        return {};
-    if (text.isEmpty())
-        return { 0, roundUp(font.lineHeight()) };
+        return out;
+    if (text.isEmpty()) {
+        out.size = { 0, roundUp(font.lineHeight()) };
+        return out;
+    }
+    const QRectF rect(QPointF(0, 0), rectSize);
     QTextLayout layout;
     const Layout lines = layoutText(text, font, rect.width(), rect.height(), lineBreakMode, layout);
     const QString shaped = layout.text();
     const QFontMetricsF metrics(font.qfont());
-    painter.save();
-    painter.setFont(font.qfont());
+    out.lineHeight = lines.lineHeight;
+    out.ascent = metrics.ascent();
     for (size_t i = 0; i < lines.lines.size(); ++i) {
         const Line& line = lines.lines[i];
         QString piece = shaped.mid(line.start, line.length);
@@ -133,16 +145,28 @@ QSizeF StringDrawing::drawInRect(QPainter& painter, const QString& text, const Q
             piece = metrics.elidedText(rest.trimmed(), elide, rect.width());
             width = metrics.horizontalAdvance(piece);
         }
-        double x = rect.left();
+        double x = 0;
         if (alignment & Qt::AlignHCenter)
             x += (rect.width() - width) / 2;
         else if (alignment & Qt::AlignRight)
             x += rect.width() - width;
-        const double baseline = rect.top() + i * lines.lineHeight + metrics.ascent();
-        painter.drawText(QPointF(x, baseline), piece);
+        out.lines.push_back({ piece, x });
+    }
+    out.size = measured(lines, rect.width());
+    return out;
+}
+
+void StringDrawing::drawLaidOut(QPainter& painter, const DrawnText& text, const QPointF& topLeft, const Font& font)
+{
+    if (font.isNull() || text.lines.empty())
+        return;
+    painter.save();
+    painter.setFont(font.qfont());
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const double baseline = topLeft.y() + i * text.lineHeight + text.ascent;
+        painter.drawText(QPointF(topLeft.x() + text.lines[i].x, baseline), text.lines[i].text);
     }
     painter.restore();
-    return measured(lines, rect.width());
 }
 
 QSizeF StringDrawing::drawAtPoint(QPainter& painter, const QString& text, QPointF point, const Font& font)

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <vector>
 
 class QPainter;
 
@@ -28,6 +29,22 @@ public:
     // truncation modes. Returns the size drawn, as sizeWithFont() measures it.
     static QSizeF drawInRect(QPainter& painter, const QString& text, const QRectF& rect, const Font& font,
         LineBreakMode lineBreakMode = LineBreakMode::WordWrap, Qt::Alignment alignment = Qt::AlignLeft);
+    // drawInRect in two steps, for text drawn again and again (labels): the lines as they will be
+    // drawn in a rect of the given size, then drawing them with the rect at `topLeft`.
+    struct DrawnLine {
+        QString text;
+        double x; // from the rect's left edge
+    };
+    struct DrawnText {
+        std::vector<DrawnLine> lines;
+        double lineHeight = 0;
+        double ascent = 0;
+        QSizeF size; // as drawInRect returns it
+    };
+    static DrawnText layoutInRect(const QString& text, const QSizeF& size, const Font& font,
+        LineBreakMode lineBreakMode = LineBreakMode::WordWrap, Qt::Alignment alignment = Qt::AlignLeft);
+    static void drawLaidOut(QPainter& painter, const DrawnText& text, const QPointF& topLeft, const Font& font);
+
     // Draws one line with its top-left corner at `point`.
     static QSizeF drawAtPoint(QPainter& painter, const QString& text, QPointF point, const Font& font);
 };

@@ -14,6 +14,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <typeindex>
 #include <unordered_map>
@@ -87,13 +88,60 @@ Layer* layerFromItem(QGraphicsItem* item)
     return item->type() == LayerItem::Type ? static_cast<LayerItem*>(item)->layer() : nullptr;
 }
 
+// A transparent image whose pixels are untouched zeroed memory (large blocks come straight from
+// the system, which hands out pages only when written).
+QImage zeroedImage(const QSize& pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    void* data = std::calloc(size_t(pixels.height()), size_t(bytesPerLine));
+    if (!data)
+        return QImage();
+    return QImage(static_cast<uchar*>(data), pixels.width(), pixels.height(), bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied, [](void* memory) { std::free(memory); }, data);
+}
+
+// A background pattern as a brush texture of one pixel per pixel, made once per pattern image
+// (changing the ratio of a shared image copies it, at every paint otherwise). An opaque pattern
+// loses its alpha channel, which lets the painter copy its rows instead of blending them.
+QImage patternTile(const QImage& pattern)
+{
+    static std::vector<std::pair<qint64, QImage>> tiles; // views paint on the main thread only
+    const qint64 key = pattern.cacheKey();
+    for (const auto& [made, tile] : tiles)
+        if (made == key)
+            return tile;
+    QImage tile = pattern;
+    tile.setDevicePixelRatio(1);
+    if (tile.hasAlphaChannel()) {
+        const QImage argb = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        bool opaque = true;
+        for (int y = 0; y < argb.height() && opaque; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
+            quint32 alpha = 0xff000000u;
+            for (int x = 0; x < argb.width(); ++x)
+                alpha &= line[x];
+            opaque = (alpha & 0xff000000u) == 0xff000000u;
+        }
+        if (opaque)
+            tile = argb.convertToFormat(QImage::Format_RGB32);
+    }
+    tiles.insert(tiles.begin(), { key, tile });
+    if (tiles.size() > 4)
+        tiles.pop_back();
+    return tile;
+}
+
 bool fullyTransparent(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    // Alpha is the top byte of an ARGB32 pixel; a row is checked whole (the loop vectorises).
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0)
-                return false;
+        quint32 alpha = 0;
+        for (int x = 0; x < width; ++x)
+            alpha |= line[x] & 0xff000000u;
+        if (alpha != 0)
+            return false;
     }
     return true;
 }
@@ -496,7 +544,7 @@ void View::placeSubview(std::shared_ptr<View> view, View* sibling, bool above, i
         m_layer->insertEntry(
             std::shared_ptr<Layer>(view, view->m_layer.get()), sublayerIndexForSubview(at, aboveView));
         m_subviews.insert(m_subviews.begin() + at, view);
-        restackSubviews();
+        restackSubviews(view.get());
         setNeedsLayout();
         return;
     }
@@ -522,7 +570,7 @@ void View::bringSubviewToFront(View* view)
     m_layer->removeEntry(view->m_layer.get());
     m_layer->insertEntry(std::shared_ptr<Layer>(held, view->m_layer.get()), -1);
     m_subviews.push_back(std::move(held));
-    restackSubviews();
+    restackSubviews(view);
 }
 
 void View::sendSubviewToBack(View* view)
@@ -535,7 +583,7 @@ void View::sendSubviewToBack(View* view)
     m_layer->removeEntry(view->m_layer.get());
     m_layer->insertEntry(std::shared_ptr<Layer>(held, view->m_layer.get()), 0);
     m_subviews.insert(m_subviews.begin(), std::move(held));
-    restackSubviews();
+    restackSubviews(view);
 }
 
 void View::removeFromSuperview()
@@ -576,7 +624,7 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         setParentItem(nullptr);
         if (QGraphicsScene* s = scene())
             s->removeItem(this);
-        oldSuperview->restackSubviews();
+        oldSuperview->restackSubviews(nullptr);
         oldSuperview->setNeedsLayout();
         syncPresentation(); // no longer under the old superview's sublayerTransform
         // Whoever still runs code of this view in this turn keeps a valid object.
@@ -592,7 +640,7 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         m_superview = newSuperview;
         setParentItem(newSuperview);
         syncPresentation(); // under the new superview's sublayerTransform
-        newSuperview->restackSubviews();
+        newSuperview->restackSubviews(this);
         newSuperview->setNeedsLayout();
         setNeedsLayout();
     }
@@ -611,10 +659,10 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         enteringScreen->screenViewDidEnter(this);
 }
 
-void View::restackSubviews()
+void View::restackSubviews(View* moved)
 {
     // Subviews and added layers, by depth and order.
-    m_layer->restack();
+    m_layer->restackAfterMoving(moved ? moved->m_layer.get() : nullptr);
 }
 
 void View::willMoveToWindowRecursive(Window* newWindow)
@@ -744,9 +792,12 @@ void View::displayIfNeeded()
     const bool whole = m_backing.isNull() || m_backing.size() != pixels
         || !sameRect(m_backingBounds, m_bounds) || Geometry::isNull(dirty) || sameRect(dirty, m_bounds);
     if (whole) {
-        m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // The first view of a class finds out whether the class draws at all; most do not, so
+        // its picture starts as zeroed memory that the system maps only where it is drawn on.
+        m_backing = known == classes.end() ? zeroedImage(pixels) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_backing.setDevicePixelRatio(scale);
-        m_backing.fill(Qt::transparent);
+        if (known != classes.end())
+            m_backing.fill(Qt::transparent);
         m_backingBounds = m_bounds;
         dirty = m_bounds;
     }
@@ -957,6 +1008,12 @@ QPainterPath View::shape() const
 
 void View::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // Views scrolled or moved out of a clipping ancestor's bounds cost nothing to draw (the
+    // bounding box of the clip is computed in a plane; perspective is left to the clip).
+    if (painter->hasClipping() && !m_shownExtent.isEmpty()
+        && painter->worldTransform().type() != QTransform::TxProject
+        && !painter->clipBoundingRect().intersects(m_shownExtent))
+        return;
     paintContent(*painter, true);
 }
 
@@ -972,9 +1029,8 @@ void View::paintContent(QPainter& painter, bool presentation)
             painter.fillRect(b, brush);
     };
     if (!m_pattern.isNull()) {
-        QImage tile = m_pattern;
-        const double dpr = tile.devicePixelRatio();
-        tile.setDevicePixelRatio(1);
+        const QImage tile = patternTile(m_pattern);
+        const double dpr = m_pattern.devicePixelRatio();
         QBrush brush(tile);
         QTransform anchor = QTransform::fromTranslate(b.x(), b.y());
         anchor.scale(1 / dpr, 1 / dpr);

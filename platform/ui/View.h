@@ -246,7 +246,8 @@ private:
     int sublayerIndexForSubview(int index, const View* above) const;
     void setTransform3D(const Transform3D& transform);
     void placeSubview(std::shared_ptr<View> view, View* sibling, bool above, int index);
-    void restackSubviews();
+    // After `moved` (or none) came, went or changed places among the subviews.
+    void restackSubviews(View* moved);
     void resizeSubviews(const QSizeF& oldSize);
     void autoresize(const QSizeF& oldSuperSize, const QSizeF& newSuperSize);
     void willMoveToWindowRecursive(Window* newWindow);

@@ -6,14 +6,15 @@
 #include "core/store/StoreStack.h"
 #include "desk/DeskPageStore.h"
 #include "platform/objectstore/KeyPathExpression.h"
-#include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
+#include "support/ImageFixtures.h"
+#include "support/KilledChild.h"
+#include "support/StoreIntegrity.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,13 +32,7 @@ constexpr int kPages = 5;
 // it, so a torn or mixed-up write shows.
 QImage pageImage(int version)
 {
-    QImage image(96, 112, QImage::Format_ARGB32_Premultiplied);
-    QRandomGenerator random { quint32(version) };
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = random.generate() | 0xff000000u;
-    }
+    QImage image = ImageFixtures::noise(96, 112, quint32(version));
     image.setPixel(0, 0, 0xff000000u | quint32(version));
     return image;
 }
@@ -143,30 +138,13 @@ class TestDeskPageStoreKill : public QObject {
     // (page, version) pairs.
     QList<QPair<int, int>> killWriterAfter(int run, int lines)
     {
-        QProcess writer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kWriterVariable, m_root.path() + "|" + QString::number(run));
-        writer.setProcessEnvironment(environment);
-        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer.start(QCoreApplication::applicationFilePath(), {});
         QList<QPair<int, int>> confirmed;
-        if (!writer.waitForStarted())
-            return confirmed;
-        while (confirmed.size() < lines) {
-            if (!writer.canReadLine() && !writer.waitForReadyRead(60000))
-                break;
-            while (confirmed.size() < lines && writer.canReadLine()) {
-                const QList<QByteArray> parts = writer.readLine().trimmed().split(' ');
-                if (parts.size() == 3 && parts[0] == "saved")
-                    confirmed << qMakePair(parts[1].toInt(), parts[2].toInt());
-            }
+        const QString argument = m_root.path() + "|" + QString::number(run);
+        for (const QByteArray& line : KilledChild::killAfterLines(kWriterVariable, argument, "saved ", lines)) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                confirmed << qMakePair(parts[0].toInt(), parts[1].toInt());
         }
-        if (writer.state() == QProcess::NotRunning) {
-            qWarning("the writer ended by itself with status %d", writer.exitCode());
-            return {};
-        }
-        writer.kill(); // SIGKILL, with more writing and turning under way
-        writer.waitForFinished();
         return confirmed;
     }
 
@@ -177,14 +155,7 @@ class TestDeskPageStoreKill : public QObject {
         Paths::setDataRoot(m_root.path());
         {
             StoreStack stack;
-            {
-                StoreError error;
-                auto db = SqliteConnection::open(stack.storePath(), SqliteConnection::ReadWrite, 5000, &error);
-                QVERIFY(db);
-                SqliteStatement check = db->prepare("PRAGMA integrity_check", &error);
-                QVERIFY(check.next(&error));
-                QCOMPARE(check.columnText(0), QString("ok"));
-            }
+            QCOMPARE(StoreIntegrity::check(stack.storePath()), QString("ok"));
             ShelfItem* notebook = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0);
             QVERIFY(notebook);
             QHash<int, Page*> pages;
@@ -226,12 +197,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString writer = qEnvironmentVariable(kWriterVariable);
-    if (!writer.isEmpty())
+    return KilledChild::main<TestDeskPageStoreKill>(argc, argv, kWriterVariable, [](const QString& writer) {
         return runWriter(writer.section('|', 0, 0), writer.section('|', 1).toInt());
-    TestDeskPageStoreKill test;
-    return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "test_DeskPageStoreKill.moc"

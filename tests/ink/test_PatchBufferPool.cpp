@@ -24,6 +24,35 @@ private slots:
         QCOMPARE(pool->keptBytes(), size_t(0));
     }
 
+    // Warmed buffers are what the first patches of that size get; warming again, or past the
+    // limit, makes no more.
+    void warmedBuffersServeTheFirstPatches()
+    {
+        const size_t page = size_t(1472) * 1728 * 4;
+        auto pool = PatchBufferPool::create(3 * (page + (size_t(1) << 20)));
+        pool->warm(page, 2);
+        const size_t warmed = pool->keptBytes();
+        QVERIFY(warmed >= 2 * page);
+        pool->warm(page, 2);
+        QCOMPARE(pool->keptBytes(), warmed);
+        {
+            const QImage first = pool->image(1472, 1728);
+            const QImage second = pool->image(1400, 1700);
+            QVERIFY(!first.isNull() && !second.isNull());
+            QCOMPARE(pool->keptBytes(), size_t(0));
+        }
+        QCOMPARE(pool->keptBytes(), warmed);
+
+        auto small = PatchBufferPool::create(page);
+        small->warm(page, 2);
+        QVERIFY(small->keptBytes() <= page);
+
+        auto stopped = PatchBufferPool::create(3 * (page + (size_t(1) << 20)));
+        stopped->stopWarming();
+        stopped->warm(page, 2);
+        QCOMPARE(stopped->keptBytes(), size_t(0));
+    }
+
     void buffersBeyondTheLimitAreFreed()
     {
         auto pool = PatchBufferPool::create(size_t(1) << 20);

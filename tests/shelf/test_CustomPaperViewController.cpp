@@ -20,7 +20,6 @@
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/PhotoLibraryViewController.h"
 #include "platform/ui/PopoverController.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
@@ -33,7 +32,6 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -42,18 +40,6 @@
 namespace {
 
 const QString kFallback = PaperThemes::kFallbackPaper;
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        RunLoop::main().waitForCrossThreadCalls(50);
-    }
-    return true;
-}
 
 QImage seaside(int w, int h)
 {
@@ -186,12 +172,12 @@ private slots:
 
         auto* picker = static_cast<ImagePickerController*>(s.flow.photosPopover()->contentViewController());
         auto* library = static_cast<PhotoLibraryViewController*>(picker->topViewController());
-        QVERIFY(waitUntil([&] {
+        QVERIFY(PictureFixtures::waitUntil([&] {
             return library->cells().size() == 2
                 && library->cells()[1]->thumbnailState() == PhotoGridCell::ThumbnailState::Loaded;
         }));
         QVERIFY(s.driver.tapView(library->cells()[1].get()));
-        QVERIFY(waitUntil([&] { return s.flow.customPaperPopover() != nullptr; }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.flow.customPaperPopover() != nullptr; }));
         s.driver.advance(0.5);
         QVERIFY(!s.flow.photosPopover());
         CustomPaperViewController* b = s.sheet();

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <cstdlib>
 
@@ -13,6 +14,18 @@ QImage solid(int w, int h, const QColor& color, double scale)
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage noise(int w, int h, quint32 seed)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
     return image;
 }
 

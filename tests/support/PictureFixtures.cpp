@@ -2,8 +2,11 @@
 
 #include "support/ImageFixtures.h"
 
+#include "platform/foundation/RunLoop.h"
+
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QtEndian>
@@ -104,6 +107,18 @@ QString write(const QString& dir, const QString& name, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        RunLoop::main().waitForCrossThreadCalls(50);
+    }
+    return true;
 }
 
 } // namespace PictureFixtures

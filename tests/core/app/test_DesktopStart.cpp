@@ -6,11 +6,11 @@
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
-#include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
 #include "platform/services/PropertyList.h"
 #include "platform/services/RuntimeDirectory.h"
 #include "platform/foundation/RunLoop.h"
+#include "support/StoreIntegrity.h"
 #include "support/TestScreens.h"
 
 #include <QProcess>
@@ -259,14 +259,7 @@ private slots:
 
         StoreStack stack;
         QVERIFY(!stack.needsMigration());
-        {
-            StoreError error;
-            auto db = SqliteConnection::open(stack.storePath(), SqliteConnection::ReadOnly, 1000, &error);
-            QVERIFY(db);
-            auto check = db->prepare("PRAGMA integrity_check", &error);
-            QVERIFY(check.isValid() && check.next(&error));
-            QCOMPARE(check.columnText(0), QString("ok"));
-        }
+        QCOMPARE(StoreIntegrity::check(stack.storePath()), QString("ok"));
         DataServices& services = DataServices::sharedDataServices();
         services.setStoreStack(&stack);
         services.initializeDatabase();

@@ -4,11 +4,11 @@
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
-#include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
+#include "support/ImageFixtures.h"
+#include "support/KilledChild.h"
+#include "support/StoreIntegrity.h"
 
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -22,14 +22,7 @@ constexpr const char* kWriterVariable = "INKWARDEN_TEST_PAGE_WRITER";
 // Noise, so the PNG is large and the write takes a while; the same for the same page.
 QImage pageImage(int index)
 {
-    QImage image(320, 360, QImage::Format_ARGB32_Premultiplied);
-    QRandomGenerator random(quint32(index + 1));
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = random.generate() | 0xff000000u;
-    }
-    return image;
+    return ImageFixtures::noise(320, 360, quint32(index + 1));
 }
 
 // The child: appends pages to the notebook and saves each one's image in the background, one
@@ -78,26 +71,9 @@ class TestPageSaveInterruption : public QObject {
     // indices of the pages it reported.
     QList<int> killWriterAfter(int saves)
     {
-        QProcess writer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kWriterVariable, m_root.path());
-        writer.setProcessEnvironment(environment);
-        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer.start(QCoreApplication::applicationFilePath(), {});
         QList<int> reported;
-        if (!writer.waitForStarted())
-            return reported;
-        while (reported.size() < saves) {
-            if (!writer.canReadLine() && !writer.waitForReadyRead(60000))
-                break;
-            while (reported.size() < saves && writer.canReadLine()) {
-                const QByteArray line = writer.readLine().trimmed();
-                if (line.startsWith("saved "))
-                    reported << line.mid(6).toInt();
-            }
-        }
-        writer.kill(); // SIGKILL, in the middle of the next save
-        writer.waitForFinished();
+        for (const QByteArray& index : KilledChild::killAfterLines(kWriterVariable, m_root.path(), "saved ", saves))
+            reported << index.toInt();
         return reported;
     }
 
@@ -109,14 +85,7 @@ private slots:
 
         Paths::setDataRoot(m_root.path());
         StoreStack stack;
-        {
-            StoreError error;
-            auto db = SqliteConnection::open(stack.storePath(), SqliteConnection::ReadWrite, 5000, &error);
-            QVERIFY(db);
-            SqliteStatement check = db->prepare("PRAGMA integrity_check", &error);
-            QVERIFY(check.next(&error));
-            QCOMPARE(check.columnText(0), QString("ok"));
-        }
+        QCOMPARE(StoreIntegrity::check(stack.storePath()), QString("ok"));
         ShelfItem* notebook = stack.fetchObjects<ShelfItem>(FetchRequest("ShelfItem")).value(0);
         QVERIFY(notebook);
         QHash<int, Page*> pages;
@@ -142,12 +111,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString writerRoot = qEnvironmentVariable(kWriterVariable);
-    if (!writerRoot.isEmpty())
-        return runWriter(writerRoot);
-    TestPageSaveInterruption test;
-    return QTest::qExec(&test, argc, argv);
+    return KilledChild::main<TestPageSaveInterruption>(argc, argv, kWriterVariable, runWriter);
 }
 
 #include "test_PageSaveInterruption.moc"

@@ -12,55 +12,18 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
+#include "support/ReadOnlyPath.h"
 
 #include <QCryptographicHash>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // The application's store: where it lives, how it opens (new, supplied, older, broken, another
 // program's, read-only), the fatal-failure hook, encrypted attributes on disk and without their key
 // file, file modes, and the delete rules the code relies on.
-
-// Makes a file or folder read-only for the duration of a test, even for root (immutable flag).
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& path)
-        : m_path(QFile::encodeName(path))
-        , m_isFolder(QFileInfo(path).isDir())
-    {
-        ::chmod(m_path.constData(), m_isFolder ? 0555 : 0444);
-        if (!isReadOnly())
-            setImmutable(true);
-    }
-    ~ReadOnlyFile()
-    {
-        setImmutable(false);
-        ::chmod(m_path.constData(), m_isFolder ? 0700 : 0600);
-    }
-    bool isReadOnly() const { return ::access(m_path.constData(), W_OK) != 0; }
-
-private:
-    void setImmutable(bool on)
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
-    QByteArray m_path;
-    bool m_isFolder;
-};
 
 class TestStoreStack : public QObject {
     Q_OBJECT
@@ -277,7 +240,7 @@ private slots:
             maker.commitDataChanges();
         }
         const QByteArray hash = fileHash(path);
-        ReadOnlyFile readOnly(folder ? QFileInfo(path).absolutePath() : path);
+        ReadOnlyPath readOnly(folder ? QFileInfo(path).absolutePath() : path);
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a file read-only for this user");
 

@@ -76,6 +76,49 @@ private slots:
         QCOMPARE(image.pixelColor(10, 29).alpha(), 0);
         QVERIFY(drawable.pendingRect().isEmpty());
     }
+
+    // Every GL row its own colour: whatever part is presented (whole rows are read in place)
+    // reads back upright, row for row, and nothing else changes.
+    void presentedRowsReadBackUpright_data()
+    {
+        QTest::addColumn<QRect>("glRect");
+        QTest::newRow("whole drawable") << QRect(0, 0, 40, 30);
+        QTest::newRow("whole rows, odd count") << QRect(0, 7, 40, 5);
+        QTest::newRow("whole rows, even count") << QRect(0, 20, 40, 10);
+        QTest::newRow("one whole row") << QRect(0, 29, 40, 1);
+        QTest::newRow("part of some rows") << QRect(5, 3, 20, 9);
+    }
+    void presentedRowsReadBackUpright()
+    {
+        QFETCH(QRect, glRect);
+        auto context = GLContext::create();
+        QVERIFY(context);
+        GLDrawable drawable;
+        QCOMPARE(drawable.create(40, 30), GLenum(GL_FRAMEBUFFER_COMPLETE_OES));
+        drawable.bind();
+        glEnable(GL_SCISSOR_TEST);
+        for (int y = 0; y < 30; ++y) {
+            glScissor(0, y, 40, 1);
+            glClearColor(float(y) / 29.0f, float(29 - y) / 29.0f, 0.5f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        drawable.present(glRect);
+        const QImage& image = drawable.image();
+        for (int row = 0; row < 30; ++row) {
+            const int glRow = 29 - row;
+            for (int x : { 0, 5, 24, 25, 39 }) {
+                const bool presented = glRect.contains(x, glRow);
+                const QColor colour = image.pixelColor(x, row);
+                if (!presented) {
+                    QVERIFY2(colour.alpha() == 0, qPrintable(QString("row %1 x %2 changed").arg(row).arg(x)));
+                    continue;
+                }
+                QVERIFY2(std::abs(colour.red() - glRow * 255 / 29) <= 1 && colour.alpha() == 255,
+                    qPrintable(QString("row %1 x %2 holds red %3").arg(row).arg(x).arg(colour.red())));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestGLContext)

@@ -23,7 +23,6 @@
 #include "support/TestPictures.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -32,19 +31,6 @@
 #include <QtTest>
 
 namespace {
-
-// Runs the answers of background work until `done` holds (real time, bounded).
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        RunLoop::main().waitForCrossThreadCalls(50);
-    }
-    return true;
-}
 
 // A landscape-like picture to look at: sky, sun and hills in the given colours.
 QImage scenery(int w, int h, QColor sky, QColor ground, QColor sun)
@@ -208,7 +194,7 @@ private slots:
         auto* library = s.library();
         QVERIFY(library->isListing()); // nothing was read on the main thread
         QCOMPARE(int(library->cells().size()), 1);
-        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && library->cells().size() > 1; }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.thumbnailsSettled() && library->cells().size() > 1; }));
         QCOMPARE(int(library->cells().size()), 10);
         QCOMPARE(library->cells()[0]->kind(), PhotoGridCell::Kind::FileEntry);
         QCOMPARE(s.cellFor("damaged.jpg")->thumbnailState(), PhotoGridCell::ThumbnailState::Failed);
@@ -244,7 +230,7 @@ private slots:
         PickerScreen s;
         PhotoLibrary::setPicturesFolderForTesting(m_pictures.path());
         auto* library = s.library();
-        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && library->cells().size() > 1; }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.thumbnailsSettled() && library->cells().size() > 1; }));
         auto count = [&](PhotoGridCell::ThumbnailState state) {
             return std::count_if(library->cells().begin() + 1, library->cells().end(),
                 [&](const auto& c) { return c->thumbnailState() == state; });
@@ -253,10 +239,10 @@ private slots:
         QCOMPARE(count(PhotoGridCell::ThumbnailState::Loaded), 51);
         QVERIFY(library->cells().back()->thumbnailState() == PhotoGridCell::ThumbnailState::Placeholder);
         library->scrollView()->setContentOffset(library->scrollView()->maximumContentOffset());
-        QVERIFY(waitUntil([&] { return s.thumbnailsSettled(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.thumbnailsSettled(); }));
         QCOMPARE(library->cells().back()->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
         library->scrollView()->setContentOffset(QPointF(0, 0));
-        QVERIFY(waitUntil([&] { return s.thumbnailsSettled(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.thumbnailsSettled(); }));
         QCOMPARE(library->cells()[1]->thumbnailState(), PhotoGridCell::ThumbnailState::Loaded);
         QCOMPARE(library->cells().back()->thumbnailState(), PhotoGridCell::ThumbnailState::Placeholder);
         QVERIFY(library->cells().back()->thumbnail().isNull());
@@ -275,7 +261,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QSize, size);
         PickerScreen s;
-        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && s.library()->cells().size() > 1; }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.thumbnailsSettled() && s.library()->cells().size() > 1; }));
         PhotoGridCell* cell = s.cellFor(name);
         s.library()->scrollView()->scrollRectToVisible(cell->frame(), false);
         s.driver.flush();
@@ -283,7 +269,7 @@ private slots:
         QVERIFY(s.picker->isReadingPicture());
         QVERIFY(cell->isBusy());
         QVERIFY(s.recorder.picked.isEmpty()); // read in the background, never in the tap
-        QVERIFY(waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
         QVERIFY(!cell->isBusy());
         const ImagePickerMediaInfo info = s.recorder.picked.first();
         QVERIFY(info.isImage());
@@ -298,9 +284,9 @@ private slots:
     void aDamagedPictureShowsAMessage()
     {
         PickerScreen s;
-        QVERIFY(waitUntil([&] { return s.thumbnailsSettled() && s.library()->cells().size() > 1; }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return s.thumbnailsSettled() && s.library()->cells().size() > 1; }));
         QVERIFY(s.driver.tapView(s.cellFor("damaged.jpg")));
-        QVERIFY(waitUntil([&] { return !s.picker->isReadingPicture(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return !s.picker->isReadingPicture(); }));
         s.driver.advance(0.5);
         AlertView* alert = s.shownAlert();
         QVERIFY(alert);
@@ -312,7 +298,7 @@ private slots:
         QVERIFY(s.driver.tapAlertButton(alert, 0));
         s.driver.advance(0.5);
         QVERIFY(s.driver.tapView(s.cellFor("beach.jpg")));
-        QVERIFY(waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
     }
 
     // The entry opens the desktop's file dialog in the pictures folder; what it answers is read
@@ -332,13 +318,13 @@ private slots:
         PickerScreen s;
         QVERIFY(s.driver.tapView(s.library()->cells()[0].get()));
         QCOMPARE(openedIn, m_pictures.path());
-        QVERIFY(waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return !s.recorder.picked.isEmpty(); }));
         QCOMPARE(s.recorder.picked.first().originalImage.size(), QSize(40, 60));
         QVERIFY(ImageFixtures::near(s.recorder.picked.first().originalImage.pixelColor(20, 55), Qt::red, 40));
 
         answerWith = text;
         QVERIFY(s.driver.tapView(s.library()->cells()[0].get()));
-        QVERIFY(waitUntil([&] { return !s.picker->isReadingPicture(); }));
+        QVERIFY(PictureFixtures::waitUntil([&] { return !s.picker->isReadingPicture(); }));
         QCOMPARE(s.picker->lastErrorMessage(), localized("PictureNotAPicture"));
         QCOMPARE(s.recorder.picked.size(), 1);
         DesktopFileDialog::setChooserForTesting({});

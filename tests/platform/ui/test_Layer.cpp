@@ -613,6 +613,73 @@ private slots:
         QCOMPARE(inside->layer()->sublayersInDrawingOrder(), order);
     }
 
+    void stackingFollowsDepthThroughEveryKindOfMove()
+    {
+        // After each change the scene stacks the siblings as sublayersInDrawingOrder says: by
+        // depth, equal depths in array order (insertion order for views added one by one).
+        Window window;
+        auto flat = makeView(QRectF(0, 0, 300, 300));
+        auto deep = makeView(QRectF(300, 0, 300, 300));
+        deep->layer()->setSublayerTransform(perspective(500));
+        window.addSubview(flat);
+        window.addSubview(deep);
+        const auto stackedOrder = [](View* parent) {
+            std::vector<Layer*> order;
+            for (const auto& layer : parent->layer()->sublayers())
+                order.push_back(layer.get());
+            std::stable_sort(order.begin(), order.end(), [](Layer* a, Layer* b) {
+                const QGraphicsItem* ia = a->view() ? static_cast<QGraphicsItem*>(a->view()) : nullptr;
+                const QGraphicsItem* ib = b->view() ? static_cast<QGraphicsItem*>(b->view()) : nullptr;
+                return ia && ib && ia->zValue() < ib->zValue();
+            });
+            return order;
+        };
+        const auto stackedAsDrawn = [&] {
+            for (View* parent : { flat.get(), deep.get() })
+                if (stackedOrder(parent) != parent->layer()->sublayersInDrawingOrder(true))
+                    return false;
+            return true;
+        };
+#define check(step) QVERIFY2(stackedAsDrawn(), "stacking after: " step)
+        std::vector<std::shared_ptr<View>> views;
+        for (int i = 0; i < 6; ++i) {
+            views.push_back(makeView(QRectF(10 * i, 10 * i, 100, 100)));
+            flat->addSubview(views.back());
+        }
+        check("adding equal depths");
+        QCOMPARE(flat->layer()->sublayersInDrawingOrder(true).front(), views[0]->layer());
+        views[2]->layer()->setTransform(Transform3D::MakeTranslation(0, 0, 50));
+        views[4]->layer()->setZPosition(-20);
+        check("changing depths");
+        auto early = makeView(QRectF(0, 0, 50, 50));
+        flat->insertSubview(early, 0);
+        check("inserting at the back");
+        auto between = makeView(QRectF(0, 0, 50, 50));
+        between->layer()->setTransform(Transform3D::MakeTranslation(0, 0, 10));
+        flat->insertSubviewAboveSubview(between, views[1].get());
+        check("inserting a deeper view above a sibling");
+        flat->bringSubviewToFront(views[2].get());
+        flat->sendSubviewToBack(views[3].get());
+        check("bringing to front and sending to back");
+        views[2]->layer()->setTransform(Transform3D());
+        check("flattening a sibling again");
+        views[0]->layer()->setTransform(Transform3D::MakeTranslation(0, 0, 30));
+        check("raising the first sibling");
+        deep->addSubview(views[2]);
+        views[5]->layer()->setTransform(Transform3D::MakeRotation(0.4, 0, 1, 0));
+        deep->addSubview(views[5]);
+        deep->addSubview(views[0]);
+        check("moving into a perspective");
+        views[1]->removeFromSuperview();
+        check("removing");
+        deep->layer()->setSublayerTransform(Transform3D());
+        check("dropping the perspective");
+        TestDriver driver(&window);
+        driver.flush();
+        check("the flush");
+#undef check
+    }
+
     void sublayersAndSubviewsShareOneOrder()
     {
         Window window;

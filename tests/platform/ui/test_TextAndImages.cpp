@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 
@@ -193,6 +194,93 @@ private slots:
         QCOMPARE(driver.hitTest(QPointF(150, 120)), over.get());
     }
 
+    void labelRedrawsWhatChangedSinceItLastDrew_data()
+    {
+        // A label drawn once, then changed: it must look like a label made with the new value.
+        QTest::addColumn<QString>("change");
+        QTest::newRow("text") << "text";
+        QTest::newRow("font") << "font";
+        QTest::newRow("narrower") << "width";
+        QTest::newRow("lower") << "height";
+        QTest::newRow("alignment") << "alignment";
+        QTest::newRow("lines") << "lines";
+        QTest::newRow("line breaks") << "breaks";
+        QTest::newRow("shrinking") << "shrink";
+        QTest::newRow("baseline") << "baseline";
+    }
+    void labelRedrawsWhatChangedSinceItLastDrew()
+    {
+        QFETCH(QString, change);
+        const auto make = [](const QString& applied) {
+            auto label = std::make_shared<Label>(QRectF(10, 10, 220, 60));
+            label->setText("Shelf of notebooks by the window, second row from the top, left side");
+            label->setFont(Font::systemFontOfSize(17));
+            label->setNumberOfLines(2);
+            label->setBaselineAdjustment(Label::BaselineAdjustment::None);
+            label->setMinimumFontSize(8);
+            if (applied == "text")
+                label->setText("Another title that wraps differently here");
+            else if (applied == "font")
+                label->setFont(Font::boldSystemFontOfSize(21));
+            else if (applied == "width")
+                label->setFrame(QRectF(10, 10, 120, 60));
+            else if (applied == "height")
+                label->setFrame(QRectF(10, 10, 220, 22));
+            else if (applied == "alignment")
+                label->setTextAlignment(TextAlignment::Right);
+            else if (applied == "lines")
+                label->setNumberOfLines(1);
+            else if (applied == "breaks")
+                label->setLineBreakMode(LineBreakMode::HeadTruncation);
+            else if (applied == "shrink") {
+                label->setNumberOfLines(1);
+                label->setAdjustsFontSizeToFitWidth(true);
+            } else if (applied == "baseline") {
+                label->setNumberOfLines(1);
+                label->setAdjustsFontSizeToFitWidth(true);
+                label->setBaselineAdjustment(Label::BaselineAdjustment::AlignBaselines);
+            }
+            return label;
+        };
+        // The shrinking rows start from a shrunk one-line label, so the baseline is what changes.
+        const QString before = change == "baseline" ? QStringLiteral("shrink") : QString();
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        auto changed = make(before);
+        window.addSubview(changed);
+        TestDriver driver(&window);
+        const QImage first = driver.renderScene(1);
+        QCOMPARE(changed->renderToImage(1), make(before)->renderToImage(1));
+        if (change == "text")
+            changed->setText("Another title that wraps differently here");
+        else if (change == "font")
+            changed->setFont(Font::boldSystemFontOfSize(21));
+        else if (change == "width")
+            changed->setFrame(QRectF(10, 10, 120, 60));
+        else if (change == "height")
+            changed->setFrame(QRectF(10, 10, 220, 22));
+        else if (change == "alignment")
+            changed->setTextAlignment(TextAlignment::Right);
+        else if (change == "lines")
+            changed->setNumberOfLines(1);
+        else if (change == "breaks")
+            changed->setLineBreakMode(LineBreakMode::HeadTruncation);
+        else if (change == "shrink") {
+            changed->setNumberOfLines(1);
+            changed->setAdjustsFontSizeToFitWidth(true);
+        } else if (change == "baseline")
+            changed->setBaselineAdjustment(Label::BaselineAdjustment::AlignBaselines);
+        driver.flush();
+        const QImage after = driver.renderScene(1);
+        QVERIFY(after != first);
+        const QImage expected = make(change)->renderToImage(1);
+        QCOMPARE(changed->renderToImage(1), expected);
+        // The scene shows the same picture as a fresh label in its place.
+        changed->removeFromSuperview();
+        window.addSubview(make(change));
+        QCOMPARE(after, driver.renderScene(1));
+    }
+
     void contentModes_data()
     {
         QTest::addColumn<int>("mode");
@@ -223,6 +311,39 @@ private slots:
         QVERIFY(ImageFixtures::near(ImageFixtures::pixel(shown, int(inside.x()), int(inside.y())), Qt::red));
         if (expected.top() > 1)
             QCOMPARE(ImageFixtures::pixel(shown, int(inside.x()), int(expected.top()) - 1).alpha(), 0);
+    }
+
+    void largeImagesShrinkWithTheirPixelsAndSizes()
+    {
+        // A picture many times the view's size is drawn through a shrunk copy. A new picture shows
+        // at once; while the view changes size each size shows the whole picture; at rest the view
+        // looks as a fresh one does.
+        const auto halves = [](const QColor& left, const QColor& right) {
+            QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&image);
+            p.fillRect(0, 0, 400, 400, left);
+            p.fillRect(400, 0, 400, 400, right);
+            return image;
+        };
+        ImageView view(QRectF(0, 0, 100, 50));
+        view.setImage(halves(Qt::red, Qt::blue));
+        QImage drawn = view.renderToImage(1);
+        QVERIFY(ImageFixtures::near(ImageFixtures::pixel(drawn, 10, 25), Qt::red, 8));
+        QVERIFY(ImageFixtures::near(ImageFixtures::pixel(drawn, 90, 25), Qt::blue, 8));
+        view.setImage(halves(Qt::green, Qt::blue));
+        drawn = view.renderToImage(1);
+        QVERIFY(ImageFixtures::near(ImageFixtures::pixel(drawn, 10, 25), Qt::green, 8));
+        for (int width : { 96, 80, 64, 40, 48 }) {
+            view.setFrame(QRectF(0, 0, width, width / 2));
+            drawn = view.renderToImage(1);
+            const int y = width / 4;
+            QVERIFY2(ImageFixtures::near(ImageFixtures::pixel(drawn, 1, y), Qt::green, 8), qPrintable(QString::number(width)));
+            QVERIFY2(ImageFixtures::near(ImageFixtures::pixel(drawn, width - 2, y), Qt::blue, 8), qPrintable(QString::number(width)));
+        }
+        view.renderToImage(1);
+        ImageView fresh(QRectF(0, 0, 48, 24));
+        fresh.setImage(halves(Qt::green, Qt::blue));
+        QCOMPARE(view.renderToImage(1), fresh.renderToImage(1));
     }
 
     void imageViewSizesToItsImageAndAnimates()

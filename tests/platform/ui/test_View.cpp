@@ -527,6 +527,14 @@ private slots:
         QCOMPARE(image.pixelColor(4, 1), QColor(Qt::red));
         v.setBackgroundColor(Qt::green);
         QCOMPARE(v.renderToImage(1).pixelColor(1, 0), QColor(Qt::green));
+        // A translucent pattern keeps its alpha; a changed pattern replaces the one drawn before.
+        QImage glass(2, 2, QImage::Format_ARGB32_Premultiplied);
+        glass.fill(QColor(0, 0, 255, 128));
+        v.setBackgroundPattern(glass);
+        QVERIFY(qAbs(v.renderToImage(1).pixelColor(1, 0).alpha() - 128) <= 1);
+        tile.fill(Qt::yellow);
+        v.setBackgroundPattern(tile);
+        QCOMPARE(v.renderToImage(2).pixelColor(3, 1), QColor(Qt::yellow));
     }
 
     void hiddenIsReportedOnEverySet()
