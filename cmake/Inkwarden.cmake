@@ -1,21 +1,106 @@
 # inkwarden_library(<target> DEPS <targets...> SOURCES <files...>)
 #
-# One static library per source folder, from the files its CMakeLists.txt lists (relative to that
+# One library per source folder, from the files its CMakeLists.txt lists (relative to that
 # folder). Lists are explicit on purpose: adding a file edits CMakeLists.txt, which re-runs CMake,
 # so AUTOMOC sees every new header with Q_OBJECT (a glob did not, and left undefined vtables).
 # DEPS are public: our headers include the headers of the layers they build on.
 # A folder whose list is still empty builds from one empty file, so that its target exists and can
 # take part in link cycles between subsystems from the start.
+#
+# The libraries are shared by default: every test and benchmark is its own program, and linking
+# each against copies of the archives it uses took most of the build's time and disk.
+# INKWARDEN_SHARED=OFF builds static libraries as before.
+option(INKWARDEN_SHARED "Build the project's libraries as shared libraries" ON)
+if(INKWARDEN_SHARED)
+  set(INKWARDEN_LIBRARY_TYPE SHARED)
+  # A program loads every library it names, also one it calls nothing of itself: a library linked
+  # back link-only (see inkwarden_link_later_deps) is needed by another library only. GCC passes
+  # --as-needed outside sanitizer builds, which dropped them.
+  add_link_options(-Wl,--no-as-needed)
+else()
+  set(INKWARDEN_LIBRARY_TYPE STATIC)
+endif()
+
 function(inkwarden_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(NOT ARG_SOURCES)
     set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(${target} ${INKWARDEN_LIBRARY_TYPE} ${ARG_SOURCES})
+  # Sources compile with the same command line, shared or static (one compiler cache for both):
+  # no <target>_EXPORTS define (nothing uses it), and no second -fPIC (Qt's usage requirements
+  # already make every target compile position-independent code).
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "" POSITION_INDEPENDENT_CODE OFF)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(INKWARDEN_SHARED AND NOT dep MATCHES "::" AND NOT TARGET ${dep})
+      # A folder added later: linked in inkwarden_link_later_deps(), once it exists.
+      set_property(GLOBAL APPEND PROPERTY INKWARDEN_LATER_DEPS "${target}>${dep}")
+    else()
+      target_link_libraries(${target} PUBLIC ${dep})
+    endif()
+  endforeach()
   inkwarden_use_pch(${target})
+endfunction()
+
+# Whether <from> links <to>, directly or through other targets.
+function(inkwarden_reaches from to out)
+  set(seen "")
+  set(queue ${from})
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t STREQUAL to)
+      set(found TRUE)
+      break()
+    endif()
+    if(t MATCHES "::")
+      continue()
+    endif()
+    get_target_property(links ${t} LINK_LIBRARIES)
+    get_target_property(ilinks ${t} INTERFACE_LINK_LIBRARIES)
+    # With the links still to be made.
+    get_property(later GLOBAL PROPERTY INKWARDEN_LATER_DEPS)
+    list(FILTER later INCLUDE REGEX "^${t}>")
+    list(TRANSFORM later REPLACE "^${t}>" "")
+    foreach(l IN LISTS links ilinks later)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+      if(l AND NOT l MATCHES "-NOTFOUND$")
+        list(APPEND queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Links the DEPS that named a folder added after the library's own. Where that folder links the
+# library back (desk <-> finder), the two would link in a cycle, which shared libraries cannot:
+# this side then names it for programs' links only; programs link both, and the loader resolves
+# the calls between them.
+function(inkwarden_link_later_deps)
+  get_property(pairs GLOBAL PROPERTY INKWARDEN_LATER_DEPS)
+  foreach(pair IN LISTS pairs)
+    string(REPLACE ">" ";" pair ${pair})
+    list(GET pair 0 target)
+    list(GET pair 1 dep)
+    inkwarden_reaches(${dep} ${target} cycle)
+    if(cycle)
+      target_link_libraries(${target} INTERFACE $<LINK_ONLY:${dep}>)
+    else()
+      target_link_libraries(${target} PUBLIC ${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# Called once at the end of the top CMakeLists.txt, when every target exists.
+function(inkwarden_finish)
+  inkwarden_link_later_deps()
+  inkwarden_resolve_pch()
 endfunction()
 
 # inkwarden_use_pch(<target> [TEST]): the target reuses a shared precompiled header. GCC accepts a

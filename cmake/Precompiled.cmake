@@ -18,5 +18,7 @@ if(INKWARDEN_PCH)
   add_library(inkwarden_pch_gui STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(inkwarden_pch_gui PUBLIC Qt6::Core Qt6::Gui)
   target_precompile_headers(inkwarden_pch_gui PRIVATE ${inkwarden_pch_headers})
+  # Holders of the headers only: nothing for moc.
+  set_target_properties(inkwarden_pch inkwarden_pch_gui PROPERTIES AUTOMOC OFF)
 
 endif()
