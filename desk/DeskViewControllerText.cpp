@@ -121,11 +121,15 @@ void DeskViewController::putTextForPage(int index)
     if (!m_writingView)
         return;
     InkSurface& ink = m_writingView->ink();
+    const bool hadText = ink.hasText();
     const bool hasText = pageWithText(m_pages.get(), index) != nullptr;
     ink.setHasText(hasText);
     if (hasText)
         ink.setTextLayerImage(getUIImageForTextLayer(int(m_pageCurlView->currentPageIndex())));
-    ink.drawFinalRenderTexture();
+    // A page without text on a surface that showed none needs no second composite: it costs a
+    // whole frame at the end of every turn.
+    if (hasText || hadText)
+        ink.drawFinalRenderTexture();
 }
 
 QImage DeskViewController::getUIImageForTextLayer(int index)
