@@ -190,12 +190,7 @@ void TextPlacementView::touchesEnded(const TouchSet& touches, Event* event)
 {
     Q_UNUSED(touches);
     Q_UNUSED(event);
-    if (m_isScrolling) {
-        m_isScrolling = false;
-        changed();
-    } else if (m_isSizing) {
-        finishSizing(true);
-    }
+    endScrollingOrSizing(true);
 }
 
 // A cancelled touch must not leave the layer scrolling or sizing: either blocks every later
@@ -205,11 +200,16 @@ void TextPlacementView::touchesCancelled(const TouchSet& touches, Event* event)
 {
     Q_UNUSED(touches);
     Q_UNUSED(event);
+    endScrollingOrSizing(false);
+}
+
+void TextPlacementView::endScrollingOrSizing(bool startEditing)
+{
     if (m_isScrolling) {
         m_isScrolling = false;
         changed();
     } else if (m_isSizing) {
-        finishSizing(false);
+        finishSizing(startEditing);
     }
 }
 

@@ -98,6 +98,7 @@ private:
     // Every visible box but `keep` leaves editing, deselected when asked; one without a record hides.
     void endEditingOfBoxes(FlexibleTextView* keep, bool deselect);
     void finishSizing(bool edit);
+    void endScrollingOrSizing(bool startEditing);
     void turnBox(FlexibleTextView* box) const;
     void moveCaret(bool forward);
     void changed();
