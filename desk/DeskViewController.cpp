@@ -38,11 +38,6 @@
 #include <algorithm>
 
 namespace {
-ApplicationDefaults* settings()
-{
-    return DataServices::sharedDataServices().appDefaultsManageObject();
-}
-
 const QColor kDeskGrey(43, 43, 43);
 const QRectF kRootFrame(0, 20, 768, 1004);
 const QRectF kPageFrame(0, 18, 736, 924);
@@ -200,7 +195,7 @@ void DeskViewController::buildWristMarker()
 
 void DeskViewController::applyNotebookModes()
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     const int tool = defaults ? defaults->currentTool().value_or(DeskModePen) : DeskModePen;
     // Only a plain tool comes back; stickers, photos and regions are transient.
     if (tool == DeskModeHighlighter || tool == DeskModeEraser || tool == DeskModeText)
@@ -296,7 +291,7 @@ void DeskViewController::applyPaperToWritingView()
 
 void DeskViewController::configureBrush()
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     const float size = defaults ? defaults->currentPenSize().value_or(3) : 3;
     const std::optional<int> colorIndex = defaults ? defaults->currentPenColor() : std::nullopt;
     InkSurface& ink = m_writingView->ink();

@@ -22,11 +22,6 @@
 
 namespace {
 
-ApplicationDefaults* settings()
-{
-    return DataServices::sharedDataServices().appDefaultsManageObject();
-}
-
 void commitStore()
 {
     if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
@@ -125,7 +120,7 @@ void DeskViewController::enterMode(int32_t mode)
 // Pen, highlighter or eraser: the surface's mode, width and colour from the stored settings.
 void DeskViewController::enterInkTool(int32_t mode)
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     DeskToolbarView* bar = m_deskToolbarView.get();
     if (m_writingView) {
         InkSurface& ink = m_writingView->ink();
@@ -152,7 +147,7 @@ void DeskViewController::enterInkTool(int32_t mode)
 
 void DeskViewController::storeCurrentTool(int32_t mode)
 {
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
         defaults->setCurrentTool(mode);
     commitStore();
 }

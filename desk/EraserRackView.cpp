@@ -11,11 +11,6 @@
 
 namespace {
 
-ApplicationDefaults* settings()
-{
-    return DataServices::sharedDataServices().appDefaultsManageObject();
-}
-
 struct EraserDef {
     int size;
     const char* image;
@@ -72,7 +67,7 @@ void EraserRackView::positionErasers()
         button->setFrame(eraserFrame(button->tag(), false));
         button->setUserInteractionEnabled(true);
     }
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     const double stored = defaults ? defaults->currentEraserSize().value_or(0) : 0;
     Button* chosen = eraserButton(int(stored));
     if (!chosen)
@@ -87,7 +82,7 @@ void EraserRackView::positionErasers()
 void EraserRackView::eraserSelected(Control* sender)
 {
     const int size = sender->tag();
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
         defaults->setCurrentEraserSize(size);
     ViewAnimation::beginAnimations();
     ViewAnimation::setAnimationDuration(kChoiceDuration);

@@ -7,32 +7,27 @@
 
 namespace {
 
-ApplicationDefaults* settings()
-{
-    return DataServices::sharedDataServices().appDefaultsManageObject();
-}
-
 float storedHighlighterSize()
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     return defaults ? defaults->currentHighlighterSize().value_or(0) : 0;
 }
 
-int storedColorIndex()
+int storedHighlighterColorIndex()
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     return InkPalette::highlighterColorIndex(defaults ? defaults->currentHighlighterColor() : std::nullopt);
 }
 
-void storeColorIndex(int index)
+void storeHighlighterColorIndex(int index)
 {
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
         defaults->setCurrentHighlighterColor(index);
 }
 
-void storeWidth(float width)
+void storeHighlighterSize(float width)
 {
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
         defaults->setCurrentHighlighterSize(width);
 }
 
@@ -46,8 +41,8 @@ const ColorRackView::Layout MarkerRackView::kLayout { InkPalette::kHighlighterCo
 
 // The picker counts in steps of 5 points; the preview's box is the width itself, at least 3.
 const ColorRackView::Tool MarkerRackView::kTool {
-    storedColorIndex,
-    storeColorIndex,
+    storedHighlighterColorIndex,
+    storeHighlighterColorIndex,
     [](int index) { return InkPalette::highlighterColor(index); },
     [] { return int(storedHighlighterSize()) / kWidthStep; },
     [] {
@@ -56,7 +51,7 @@ const ColorRackView::Tool MarkerRackView::kTool {
     },
     [](int value) { return float(value * kWidthStep); },
     [](int value) { return float(value * kWidthStep); },
-    storeWidth,
+    storeHighlighterSize,
     1,
 };
 

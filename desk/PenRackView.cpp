@@ -7,32 +7,27 @@
 
 namespace {
 
-ApplicationDefaults* settings()
-{
-    return DataServices::sharedDataServices().appDefaultsManageObject();
-}
-
 float storedPenSize()
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     return defaults ? defaults->currentPenSize().value_or(0) : 0;
 }
 
-int storedColorIndex()
+int storedPenColorIndex()
 {
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
     return InkPalette::penColorIndex(defaults ? defaults->currentPenColor() : std::nullopt);
 }
 
-void storeColorIndex(int index)
+void storePenColorIndex(int index)
 {
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
         defaults->setCurrentPenColor(index);
 }
 
-void storeWidth(float width)
+void storePenSize(float width)
 {
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
         defaults->setCurrentPenSize(width);
 }
 
@@ -43,14 +38,14 @@ const ColorRackView::Layout PenRackView::kLayout { InkPalette::kPenColorCount, 3
 
 // The picker shows the width less 1; the preview circle's box is the width plus 2.
 const ColorRackView::Tool PenRackView::kTool {
-    storedColorIndex,
-    storeColorIndex,
+    storedPenColorIndex,
+    storePenColorIndex,
     [](int index) { return InkPalette::penColor(index); },
     [] { return int(storedPenSize()) - 1; },
     [] { return storedPenSize() + 2; },
     [](int value) { return float(value + 1); },
     [](int value) { return float(value + 3); },
-    storeWidth,
+    storePenSize,
     0,
 };
 

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr double kTitleHeight = 27;
-const QRectF kNewBadgeFrame(-53, -1, 43, 41); // x from the button's right edge
+const QRectF kCoverNewBadgeFrame(-53, -1, 43, 41); // x from the button's right edge
 } // namespace
 
 CoverPreviewThumbnailView::CoverPreviewThumbnailView(const QRectF& frame, const QString& coverGUID)
@@ -47,7 +47,7 @@ CoverPreviewThumbnailView::CoverPreviewThumbnailView(const QRectF& frame, const 
 
     if (covers.isNew()) {
         m_newBadge = std::make_shared<ImageView>(Bundle::imageNamed(QStringLiteral("new.png")));
-        m_newBadge->setFrame(kNewBadgeFrame.translated(button.width(), 0));
+        m_newBadge->setFrame(kCoverNewBadgeFrame.translated(button.width(), 0));
         m_button->addSubview(m_newBadge);
     }
 

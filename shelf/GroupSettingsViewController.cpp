@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr QSizeF kFooterSize(300, 100);
+constexpr QSizeF kGroupFooterSize(300, 100);
 constexpr int kOKButtonIndex = 1;
 constexpr int kUngroupButtonIndex = 0;
 
@@ -80,7 +80,7 @@ void GroupSettingsViewController::loadView()
     table->setDataSource(this);
     table->setDelegate(this);
     table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    auto footer = std::make_shared<View>(QRectF(QPointF(), kFooterSize));
+    auto footer = std::make_shared<View>(QRectF(QPointF(), kGroupFooterSize));
     footer->setBackgroundColor(Qt::transparent);
     footer->addSubview(m_ungroupButton);
     table->setTableFooterView(footer);

@@ -4,6 +4,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/ui_common/ImageAdditions.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -14,17 +15,11 @@
 
 namespace {
 
-constexpr QSizeF kFooterSize(400, 350);
-
-QRectF integral(const QRectF& r)
-{
-    const double left = std::floor(r.left()), top = std::floor(r.top());
-    return QRectF(left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top);
-}
+constexpr QSizeF kOrientationFooterSize(400, 350);
 
 std::shared_ptr<Label> helpText(const QRectF& frame, const Font& font, const QColor& color)
 {
-    auto label = std::make_shared<Label>(integral(frame));
+    auto label = std::make_shared<Label>(Geometry::integral(frame));
     label->setFont(font);
     label->setTextColor(color);
     label->setShadowColor(Qt::white);
@@ -90,7 +85,7 @@ OrientationSettingsViewController::~OrientationSettingsViewController()
 
 std::shared_ptr<View> OrientationSettingsViewController::makeFooter()
 {
-    auto footer = std::make_shared<View>(QRectF(QPointF(), kFooterSize));
+    auto footer = std::make_shared<View>(QRectF(QPointF(), kOrientationFooterSize));
     footer->setBackgroundColor(Qt::transparent);
     m_helpImageView = std::make_shared<ImageView>(QRectF(104, 0, 193, 193));
     m_helpImageView->setImage(ImageAdditions::imageFromFile(QString::fromLatin1(modes()[0].helpImage)));

@@ -23,7 +23,7 @@ constexpr double kKeyHeight = 52;
 constexpr double kKeyGap = 6;
 constexpr double kKeysTop = 226;
 
-std::shared_ptr<Label> makeLabel(const QRectF& frame, const Font& font, const QColor& colour)
+std::shared_ptr<Label> makePINLabel(const QRectF& frame, const Font& font, const QColor& colour)
 {
     auto label = std::make_shared<Label>(frame);
     label->setFont(font);
@@ -68,16 +68,16 @@ void PINControllerInterface::buildIndicators()
 
 void PINControllerInterface::buildLabels()
 {
-    prompt = makeLabel(QRectF(10, 14, 300, 26), Font::boldSystemFontOfSize(18), kPromptColour);
+    prompt = makePINLabel(QRectF(10, 14, 300, 26), Font::boldSystemFontOfSize(18), kPromptColour);
     prompt->setText(localized(kPromptText));
     content->addSubview(prompt);
 
-    doneLabel = makeLabel(QRectF(10, 114, 300, 40), Font::boldSystemFontOfSize(14), kMessageColour);
+    doneLabel = makePINLabel(QRectF(10, 114, 300, 40), Font::boldSystemFontOfSize(14), kMessageColour);
     doneLabel->setNumberOfLines(2);
     doneLabel->setHidden(true);
     content->addSubview(doneLabel);
 
-    attemptLabel = makeLabel(QRectF(10, 154, 300, 18), Font::systemFontOfSize(13), kAttemptColour);
+    attemptLabel = makePINLabel(QRectF(10, 154, 300, 18), Font::systemFontOfSize(13), kAttemptColour);
     attemptLabel->setHidden(true);
     content->addSubview(attemptLabel);
 

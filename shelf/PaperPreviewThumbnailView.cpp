@@ -16,7 +16,7 @@ constexpr double kPictureWidth = 194;
 constexpr double kPictureHeight = 241;
 const QRectF kEditFrame(168, 30, 30, 27);
 const QRectF kDeleteFrame(168, 62, 30, 27);
-const QRectF kNewBadgeFrame(-51, 0, 43, 41); // x from the button's right edge
+const QRectF kPaperNewBadgeFrame(-51, 0, 43, 41); // x from the button's right edge
 constexpr int kDeleteIndex = 0;
 } // namespace
 
@@ -57,7 +57,7 @@ PaperPreviewThumbnailView::PaperPreviewThumbnailView(const QRectF& frame, const 
 
     if (papers.isNew()) {
         m_newBadge = std::make_shared<ImageView>(Bundle::imageNamed(QStringLiteral("new.png")));
-        m_newBadge->setFrame(kNewBadgeFrame.translated(button.width(), 0));
+        m_newBadge->setFrame(kPaperNewBadgeFrame.translated(button.width(), 0));
         m_button->addSubview(m_newBadge);
     }
 

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr QSizeF kHeaderSize(300, 25);
-constexpr QSizeF kFooterSize(300, 100);
+constexpr QSizeF kPasswordFooterSize(300, 100);
 constexpr int kRemoveButtonIndex = 0;
 
 PasscodeKeypadMaker& defaultKeypadMaker()
@@ -77,7 +77,7 @@ void PasswordSettingViewController::loadView()
     table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     table->setTableHeaderView(std::make_shared<View>(QRectF(QPointF(), kHeaderSize)));
     table->tableHeaderView()->setBackgroundColor(Qt::transparent);
-    auto footer = std::make_shared<View>(QRectF(QPointF(), kFooterSize));
+    auto footer = std::make_shared<View>(QRectF(QPointF(), kPasswordFooterSize));
     footer->setBackgroundColor(Qt::transparent);
     footer->addSubview(m_removePasswordButton);
     table->setTableFooterView(footer);

@@ -8,6 +8,7 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/AdjustableLabel.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringFormat.h"
@@ -54,20 +55,13 @@ QList<ShelfItem*> childrenByOrder(ShelfItem* group)
     return children;
 }
 
-std::shared_ptr<Label> makeLabel(const QRectF& frame, double fontSize)
+std::shared_ptr<Label> makeItemLabel(const QRectF& frame, double fontSize)
 {
     auto label = std::make_shared<Label>(frame);
     label->setFont(Font::boldSystemFontOfSize(fontSize));
     label->setTextAlignment(TextAlignment::Center);
     label->setBackgroundColor(Qt::transparent);
     return label;
-}
-
-// Integral: origin down, far edge up.
-QRectF integral(const QRectF& r)
-{
-    const double left = std::floor(r.left()), top = std::floor(r.top());
-    return QRectF(left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top);
 }
 
 bool showsDate()
@@ -126,7 +120,7 @@ void ShelfItemView::buildSubviews()
     m_titleLabel->setBackgroundColor(Qt::transparent);
     m_shelfItemImage->addSubview(m_titleLabel);
 
-    m_subTitleLabel = makeLabel(QRectF(10, 202, w - 20, 12), 11);
+    m_subTitleLabel = makeItemLabel(QRectF(10, 202, w - 20, 12), 11);
     addSubview(m_subTitleLabel);
 }
 
@@ -159,14 +153,14 @@ void ShelfItemView::makeGroupViews()
     const double w = bounds().width();
     m_groupNapkinImage = std::make_shared<ImageView>(QRectF(0, 182, 149, 50));
     insertSubviewBelowSubview(m_groupNapkinImage, m_shelfItemImage.get());
-    m_groupTitle = makeLabel(QRectF(10, 202, w - 20, 20), 12);
+    m_groupTitle = makeItemLabel(QRectF(10, 202, w - 20, 20), 12);
     m_groupTitle->setTextColor(Qt::white);
     m_groupTitle->setAdjustsFontSizeToFitWidth(true);
     addSubview(m_groupTitle);
     const QRectF cover = m_shelfItemImage->frame();
-    m_cover1 = std::make_shared<ImageView>(integral(cover.translated(4, -4)));
+    m_cover1 = std::make_shared<ImageView>(Geometry::integral(cover.translated(4, -4)));
     insertSubviewBelowSubview(m_cover1, m_shelfItemImage.get());
-    m_cover2 = std::make_shared<ImageView>(integral(m_cover1->frame().translated(4, -4)));
+    m_cover2 = std::make_shared<ImageView>(Geometry::integral(m_cover1->frame().translated(4, -4)));
     insertSubviewBelowSubview(m_cover2, m_cover1.get());
 }
 

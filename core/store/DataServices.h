@@ -38,6 +38,8 @@ public:
     void firstTimeInitialize();
     ApplicationDefaults* appDefaultsManageObject() const { return m_appDefaults; }
     void setAppDefaultsManageObject(ApplicationDefaults* record) { m_appDefaults = record; }
+    // The shared services' settings record (null until initializeDatabase() found it).
+    static ApplicationDefaults* sharedAppDefaults() { return sharedDataServices().appDefaultsManageObject(); }
 
     // The date (seconds since 1 January 2001) in the user's short date style, without time.
     QString formatDateForShelfItem(double date);

@@ -5,7 +5,7 @@
 #include <mutex>
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_failureMutex;
 StoreFailure::Handler g_handler;
 StoreFailure::Terminator g_terminator;
 } // namespace
@@ -24,13 +24,13 @@ QString StoreFailure::message() const
 
 void StoreFailure::setHandler(Handler handler)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_failureMutex);
     g_handler = std::move(handler);
 }
 
 void StoreFailure::setTerminator(Terminator terminator)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_failureMutex);
     g_terminator = std::move(terminator);
 }
 
@@ -38,7 +38,7 @@ void StoreFailure::report(const StoreFailure& failure)
 {
     Handler handler;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_failureMutex);
         handler = g_handler;
     }
     if (handler)
@@ -54,7 +54,7 @@ void StoreFailure::defaultHandler(const StoreFailure& failure)
         << QString("The store file is %1; it has been left as it was.").arg(failure.storePath());
     Terminator terminator;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_failureMutex);
         terminator = g_terminator;
     }
     if (terminator) {

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_passphraseMutex;
 QHash<QString, QString> g_cache; // by file path, since tests move the data root
 
 bool isValid(const QByteArray& text)
@@ -42,7 +42,7 @@ QString StorePassphrase::filePath()
 std::optional<QString> StorePassphrase::passphrase(QString* error)
 {
     const QString path = filePath();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_passphraseMutex);
     if (g_cache.contains(path))
         return g_cache.value(path);
     Status status;
@@ -55,7 +55,7 @@ std::optional<QString> StorePassphrase::passphrase(QString* error)
 StorePassphrase::Status StorePassphrase::prepare(bool storeHoldsSecrets, QString* error)
 {
     const QString path = filePath();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_passphraseMutex);
     if (g_cache.contains(path))
         return Status::Ready;
     Status status;
@@ -75,7 +75,7 @@ StorePassphrase::Status StorePassphrase::prepare(bool storeHoldsSecrets, QString
 StorePassphrase::Status StorePassphrase::status()
 {
     const QString path = filePath();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_passphraseMutex);
     if (g_cache.contains(path))
         return Status::Ready;
     Status status;

@@ -19,12 +19,12 @@
 
 namespace {
 
-struct PieceInfo {
+struct CoverPiece {
     const char* key; // entry key of a built-in cover (and of a pack's settings)
     const char* fileName; // file in a stored cover's folder
 };
 
-const PieceInfo kPieces[] = {
+const CoverPiece kCoverPieces[] = {
     { "cover_shelf_image", "cover-shelf-image.png" },
     { "cover_full_image", "cover-full-image.png" },
     { "cover_corner_image", "cover-corner-image.png" },
@@ -123,7 +123,7 @@ QColor CoverThemes::coverTitleTextColor()
 
 QImage CoverThemes::image(Piece piece)
 {
-    const PieceInfo& info = kPieces[int(piece)];
+    const CoverPiece& info = kCoverPieces[int(piece)];
     if (CustomCover* row = customCover()) {
         const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Cover, row->coverGUID(), info.fileName);
         const QImage loaded = path ? Bundle::imageAtPath(*path) : QImage();
@@ -259,8 +259,8 @@ QString CoverThemes::saveAirshipCoverWithSettings(
 
     // In the order bottom, corner, full, right, shelf, top.
     for (int piece : { 4, 2, 1, 5, 0, 3 }) {
-        ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[piece].key).toString(),
-            ThemeFolders::Kind::Cover, coverGUID, kPieces[piece].fileName, false, problems);
+        ThemeFolders::installPackImage(filesAtPath, settings.value(kCoverPieces[piece].key).toString(),
+            ThemeFolders::Kind::Cover, coverGUID, kCoverPieces[piece].fileName, false, problems);
     }
 
     return ThemeCategories::savePackCategory<CoverCategory>(context, m_coverCategories,

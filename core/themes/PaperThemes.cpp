@@ -33,12 +33,12 @@ namespace {
 const QSizeF kPageSize(736, 924);
 const QSizeF kThumbnailSize(194, 241);
 
-struct PieceInfo {
+struct PaperPiece {
     const char* key; // entry key of a built-in paper (and of a pack's settings)
     const char* fileName; // file in a stored paper's folder
 };
 
-const PieceInfo kPieces[] = {
+const PaperPiece kPaperPieces[] = {
     { "paper_thumbnail_image", "thumbnail.png" },
     { "paper_full_image", "full.png" },
     { "paper_export_background_image", "export.png" },
@@ -193,7 +193,7 @@ QImage PaperThemes::rewriteFromAsset(Piece piece)
         return {};
     const QString guid = row->paperGUID();
     QString error;
-    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPieces[int(piece)].fileName);
+    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
     if (!path || !ThemeFolders::ensureThemeFolder(ThemeFolders::Kind::Paper, guid, &error)
         || !writePng(*path, image))
         qWarning() << "Cannot write the picture of paper" << guid << "again" << error; // the store keeps it
@@ -205,7 +205,7 @@ QImage PaperThemes::storedImage(Piece piece)
 {
     CustomPaper* row = customPaper();
     const QString guid = row->paperGUID();
-    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPieces[int(piece)].fileName);
+    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
     QImage image = path ? Bundle::imageAtPath(*path) : QImage();
     if (image.isNull() && piece == Piece::Full) {
         const auto jpeg = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, "full.jpg");
@@ -528,9 +528,9 @@ void PaperThemes::storePhotoPaperImages(CustomPaper* paper, const PhotoPaperImag
         = { { Piece::Thumbnail, &thumbnail }, { Piece::Full, &full }, { Piece::Export, &exportBackground } };
     for (const auto& [piece, image] : files) {
         const auto path
-            = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPieces[int(piece)].fileName);
+            = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
         if (!path || !writePng(*path, *image))
-            qWarning() << "Cannot write" << kPieces[int(piece)].fileName << "of paper" << guid;
+            qWarning() << "Cannot write" << kPaperPieces[int(piece)].fileName << "of paper" << guid;
     }
 }
 
@@ -596,12 +596,12 @@ QString PaperThemes::saveAirshipPaperWithSettings(
     if (currentPaperTheme() == paperGUID)
         m_fullPageImage = QImage(); // its pictures were just replaced
 
-    ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[0].key).toString(),
-        ThemeFolders::Kind::Paper, paperGUID, kPieces[0].fileName, false, problems);
-    ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[1].key).toString(),
-        ThemeFolders::Kind::Paper, paperGUID, kPieces[1].fileName, true, problems);
-    ThemeFolders::installPackImage(filesAtPath, settings.value(kPieces[2].key).toString(),
-        ThemeFolders::Kind::Paper, paperGUID, kPieces[2].fileName, false, problems);
+    ThemeFolders::installPackImage(filesAtPath, settings.value(kPaperPieces[0].key).toString(),
+        ThemeFolders::Kind::Paper, paperGUID, kPaperPieces[0].fileName, false, problems);
+    ThemeFolders::installPackImage(filesAtPath, settings.value(kPaperPieces[1].key).toString(),
+        ThemeFolders::Kind::Paper, paperGUID, kPaperPieces[1].fileName, true, problems);
+    ThemeFolders::installPackImage(filesAtPath, settings.value(kPaperPieces[2].key).toString(),
+        ThemeFolders::Kind::Paper, paperGUID, kPaperPieces[2].fileName, false, problems);
 
     return ThemeCategories::savePackCategory<PaperCategory>(context, m_paperCategories,
         settings.value("paper_category").toString(), settings.value("paper_category_name").toString());

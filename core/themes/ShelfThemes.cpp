@@ -16,7 +16,7 @@
 
 namespace {
 
-struct PieceInfo {
+struct ShelfPiece {
     const char* key; // entry key of a built-in theme (and of a pack's settings)
     bool cached; // built-in picture through the platform's image cache
     // Files tried in a stored theme's folder, in order.
@@ -24,7 +24,7 @@ struct PieceInfo {
     const char* jpegFile; // or none
 };
 
-const PieceInfo kPieces[] = {
+const ShelfPiece kShelfPieces[] = {
     { "shelf_toolbar_image", false, "nav-landscape.png", nullptr },
     { "shelf_portrait_image", true, "shelf-port.png", "shelf-port.jpg" },
     { "shelf_landscape_image", true, "shelf-land.png", "shelf-land.jpg" },
@@ -155,7 +155,7 @@ QVariant ShelfThemes::attribute(const char* key) const
 
 QImage ShelfThemes::image(Piece piece)
 {
-    const PieceInfo& info = kPieces[int(piece)];
+    const ShelfPiece& info = kShelfPieces[int(piece)];
     if (CustomShelf* row = customShelf()) {
         QImage loaded = storedFile(row, info.file);
         if (loaded.isNull() && info.jpegFile)

@@ -116,6 +116,16 @@ QPointF mid(const QRectF& r)
     return QPointF(r.x() + r.width() / 2, r.y() + r.height() / 2);
 }
 
+bool isFinite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+bool isFinite(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
 QTransform makeRotation(double radians)
 {
     const double c = snap(std::cos(radians)), s = snap(std::sin(radians));

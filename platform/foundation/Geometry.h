@@ -37,6 +37,9 @@ QRectF offset(const QRectF& r, double dx, double dy);
 bool contains(const QRectF& r, const QPointF& p);
 bool contains(const QRectF& outer, const QRectF& inner);
 QPointF mid(const QRectF& r);
+// Every coordinate (and the size) finite: not infinite, not NaN.
+bool isFinite(const QPointF& p);
+bool isFinite(const QRectF& r);
 
 QTransform makeRotation(double radians);
 QTransform makeScale(double sx, double sy);

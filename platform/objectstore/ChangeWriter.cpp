@@ -7,7 +7,7 @@
 #include "platform/objectstore/ValueTransformer.h"
 
 namespace {
-QString q(const QString& identifier)
+QString quoted(const QString& identifier)
 {
     return StoreSchema::quoted(identifier);
 }
@@ -124,7 +124,7 @@ bool ChangeWriter::insertRow(
         const AttributeDescription& attribute = entity.attributes()[i];
         if (!object->m_attributes[i].changed || !writesAttribute(attribute))
             continue;
-        columns << q(attribute.name());
+        columns << quoted(attribute.name());
         values << attributeValue(object, int(i));
     }
     for (size_t i = 0; i < entity.relationships().size(); ++i) {
@@ -136,13 +136,13 @@ bool ChangeWriter::insertRow(
             deferred->append({ object, int(i) }); // its target is inserted later in this write
             continue;
         }
-        columns << q(relationship.name());
+        columns << quoted(relationship.name());
         values << foreignKey(object, int(i));
     }
     const QString sql = columns.isEmpty()
-        ? QString("INSERT INTO %1 DEFAULT VALUES").arg(q(entity.name()))
+        ? QString("INSERT INTO %1 DEFAULT VALUES").arg(quoted(entity.name()))
         : QString("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(q(entity.name()), columns.join(", "), QStringList(columns.size(), "?").join(", "));
+              .arg(quoted(entity.name()), columns.join(", "), QStringList(columns.size(), "?").join(", "));
     if (!run(entity.name(), sql, values, error))
         return false;
     const qint64 key = m_connection.lastInsertRowId();
@@ -160,13 +160,13 @@ bool ChangeWriter::updateRow(ManagedObject* object, StoreError* error)
         const AttributeDescription& attribute = entity.attributes()[i];
         if (!object->m_attributes[i].changed || !writesAttribute(attribute))
             continue;
-        assignments << q(attribute.name()) + " = ?";
+        assignments << quoted(attribute.name()) + " = ?";
         values << attributeValue(object, int(i));
     }
     for (size_t i = 0; i < entity.relationships().size(); ++i) {
         if (entity.relationships()[i].isToMany() || !object->m_toOne[i].changed)
             continue;
-        assignments << q(entity.relationships()[i].name()) + " = ?";
+        assignments << quoted(entity.relationships()[i].name()) + " = ?";
         values << foreignKey(object, int(i));
     }
     if (assignments.isEmpty())
@@ -174,7 +174,7 @@ bool ChangeWriter::updateRow(ManagedObject* object, StoreError* error)
     values << QVariant::fromValue<qint64>(*keyFor(object));
     return run(entity.name(),
         QString("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(q(entity.name()), assignments.join(", "), q(StoreSchema::kPrimaryKey)),
+            .arg(quoted(entity.name()), assignments.join(", "), quoted(StoreSchema::kPrimaryKey)),
         values, error);
 }
 
@@ -187,9 +187,9 @@ bool ChangeWriter::writeJoinRows(ManagedObject* object, StoreError* error)
             || StoreSchema::storageOf(relationship) != StoreSchema::JoinTableSource)
             continue;
         const QString joinTable = StoreSchema::joinTableName(relationship);
-        const QString table = q(joinTable);
+        const QString table = quoted(joinTable);
         const QVariant owner = QVariant::fromValue<qint64>(*keyFor(object));
-        if (!run(joinTable, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinSource)),
+        if (!run(joinTable, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(StoreSchema::kJoinSource)),
                 { owner }, error))
             return false;
         for (ManagedObject* member : object->m_toMany[i].objects) {
@@ -198,7 +198,7 @@ bool ChangeWriter::writeJoinRows(ManagedObject* object, StoreError* error)
                 continue;
             if (!run(joinTable,
                     QString("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)")
-                        .arg(table, q(StoreSchema::kJoinSource), q(StoreSchema::kJoinDestination)),
+                        .arg(table, quoted(StoreSchema::kJoinSource), quoted(StoreSchema::kJoinDestination)),
                     { owner, QVariant::fromValue<qint64>(*key) }, error))
                 return false;
         }
@@ -211,7 +211,7 @@ bool ChangeWriter::deleteRow(ManagedObject* object, StoreError* error)
     const EntityDescription& entity = object->entity();
     const QVariant key = QVariant::fromValue<qint64>(object->objectID().primaryKey());
     if (!run(entity.name(),
-            QString("DELETE FROM %1 WHERE %2 = ?").arg(q(entity.name()), q(StoreSchema::kPrimaryKey)),
+            QString("DELETE FROM %1 WHERE %2 = ?").arg(quoted(entity.name()), quoted(StoreSchema::kPrimaryKey)),
             { key }, error))
         return false;
     // No row may go on naming a deleted one, whatever the delete rules did in memory.
@@ -221,20 +221,20 @@ bool ChangeWriter::deleteRow(ManagedObject* object, StoreError* error)
             if (storage == StoreSchema::ForeignKeyColumn && relationship.destinationEntity() == &entity) {
                 if (!run(other->name(),
                         QString("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
-                            .arg(q(other->name()), q(relationship.name())),
+                            .arg(quoted(other->name()), quoted(relationship.name())),
                         { key }, error))
                     return false;
             } else if (storage == StoreSchema::JoinTableSource) {
                 const QString joinTable = StoreSchema::joinTableName(relationship);
-                const QString table = q(joinTable);
+                const QString table = quoted(joinTable);
                 if (other.get() == &entity
                     && !run(joinTable,
-                        QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinSource)),
+                        QString("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(StoreSchema::kJoinSource)),
                         { key }, error))
                     return false;
                 if (relationship.destinationEntity() == &entity
                     && !run(joinTable,
-                        QString("DELETE FROM %1 WHERE %2 = ?").arg(table, q(StoreSchema::kJoinDestination)),
+                        QString("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(StoreSchema::kJoinDestination)),
                         { key }, error))
                     return false;
             }
@@ -255,8 +255,8 @@ bool ChangeWriter::write(const QList<ManagedObject*>& inserted, const QList<Mana
         const EntityDescription& entity = object->entity();
         if (!run(entity.name(),
                 QString("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                    .arg(q(entity.name()), q(entity.relationships()[size_t(index)].name()),
-                        q(StoreSchema::kPrimaryKey)),
+                    .arg(quoted(entity.name()), quoted(entity.relationships()[size_t(index)].name()),
+                        quoted(StoreSchema::kPrimaryKey)),
                 { foreignKey(object, index), QVariant::fromValue<qint64>(m_keys.value(object)) }, error))
             return false;
     }

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_pathsMutex;
 QString g_dataRoot;
 QString g_bundle;
 } // namespace
@@ -32,7 +32,7 @@ QString Paths::ensure(const QString& dir)
 
 QString Paths::dataRoot()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathsMutex);
     if (!g_dataRoot.isEmpty())
         return g_dataRoot;
     const QString env = qEnvironmentVariable("INKWARDEN_HOME");
@@ -59,7 +59,7 @@ QString Paths::cachesDirectory()
 
 QString Paths::bundleDirectory()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathsMutex);
     if (!g_bundle.isEmpty())
         return g_bundle;
     const QString env = qEnvironmentVariable("INKWARDEN_BUNDLE");
@@ -71,13 +71,13 @@ QString Paths::bundleDirectory()
 
 void Paths::setDataRoot(const QString& root)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathsMutex);
     g_dataRoot = root.isEmpty() ? QString() : QDir(root).absolutePath();
 }
 
 void Paths::setBundleDirectory(const QString& dir)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathsMutex);
     g_bundle = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
 }
 

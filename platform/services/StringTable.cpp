@@ -221,7 +221,7 @@ QString decode(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 
-std::mutex g_mutex;
+std::mutex g_stringTableMutex;
 QString g_loadedFrom;
 bool g_loaded = false;
 QHash<QString, QString> g_table;
@@ -247,7 +247,7 @@ StringTable::Parsed StringTable::parseFile(const QString& path)
 QString StringTable::localized(const QString& key)
 {
     const QString dir = Paths::bundleDirectory();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_stringTableMutex);
     if (!g_loaded || g_loadedFrom != dir) {
         const QString path = QDir(dir).filePath(kFileName);
         Parsed parsed = parseFile(path);
@@ -263,7 +263,7 @@ QString StringTable::localized(const QString& key)
 
 void StringTable::reload()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_stringTableMutex);
     g_loaded = false;
     g_table.clear();
 }

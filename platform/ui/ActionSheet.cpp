@@ -20,14 +20,6 @@ QList<QPointer<ActionSheet>>& shownSheets()
     return sheets;
 }
 
-template <class F> void withoutAnimation(F&& changes)
-{
-    const bool enabled = ViewAnimation::areAnimationsEnabled();
-    ViewAnimation::setAnimationsEnabled(false);
-    changes();
-    ViewAnimation::setAnimationsEnabled(enabled);
-}
-
 PopoverView* enclosingPopover(View* view)
 {
     for (View* v = view; v; v = v->superview())
@@ -206,7 +198,7 @@ void ActionSheet::show(const QRectF& rect, View* view, bool animated)
     if (host) {
         // Over the popover's content, modal within it.
         View* area = host->contentView();
-        withoutAnimation([&] {
+        ViewAnimation::performWithoutAnimation([&] {
             setAlpha(1);
             setUserInteractionEnabled(true);
             setTransform(QTransform());
@@ -218,7 +210,7 @@ void ActionSheet::show(const QRectF& rect, View* view, bool animated)
             layoutIfNeeded();
         });
         if (animated) {
-            withoutAnimation([&] { setAlpha(0); });
+            ViewAnimation::performWithoutAnimation([&] { setAlpha(0); });
             ViewAnimation::animate(kFadeDuration, [&] { setAlpha(1); });
         }
         return;
@@ -231,7 +223,7 @@ void ActionSheet::show(const QRectF& rect, View* view, bool animated)
                 dismissWithClickedButtonIndex(m_cancelIndex, true);
         });
     }
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         setAlpha(1);
         setUserInteractionEnabled(true);
         setBackgroundColor(QColor(30, 34, 44));
@@ -267,7 +259,7 @@ void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
     const auto self = std::static_pointer_cast<ActionSheet>(shared_from_this());
     m_visible = false;
     shownSheets().removeAll(this);
-    withoutAnimation([&] { setUserInteractionEnabled(false); });
+    ViewAnimation::performWithoutAnimation([&] { setUserInteractionEnabled(false); });
     if (m_delegate)
         m_delegate->actionSheetWillDismissWithButtonIndex(this, buttonIndex);
 
@@ -279,7 +271,7 @@ void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
         return;
     }
     if (!animated || !window()) {
-        withoutAnimation([&] { removeFromSuperview(); });
+        ViewAnimation::performWithoutAnimation([&] { removeFromSuperview(); });
         finishDismissal(buttonIndex);
         return;
     }
@@ -295,7 +287,7 @@ void ActionSheet::finishDismissal(int buttonIndex)
 {
     const auto self = shared_from_this();
     m_coveredPopover = nullptr;
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         setAlpha(1);
         setUserInteractionEnabled(true);
     });

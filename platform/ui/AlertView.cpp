@@ -22,16 +22,8 @@ namespace {
 
 constexpr double kMessageTop = 45; // where the message starts below a one-line title
 constexpr double kTitleGap = 8;
-constexpr double kRadius = 10;
+constexpr double kAlertCornerRadius = 10;
 constexpr double kKeyboardGap = 10; // between an alert and the keyboard or the status strip
-
-template <class F> void withoutAnimation(F&& changes)
-{
-    const bool enabled = ViewAnimation::areAnimationsEnabled();
-    ViewAnimation::setAnimationsEnabled(false);
-    changes();
-    ViewAnimation::setAnimationsEnabled(enabled);
-}
 
 QList<QPointer<AlertView>>& shownAlerts()
 {
@@ -124,7 +116,7 @@ std::shared_ptr<View> stageFor(Window* window)
     layer->setBackgroundColor(QColor(0, 0, 0, 90));
     stage = std::make_shared<View>();
     host = Host { layer, stage, shownKeyboard(window), {}, {} };
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         placeStage(stage.get(), window->interfaceOrientation(), host.keyboard);
         layer->addSubview(stage);
         layer->setAlpha(0);
@@ -302,7 +294,7 @@ void AlertView::paintContent(QPainter& painter, bool presentation)
     View::paintContent(painter, presentation);
     const QRectF b = (presentation ? presentationBounds() : bounds()).adjusted(1, 1, -1, -1);
     QPainterPath path;
-    path.addRoundedRect(b, kRadius, kRadius);
+    path.addRoundedRect(b, kAlertCornerRadius, kAlertCornerRadius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(path.translated(0, 4), QColor(0, 0, 0, 90));
@@ -366,11 +358,11 @@ void AlertView::show()
     buildButtons();
     // Older alerts wait below the newest.
     for (AlertView* older : visibleAlerts())
-        withoutAnimation([&] { older->setHidden(true); });
+        ViewAnimation::performWithoutAnimation([&] { older->setHidden(true); });
     m_visible = true;
     m_presented = false;
     shownAlerts() << QPointer<AlertView>(this);
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         setHidden(false);
         setUserInteractionEnabled(true);
         setBounds(QRectF(QPointF(0, 0), QSizeF(kWidth, computeLayout().height)));
@@ -412,11 +404,11 @@ void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
     const auto self = std::static_pointer_cast<AlertView>(shared_from_this());
     m_visible = false;
     shownAlerts().removeAll(this);
-    withoutAnimation([&] { setUserInteractionEnabled(false); });
+    ViewAnimation::performWithoutAnimation([&] { setUserInteractionEnabled(false); });
     // The newest alert still waiting shows again.
     const QList<AlertView*> waiting = visibleAlerts();
     if (!waiting.isEmpty())
-        withoutAnimation([&] { waiting.last()->setHidden(false); });
+        ViewAnimation::performWithoutAnimation([&] { waiting.last()->setHidden(false); });
     if (m_delegate)
         m_delegate->alertViewWillDismissWithButtonIndex(this, buttonIndex);
 
@@ -425,7 +417,7 @@ void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
         if (View* stage = self->superview())
             layer = std::dynamic_pointer_cast<OverlayLayer>(
                 stage->superview() ? stage->superview()->shared_from_this() : nullptr);
-        withoutAnimation([&] {
+        ViewAnimation::performWithoutAnimation([&] {
             self->removeFromSuperview();
             self->setAlpha(1);
         });

@@ -15,7 +15,7 @@ constexpr double kTitlePad = 10; // each side of a title
 constexpr double kImagePad = 8; // each side of an image on a bezel
 constexpr double kPlainImagePad = 4;
 constexpr double kMinBorderedWidth = 44;
-constexpr double kRadius = 5;
+constexpr double kBezelCornerRadius = 5;
 
 } // namespace
 
@@ -88,7 +88,7 @@ QSizeF BarButton::sizeThatFits(const QSizeF&) const
 QPainterPath BarButton::bezelPath(const QRectF& bezel) const
 {
     QPainterPath path;
-    path.addRoundedRect(bezel, kRadius, kRadius);
+    path.addRoundedRect(bezel, kBezelCornerRadius, kBezelCornerRadius);
     return path;
 }
 

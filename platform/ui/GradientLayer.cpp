@@ -1,16 +1,11 @@
 #include "platform/ui/GradientLayer.h"
 
+#include "platform/foundation/Geometry.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-bool finitePoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-} // namespace
 
 void GradientLayer::setColors(const QList<QColor>& colors)
 {
@@ -26,7 +21,7 @@ void GradientLayer::setLocations(const QList<double>& locations)
 
 void GradientLayer::setStartPoint(const QPointF& point)
 {
-    if (!finitePoint(point)) {
+    if (!Geometry::isFinite(point)) {
         qWarning("GradientLayer::setStartPoint: ignoring an infinite point");
         return;
     }
@@ -37,7 +32,7 @@ void GradientLayer::setStartPoint(const QPointF& point)
 
 void GradientLayer::setEndPoint(const QPointF& point)
 {
-    if (!finitePoint(point)) {
+    if (!Geometry::isFinite(point)) {
         qWarning("GradientLayer::setEndPoint: ignoring an infinite point");
         return;
     }

@@ -63,15 +63,6 @@ QRectF tidy(const QRectF& r)
     return { tidy(r.x()), tidy(r.y()), tidy(r.width()), tidy(r.height()) };
 }
 
-// Runs changes without animation, even inside a caller's animation block.
-template <class F> void withoutAnimation(F&& changes)
-{
-    const bool enabled = ViewAnimation::areAnimationsEnabled();
-    ViewAnimation::setAnimationsEnabled(false);
-    changes();
-    ViewAnimation::setAnimationsEnabled(enabled);
-}
-
 } // namespace
 
 Keyboard::Keyboard(Window* window)
@@ -232,7 +223,7 @@ void Keyboard::placeView(int orientation, double keysHeight)
 {
     const QSizeF size = Window::interfaceSize(orientation);
     const double accessoryHeight = m_accessory ? m_accessory->bounds().height() : 0;
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         m_view->setTransform(Geometry::linearPart(Window::interfaceTransform(orientation)));
         m_view->setBounds(QRectF(0, 0, size.width(), keysHeight + accessoryHeight));
         if (m_accessory) {
@@ -271,7 +262,7 @@ void Keyboard::show(double keysHeight)
     m_keysHeight = keysHeight;
 
     placeView(orientation, keysHeight);
-    withoutAnimation([&] { m_view->setCenter(Geometry::mid(resize ? end : begin)); });
+    ViewAnimation::performWithoutAnimation([&] { m_view->setCenter(Geometry::mid(resize ? end : begin)); });
     if (m_view->superview() != m_window.data())
         m_window->addSubview(m_view);
     m_window->keepSubviewInFront(m_view.get(), kKeyboardLevel);

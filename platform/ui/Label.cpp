@@ -10,11 +10,6 @@ namespace {
 // Fonts below one point do not exist.
 constexpr double kSmallestFont = 1;
 
-double roundUp(double v)
-{
-    return std::ceil(v - 1e-9);
-}
-
 } // namespace
 
 Label::Label(const QRectF& frame)
@@ -164,7 +159,7 @@ QRectF Label::textRectIn(const QRectF& b, const Font& font) const
     double y = b.top() + (b.height() - size.height()) / 2;
     if (font != m_font && m_numberOfLines == 1) {
         // A shrunk line sits where the original one would have.
-        const double originalTop = b.top() + (b.height() - roundUp(m_font.lineHeight())) / 2;
+        const double originalTop = b.top() + (b.height() - StringDrawing::roundUp(m_font.lineHeight())) / 2;
         if (m_baselineAdjustment == BaselineAdjustment::AlignBaselines)
             y = originalTop + m_font.ascender() - font.ascender();
         else if (m_baselineAdjustment == BaselineAdjustment::None)

@@ -18,16 +18,6 @@ bool isFinite(double v)
     return std::isfinite(v);
 }
 
-bool finitePoint(const QPointF& p)
-{
-    return isFinite(p.x()) && isFinite(p.y());
-}
-
-bool finiteRect(const QRectF& r)
-{
-    return isFinite(r.x()) && isFinite(r.y()) && isFinite(r.width()) && isFinite(r.height());
-}
-
 bool finiteTransform(const Transform3D& t)
 {
     for (int r = 0; r < 4; ++r)
@@ -40,13 +30,6 @@ bool finiteTransform(const Transform3D& t)
 QColor orClear(const QColor& color)
 {
     return color.isValid() ? color : QColor(Qt::transparent);
-}
-
-Transform3D asTransform3D(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QTransform)
-        return Transform3D::fromFlatTransform(v.value<QTransform>());
-    return v.value<Transform3D>();
 }
 
 // Entries within 1e-12 of 0 set to 0, so quarter and half turns built from radians give exact
@@ -201,7 +184,7 @@ void Layer::setBounds(const QRectF& bounds)
         m_view->setBounds(bounds);
         return;
     }
-    if (Geometry::isNull(bounds) || !finiteRect(bounds)) {
+    if (Geometry::isNull(bounds) || !Geometry::isFinite(bounds)) {
         qWarning("Layer::setBounds: ignoring a null or infinite rect");
         return;
     }
@@ -221,7 +204,7 @@ void Layer::setPosition(const QPointF& position)
         m_view->setCenter(position);
         return;
     }
-    if (!finitePoint(position)) {
+    if (!Geometry::isFinite(position)) {
         qWarning("Layer::setPosition: ignoring an infinite point");
         return;
     }
@@ -232,7 +215,7 @@ void Layer::setPosition(const QPointF& position)
 
 void Layer::setAnchorPoint(const QPointF& anchorPoint)
 {
-    if (!finitePoint(anchorPoint)) {
+    if (!Geometry::isFinite(anchorPoint)) {
         qWarning("Layer::setAnchorPoint: ignoring an infinite point");
         return;
     }
@@ -270,7 +253,7 @@ void Layer::setFrame(const QRectF& frameIn)
         m_view->setFrame(frameIn);
         return;
     }
-    if (Geometry::isNull(frameIn) || !finiteRect(frameIn)) {
+    if (Geometry::isNull(frameIn) || !Geometry::isFinite(frameIn)) {
         qWarning("Layer::setFrame: ignoring a null or infinite frame");
         return;
     }
@@ -443,7 +426,7 @@ void Layer::setContentsScale(double scale)
 
 void Layer::setContentsRect(const QRectF& rect)
 {
-    if (Geometry::isNull(rect) || !finiteRect(rect)) {
+    if (Geometry::isNull(rect) || !Geometry::isFinite(rect)) {
         qWarning("Layer::setContentsRect: ignoring a null or infinite rect");
         return;
     }
@@ -481,14 +464,14 @@ QPointF Layer::presentationAnchorPoint() const
 Transform3D Layer::presentationTransform() const
 {
     if (m_view)
-        return asTransform3D(ViewAnimation::presentationValue(
+        return Transform3D::fromVariant(ViewAnimation::presentationValue(
             m_view, "transform", QVariant::fromValue(m_view->m_transform3D)));
-    return asTransform3D(shown("transform", QVariant::fromValue(m_transform)));
+    return Transform3D::fromVariant(shown("transform", QVariant::fromValue(m_transform)));
 }
 
 Transform3D Layer::presentationSublayerTransform() const
 {
-    return asTransform3D(shown("sublayerTransform", QVariant::fromValue(m_sublayerTransform)));
+    return Transform3D::fromVariant(shown("sublayerTransform", QVariant::fromValue(m_sublayerTransform)));
 }
 
 double Layer::presentationOpacity() const

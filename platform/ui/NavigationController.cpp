@@ -11,14 +11,6 @@
 
 namespace {
 
-template <class F> void withoutAnimation(F&& changes)
-{
-    const bool enabled = ViewAnimation::areAnimationsEnabled();
-    ViewAnimation::setAnimationsEnabled(false);
-    changes();
-    ViewAnimation::setAnimationsEnabled(enabled);
-}
-
 quint64 g_serial = 0;
 
 } // namespace
@@ -109,7 +101,7 @@ void NavigationController::layoutBars()
         return;
     const QRectF b = view()->bounds();
     const double toolbar = m_toolbarHidden ? 0 : Toolbar::kHeight;
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         m_bar->setFrame(QRectF(b.left(), b.top(), b.width(), NavigationBar::kHeight));
         m_container->setFrame(QRectF(b.left(), b.top() + NavigationBar::kHeight, b.width(),
             std::max(0.0, b.height() - NavigationBar::kHeight - toolbar)));
@@ -239,7 +231,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     const AppearanceState state = appearanceState();
     const bool slide = animated && state == AppearanceState::Appeared && view()->window();
     const std::shared_ptr<View> toView = to->view();
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         toView->setTransform(QTransform());
         toView->setFrame(m_container->bounds());
         toView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
@@ -292,7 +284,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     const QPointF center = toView->center();
     View* const fromView = from && from->isViewLoaded() ? from->view().get() : nullptr;
     const double sign = direction == Direction::Push ? 1 : -1;
-    withoutAnimation([&] { toView->setCenter(center + QPointF(sign * width, 0)); });
+    ViewAnimation::performWithoutAnimation([&] { toView->setCenter(center + QPointF(sign * width, 0)); });
     ViewAnimation::beginAnimations(QStringLiteral("navigationTransition"));
     ViewAnimation::setAnimationDuration(kTransitionDuration);
     ViewAnimation::setAnimationDidStop(this, [self, serial](const QString&, bool, const QVariant&) {
@@ -313,10 +305,10 @@ void NavigationController::finishTransition()
     if (t->from && t->from.get() != topViewController() && t->from->isViewLoaded()
         && t->from->view()->superview() == m_container.get()) {
         t->from->view()->removeFromSuperview();
-        withoutAnimation([&] { t->from->view()->setFrame(m_container->bounds()); });
+        ViewAnimation::performWithoutAnimation([&] { t->from->view()->setFrame(m_container->bounds()); });
     }
     if (t->to && t->to->isViewLoaded())
-        withoutAnimation([&] { t->to->view()->setFrame(m_container->bounds()); });
+        ViewAnimation::performWithoutAnimation([&] { t->to->view()->setFrame(m_container->bounds()); });
     if (!t->calls)
         return;
     QPointer<NavigationController> self(this);

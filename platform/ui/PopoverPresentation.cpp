@@ -10,15 +10,6 @@
 
 namespace {
 
-// Applies changes at once, even inside someone's animation block.
-template <class F> void withoutAnimation(F&& changes)
-{
-    const bool enabled = ViewAnimation::areAnimationsEnabled();
-    ViewAnimation::setAnimationsEnabled(false);
-    changes();
-    ViewAnimation::setAnimationsEnabled(enabled);
-}
-
 struct Placement {
     PopoverArrowDirection arrow = PopoverArrowDirectionUnknown;
     QSizeF content;
@@ -196,7 +187,7 @@ bool PopoverPresentation::present(const std::shared_ptr<View>& content, const QR
             self->m_onOutsideTouch();
     });
     layer->setPassthroughViews(m_passthrough);
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         layer->addSubview(popover);
         content->setTransform(QTransform());
         content->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
@@ -215,7 +206,7 @@ bool PopoverPresentation::present(const std::shared_ptr<View>& content, const QR
         Fade::finish(fade);
         return true;
     }
-    withoutAnimation([&] { popover->setAlpha(0); });
+    ViewAnimation::performWithoutAnimation([&] { popover->setAlpha(0); });
     ViewAnimation::animate(
         kFadeDuration, 0, AnimationCurve::EaseInOut, [&] { popover->setAlpha(1); },
         [fade](bool) { Fade::finish(fade); });
@@ -229,7 +220,7 @@ bool PopoverPresentation::move(const QRectF& rect, View* view, int permittedArro
         return false;
     }
     takeAnchor(rect, view, permittedArrows);
-    withoutAnimation([&] { layout(false); });
+    ViewAnimation::performWithoutAnimation([&] { layout(false); });
     return true;
 }
 
@@ -241,7 +232,7 @@ void PopoverPresentation::setContentSize(const QSizeF& size, bool animated)
     if (animated && !m_hiddenForRotation)
         ViewAnimation::animate(kResizeDuration, [&] { layout(true); });
     else
-        withoutAnimation([&] { layout(false); });
+        ViewAnimation::performWithoutAnimation([&] { layout(false); });
 }
 
 void PopoverPresentation::layout(bool)
@@ -335,7 +326,7 @@ void PopoverPresentation::interfaceWillRotate()
     if (!isShown() || !popover)
         return;
     m_hiddenForRotation = true;
-    withoutAnimation([&] { popover->setHidden(true); });
+    ViewAnimation::performWithoutAnimation([&] { popover->setHidden(true); });
 }
 
 void PopoverPresentation::interfaceDidRotate()
@@ -345,7 +336,7 @@ void PopoverPresentation::interfaceDidRotate()
         return;
     m_hiddenForRotation = false;
     refreshAnchor();
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         layout(false);
         popover->setHidden(false);
     });

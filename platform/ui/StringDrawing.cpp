@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kNoLimit = 1e7;
 
-double roundUp(double v)
-{
-    return std::ceil(v - 1e-9);
-}
-
 struct Line {
     int start;
     int length;
@@ -72,7 +67,8 @@ QSizeF measured(const Layout& layout, double width)
         widest = std::max(widest, line.width);
     if (width > 0)
         widest = std::min(widest, width);
-    return { roundUp(widest), roundUp(std::max<size_t>(1, layout.lines.size()) * layout.lineHeight) };
+    return { StringDrawing::roundUp(widest),
+        StringDrawing::roundUp(std::max<size_t>(1, layout.lines.size()) * layout.lineHeight) };
 }
 
 } // namespace
@@ -180,4 +176,9 @@ QSizeF StringDrawing::drawAtPoint(QPainter& painter, const QString& text, QPoint
     painter.drawText(QPointF(point.x(), point.y() + QFontMetricsF(font.qfont()).ascent()), oneLine);
     painter.restore();
     return sizeWithFont(text, font);
+}
+
+double StringDrawing::roundUp(double v)
+{
+    return std::ceil(v - 1e-9);
 }

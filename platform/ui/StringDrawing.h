@@ -45,6 +45,9 @@ public:
         LineBreakMode lineBreakMode = LineBreakMode::WordWrap, Qt::Alignment alignment = Qt::AlignLeft);
     static void drawLaidOut(QPainter& painter, const DrawnText& text, const QPointF& topLeft, const Font& font);
 
+    // A text measure rounded up to whole points; float noise just above a whole number is not a point more.
+    static double roundUp(double v);
+
     // Draws one line with its top-left corner at `point`.
     static QSizeF drawAtPoint(QPainter& painter, const QString& text, QPointF point, const Font& font);
 };

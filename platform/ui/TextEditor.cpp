@@ -1,5 +1,7 @@
 #include "platform/ui/TextEditor.h"
 
+#include "platform/ui/StringDrawing.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsTextItem>
 #include <QPainter>
@@ -14,11 +16,6 @@
 namespace {
 
 constexpr QChar kBullet(0x2022);
-
-double roundUp(double v)
-{
-    return std::ceil(v - 1e-9);
-}
 
 bool isLineBreak(QChar c)
 {
@@ -202,7 +199,7 @@ QSizeF TextEditor::textSize() const
         for (int i = 0; i < layout->lineCount(); ++i)
             widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
     }
-    return { roundUp(widest), roundUp(std::max(1, lines) * lineHeight()) };
+    return { StringDrawing::roundUp(widest), StringDrawing::roundUp(std::max(1, lines) * lineHeight()) };
 }
 
 void TextEditor::setSelection(const TextRange& range)

@@ -3,6 +3,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StringDrawing.h"
+#include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/Window.h"
 
@@ -14,21 +15,9 @@
 
 namespace {
 
-constexpr double kTapSlop = 6;
+constexpr double kFieldTapSlop = 6;
 constexpr double kClearButtonGap = 4;
 constexpr double kDefaultFontSize = 12;
-
-Qt::Alignment qtAlignment(int alignment)
-{
-    switch (alignment) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
 
 QColor placeholderColor()
 {
@@ -305,7 +294,7 @@ void TextField::drawRect(QPainter& painter, const QRectF&)
         painter.setPen(placeholderColor());
         const QRectF line(area.left(), area.top() + lineTop(area), area.width(), m_editor.lineHeight());
         StringDrawing::drawInRect(
-            painter, m_placeholder, line, font(), LineBreakMode::TailTruncation, qtAlignment(m_alignment));
+            painter, m_placeholder, line, font(), LineBreakMode::TailTruncation, toQtAlignment(static_cast<TextAlignment>(m_alignment)));
     }
     if (isClearButtonShown()) {
         const QRectF r = clearButtonRect();
@@ -473,7 +462,7 @@ bool TextField::continueTrackingWithTouch(Touch* touch, Event*)
     if (m_touchOnClear || !isFirstResponder())
         return true;
     const QPointF point = touch->locationInView(this);
-    if (!m_selecting && QLineF(m_touchStart, point).length() <= kTapSlop)
+    if (!m_selecting && QLineF(m_touchStart, point).length() <= kFieldTapSlop)
         return true;
     m_selecting = true;
     const int position = positionAtPoint(point);

@@ -1,6 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/Window.h"
 
@@ -12,19 +13,7 @@
 namespace {
 
 // A touch that moves farther than this is a drag, not a tap.
-constexpr double kTapSlop = 6;
-
-Qt::Alignment qtAlignment(int alignment)
-{
-    switch (alignment) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
+constexpr double kTextViewTapSlop = 6;
 
 } // namespace
 
@@ -76,7 +65,7 @@ void TextView::setTextAlignment(int alignment)
         return;
     }
     m_alignment = alignment;
-    m_editor.setAlignment(qtAlignment(alignment));
+    m_editor.setAlignment(toQtAlignment(static_cast<TextAlignment>(alignment)));
     update();
 }
 
@@ -305,7 +294,7 @@ void TextView::touchesMoved(const TouchSet& touches, Event* event)
     // In the superview's terms: scrolling moves this view's own coordinates under the finger.
     const QPointF point = touches.first()->locationInView(this);
     if (!m_dragging && !m_selecting) {
-        if (QLineF(m_touchStart, point).length() <= kTapSlop)
+        if (QLineF(m_touchStart, point).length() <= kTextViewTapSlop)
             return;
         const bool scrollable = m_scrollEnabled && contentSize().height() > bounds().height();
         if (scrollable)

@@ -44,7 +44,7 @@ Vec3 combine(const Vec3& a, const Vec3& b, double sa, double sb)
 {
     return { a[0] * sa + b[0] * sb, a[1] * sa + b[1] * sb, a[2] * sa + b[2] * sb };
 }
-double mix(double a, double b, double t)
+double lerp(double a, double b, double t)
 {
     return a + (b - a) * t;
 }
@@ -113,7 +113,7 @@ std::array<double, 4> slerp(std::array<double, 4> a, std::array<double, 4> b, do
     std::array<double, 4> out;
     if (d > 0.9999995) {
         for (int i = 0; i < 4; ++i)
-            out[i] = mix(a[i], b[i], t);
+            out[i] = lerp(a[i], b[i], t);
     } else {
         const double theta = std::acos(std::min(1.0, d));
         const double s = std::sin(theta);
@@ -315,12 +315,12 @@ Transform3D interpolate2D(const Transform3D& from, const Transform3D& to, double
     if (std::abs(delta + M_PI) < 1e-9)
         delta = M_PI;
     Decomposed2D m;
-    m.sx = mix(a->sx, b->sx, p);
-    m.sy = mix(a->sy, b->sy, p);
-    m.shear = mix(a->shear, b->shear, p);
+    m.sx = lerp(a->sx, b->sx, p);
+    m.sy = lerp(a->sy, b->sy, p);
+    m.shear = lerp(a->shear, b->shear, p);
     m.angle = a->angle + delta * p;
-    m.tx = mix(a->tx, b->tx, p);
-    m.ty = mix(a->ty, b->ty, p);
+    m.tx = lerp(a->tx, b->tx, p);
+    m.ty = lerp(a->ty, b->ty, p);
     return recompose2D(m);
 }
 
@@ -529,6 +529,13 @@ Transform3D Transform3D::fromFlatTransform(const QTransform& q)
     return t;
 }
 
+Transform3D Transform3D::fromVariant(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QTransform)
+        return fromFlatTransform(v.value<QTransform>());
+    return v.value<Transform3D>();
+}
+
 std::array<double, 3> Transform3D::map(double x, double y, double z) const
 {
     const double w = x * m14 + y * m24 + z * m34 + m44;
@@ -563,12 +570,12 @@ Transform3D Transform3D::interpolate(const Transform3D& from, const Transform3D&
         if (a && b) {
             Decomposed3D m;
             for (int i = 0; i < 3; ++i) {
-                m.scale[i] = mix(a->scale[i], b->scale[i], progress);
-                m.skew[i] = mix(a->skew[i], b->skew[i], progress);
-                m.translate[i] = mix(a->translate[i], b->translate[i], progress);
+                m.scale[i] = lerp(a->scale[i], b->scale[i], progress);
+                m.skew[i] = lerp(a->skew[i], b->skew[i], progress);
+                m.translate[i] = lerp(a->translate[i], b->translate[i], progress);
             }
             for (int i = 0; i < 4; ++i)
-                m.perspective[i] = mix(a->perspective[i], b->perspective[i], progress);
+                m.perspective[i] = lerp(a->perspective[i], b->perspective[i], progress);
             m.quaternion = slerp(a->quaternion, b->quaternion, progress);
             return recompose3D(m);
         }
@@ -577,7 +584,7 @@ Transform3D Transform3D::interpolate(const Transform3D& from, const Transform3D&
     Transform3D out;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            out.set(r, c, mix(from.at(r, c), to.at(r, c), progress));
+            out.set(r, c, lerp(from.at(r, c), to.at(r, c), progress));
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <QVariant>
 #include <array>
 
 class QDebug;
@@ -46,6 +47,8 @@ public:
     QTransform toFlatTransform() const;
     // A 2-D transform (projective ones included) as a 4x4 leaving z alone.
     static Transform3D fromFlatTransform(const QTransform& t);
+    // A transform a variant holds: a Transform3D, or a QTransform made flat (fromFlatTransform).
+    static Transform3D fromVariant(const QVariant& v);
 
     // (x, y, z) through the transform, divided by w.
     std::array<double, 3> map(double x, double y, double z = 0) const;

@@ -63,12 +63,6 @@ bool sameSize(const QSizeF& a, const QSizeF& b)
     return a.width() == b.width() && a.height() == b.height();
 }
 
-bool finiteRect(const QRectF& r)
-{
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
-        && std::isfinite(r.height());
-}
-
 int depthOf(const View* v)
 {
     int depth = 0;
@@ -178,7 +172,7 @@ View::View(const QRectF& frame)
 {
     ensureFlushHandler();
     setAcceptedMouseButtons(Qt::NoButton);
-    QRectF f = finiteRect(frame) && !Geometry::isNull(frame) ? frame.normalized() : QRectF();
+    QRectF f = Geometry::isFinite(frame) && !Geometry::isNull(frame) ? frame.normalized() : QRectF();
     m_bounds = QRectF(0, 0, f.width(), f.height());
     m_center = Geometry::mid(f);
     m_shownBounds = m_bounds;
@@ -234,7 +228,7 @@ QRectF View::frame() const
 
 void View::setFrame(const QRectF& frameIn)
 {
-    if (Geometry::isNull(frameIn) || !finiteRect(frameIn)) {
+    if (Geometry::isNull(frameIn) || !Geometry::isFinite(frameIn)) {
         qWarning("View::setFrame: ignoring a null or infinite frame");
         return;
     }
@@ -274,7 +268,7 @@ void View::setFrame(const QRectF& frameIn)
 
 void View::setBounds(const QRectF& boundsIn)
 {
-    if (Geometry::isNull(boundsIn) || !finiteRect(boundsIn)) {
+    if (Geometry::isNull(boundsIn) || !Geometry::isFinite(boundsIn)) {
         qWarning("View::setBounds: ignoring a null or infinite rect");
         return;
     }

@@ -70,6 +70,14 @@ public:
     static void setAnimationsEnabled(bool enabled);
     static bool areAnimationsEnabled();
     static bool isInsideBlock();
+    // Runs changes at once, even inside a caller's animation block.
+    template <class F> static void performWithoutAnimation(F&& changes)
+    {
+        const bool enabled = areAnimationsEnabled();
+        setAnimationsEnabled(false);
+        changes();
+        setAnimationsEnabled(enabled);
+    }
 
     // Hooks for animated objects.
     static void propertyChanged(

@@ -21,15 +21,6 @@ Window* currentWindow()
     return Window::keyWindow();
 }
 
-// Applies changes at once, even inside someone's animation block.
-template <class F> void withoutAnimation(F&& changes)
-{
-    const bool enabled = ViewAnimation::areAnimationsEnabled();
-    ViewAnimation::setAnimationsEnabled(false);
-    changes();
-    ViewAnimation::setAnimationsEnabled(enabled);
-}
-
 // Where a root view's center goes to be just out of sight below the bottom edge of the
 // interface in this orientation.
 QPointF belowTheScreen(const QPointF& center, int orientation)
@@ -306,7 +297,7 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
     modal->m_modalLayer = layer;
     modal->m_dimmingView = dimming;
     modal->m_modalWindow = window;
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         if (dimming)
             layer->addSubview(dimming);
         layer->addSubview(root);
@@ -334,7 +325,7 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
     }
     const QPointF center = root->center();
     const int orientation = window->interfaceOrientation();
-    withoutAnimation([&] {
+    ViewAnimation::performWithoutAnimation([&] {
         root->setCenter(belowTheScreen(center, orientation));
         if (dimming)
             dimming->setAlpha(0);
@@ -392,7 +383,7 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
         const bool topLevel
             = presenter->m_modalLayer || (presenter->m_view && presenter->m_view->superview() == window);
         if (topLevel)
-            withoutAnimation([&] { presenter->placeRootView(window->interfaceOrientation()); });
+            ViewAnimation::performWithoutAnimation([&] { presenter->placeRootView(window->interfaceOrientation()); });
     }
     presenter->beginAppearanceTransition(true, animated);
     if (!self || !self->m_transition || self->m_transition->serial != serial)
