@@ -193,7 +193,8 @@ QImage PaperThemes::rewriteFromAsset(Piece piece)
         return {};
     const QString guid = row->paperGUID();
     QString error;
-    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
+    const auto path
+        = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
     if (!path || !ThemeFolders::ensureThemeFolder(ThemeFolders::Kind::Paper, guid, &error)
         || !writePng(*path, image))
         qWarning() << "Cannot write the picture of paper" << guid << "again" << error; // the store keeps it
@@ -205,7 +206,8 @@ QImage PaperThemes::storedImage(Piece piece)
 {
     CustomPaper* row = customPaper();
     const QString guid = row->paperGUID();
-    const auto path = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
+    const auto path
+        = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
     QImage image = path ? Bundle::imageAtPath(*path) : QImage();
     if (image.isNull() && piece == Piece::Full) {
         const auto jpeg = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, "full.jpg");

@@ -123,7 +123,8 @@ bool isFinite(const QPointF& p)
 
 bool isFinite(const QRectF& r)
 {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height());
 }
 
 QTransform makeRotation(double radians)

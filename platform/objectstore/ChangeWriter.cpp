@@ -189,7 +189,8 @@ bool ChangeWriter::writeJoinRows(ManagedObject* object, StoreError* error)
         const QString joinTable = StoreSchema::joinTableName(relationship);
         const QString table = quoted(joinTable);
         const QVariant owner = QVariant::fromValue<qint64>(*keyFor(object));
-        if (!run(joinTable, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(StoreSchema::kJoinSource)),
+        if (!run(joinTable,
+                QString("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(StoreSchema::kJoinSource)),
                 { owner }, error))
             return false;
         for (ManagedObject* member : object->m_toMany[i].objects) {
@@ -211,7 +212,8 @@ bool ChangeWriter::deleteRow(ManagedObject* object, StoreError* error)
     const EntityDescription& entity = object->entity();
     const QVariant key = QVariant::fromValue<qint64>(object->objectID().primaryKey());
     if (!run(entity.name(),
-            QString("DELETE FROM %1 WHERE %2 = ?").arg(quoted(entity.name()), quoted(StoreSchema::kPrimaryKey)),
+            QString("DELETE FROM %1 WHERE %2 = ?")
+                .arg(quoted(entity.name()), quoted(StoreSchema::kPrimaryKey)),
             { key }, error))
         return false;
     // No row may go on naming a deleted one, whatever the delete rules did in memory.
@@ -234,7 +236,8 @@ bool ChangeWriter::deleteRow(ManagedObject* object, StoreError* error)
                     return false;
                 if (relationship.destinationEntity() == &entity
                     && !run(joinTable,
-                        QString("DELETE FROM %1 WHERE %2 = ?").arg(table, quoted(StoreSchema::kJoinDestination)),
+                        QString("DELETE FROM %1 WHERE %2 = ?")
+                            .arg(table, quoted(StoreSchema::kJoinDestination)),
                         { key }, error))
                     return false;
             }

@@ -293,8 +293,8 @@ void TextField::drawRect(QPainter& painter, const QRectF&)
     if (m_editor.text().isEmpty() && !m_placeholder.isEmpty()) {
         painter.setPen(placeholderColor());
         const QRectF line(area.left(), area.top() + lineTop(area), area.width(), m_editor.lineHeight());
-        StringDrawing::drawInRect(
-            painter, m_placeholder, line, font(), LineBreakMode::TailTruncation, toQtAlignment(static_cast<TextAlignment>(m_alignment)));
+        StringDrawing::drawInRect(painter, m_placeholder, line, font(), LineBreakMode::TailTruncation,
+            toQtAlignment(static_cast<TextAlignment>(m_alignment)));
     }
     if (isClearButtonShown()) {
         const QRectF r = clearButtonRect();

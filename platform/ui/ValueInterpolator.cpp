@@ -80,7 +80,8 @@ QVariant ValueInterpolator::interpolate(const QVariant& from, const QVariant& to
             float(mix(a.blueF(), b.blueF(), p)), float(mix(a.alphaF(), b.alphaF(), p)));
     }
     case ValueKind::Transform: {
-        const Transform3D t = Transform3D::interpolate(Transform3D::fromVariant(from), Transform3D::fromVariant(to), p);
+        const Transform3D t
+            = Transform3D::interpolate(Transform3D::fromVariant(from), Transform3D::fromVariant(to), p);
         if (to.metaType().id() == QMetaType::QTransform)
             return t.toFlatTransform();
         return QVariant::fromValue(t);

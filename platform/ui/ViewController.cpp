@@ -383,7 +383,8 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
         const bool topLevel
             = presenter->m_modalLayer || (presenter->m_view && presenter->m_view->superview() == window);
         if (topLevel)
-            ViewAnimation::performWithoutAnimation([&] { presenter->placeRootView(window->interfaceOrientation()); });
+            ViewAnimation::performWithoutAnimation(
+                [&] { presenter->placeRootView(window->interfaceOrientation()); });
     }
     presenter->beginAppearanceTransition(true, animated);
     if (!self || !self->m_transition || self->m_transition->serial != serial)
