@@ -3,6 +3,7 @@
 #include "core/ui_common/ActionLabel.h"
 #include "platform/services/Paths.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -24,6 +25,7 @@ namespace {
 struct DeskLikeScreen {
     DeskLikeScreen() : driver(&window)
     {
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(&store);
         DataServices::sharedDataServices().initializeDatabase();
         window.makeKeyWindow();
