@@ -20,7 +20,7 @@
 #include "support/DeskStage.h"
 
 #include <QGraphicsView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

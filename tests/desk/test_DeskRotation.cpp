@@ -18,7 +18,7 @@
 #include "support/DeskStage.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -37,7 +37,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

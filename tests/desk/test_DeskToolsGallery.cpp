@@ -28,7 +28,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QCoreApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
