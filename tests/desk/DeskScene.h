@@ -41,7 +41,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <memory>

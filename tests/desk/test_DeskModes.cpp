@@ -20,7 +20,7 @@
 #include "platform/ui/ImageView.h"
 
 #include <QGraphicsView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

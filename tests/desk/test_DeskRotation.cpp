@@ -18,7 +18,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

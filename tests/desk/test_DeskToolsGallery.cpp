@@ -29,7 +29,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QCoreApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

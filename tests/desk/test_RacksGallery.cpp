@@ -21,7 +21,7 @@
 #include "support/ThemeStoreFixture.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The shelf screen against a store of its own: the grid of both orientations, levels and the
 // title search, the limit and order of new notebooks, opening and closing with the hand-over

@@ -15,7 +15,7 @@
 #include "support/TestPictures.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The count badge and the multitasking-gestures warning: the badge's radius rule, the warning's
 // layout in both orientations, its check box storing the setting, and closing.

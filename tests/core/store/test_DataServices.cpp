@@ -11,7 +11,7 @@
 
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 // The settings record and the first-run seed, the shelf's date text and the tag clean-up.
 class TestDataServices : public QObject {
