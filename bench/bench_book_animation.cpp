@@ -8,6 +8,7 @@
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
@@ -47,6 +48,7 @@ class Shelf : public BookOpenAnimationViewDelegate {
 public:
     Shelf()
     {
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(&store);
         DataServices::sharedDataServices().initializeDatabase();
         FetchRequest request(ShelfItem::kEntityName);

@@ -10,6 +10,7 @@
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskViewController.h"
 #include "desk/LeavesView.h"
@@ -72,6 +73,7 @@ struct DeskBench {
         Paths::setDataRoot(root.path());
         TestDriver::useManualClock();
         store = std::make_unique<StoreStack>();
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(store.get());
         DataServices::sharedDataServices().initializeDatabase();
         FetchRequest request(ShelfItem::kEntityName);

@@ -9,6 +9,7 @@
 // Reports the median and 99th percentile (median_us, p99_us).
 #include "core/store/DataServices.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/services/Paths.h"
 #include "core/store/ShelfItem.h"
@@ -78,6 +79,7 @@ struct OpenStore {
     OpenStore()
     {
         Paths::setDataRoot(g_dataRoot);
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(&store);
         DataServices::sharedDataServices().initializeDatabase();
         ShelfThemes::sharedShelfThemes().setCurrentTheme();

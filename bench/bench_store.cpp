@@ -8,6 +8,7 @@
 #include "core/store/PageSaver.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
 #include "support/BenchApp.h"
@@ -30,6 +31,7 @@ QString libraryRoot()
         made = true;
         Paths::setDataRoot(root.path());
         StoreStack stack;
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(&stack);
         DataServices::sharedDataServices().initializeDatabase();
         ManagedObjectContext* context = stack.managedObjectContext();
@@ -59,6 +61,7 @@ void BM_OpenStore(benchmark::State& state)
     libraryRoot();
     for (auto _ : state) {
         StoreStack stack;
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(&stack);
         DataServices::sharedDataServices().initializeDatabase();
         FetchRequest shelf(ShelfItem::kEntityName);

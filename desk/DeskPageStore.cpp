@@ -7,6 +7,7 @@
 #include "core/store/PaperCatalogue.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "desk/DeskPageSlot.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringTable.h"
@@ -218,7 +219,7 @@ Page* DeskPageStore::createPage(int index)
     page->setDrawingContent(mainContext->insertNewObject<DrawingContent>(DrawingContent::kEntityName));
     page->setDrawingThumbnail(mainContext->insertNewObject<DrawingThumbnail>(DrawingThumbnail::kEntityName));
     page->setPaperTheme(paper);
-    (m_paperCatalogue ? *m_paperCatalogue : PaperCatalogue::applicationCatalogue()).setCurrentPaperTheme(paper);
+    (m_paperCatalogue ? *m_paperCatalogue : PaperThemes::sharedPaperThemes()).setCurrentPaperTheme(paper);
     page->setCreationDate(now());
     m_notebook->addPagesObject(page);
     m_newPageCreationFlag = false;

@@ -9,6 +9,7 @@
 #include "core/store/DataMigrations.h"
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
+#include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/services/PushNotificationClient.h"
 #include "platform/services/StringFormat.h"
@@ -69,6 +70,7 @@ InkwardenAppDelegate* InkwardenAppDelegate::sharedAppDelegate()
 bool InkwardenAppDelegate::applicationDidFinishLaunchingWithOptions(Application*, const QVariantMap& options)
 {
     m_launchOptions = options;
+    DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     DataServices::sharedDataServices().setStoreStack(&m_store);
     if (needsMigration()) {
         // The store is opened (and upgraded) only once this screen has been drawn.

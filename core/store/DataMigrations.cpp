@@ -11,6 +11,8 @@
 #include "platform/objectstore/Predicate.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <QDebug>
+
 namespace {
 ApplicationDefaults* settings()
 {
@@ -23,9 +25,9 @@ DataMigrations::DataMigrations(StoreStack& stack)
 {
 }
 
-PaperCatalogue& DataMigrations::papers()
+PaperCatalogue* DataMigrations::papers() const
 {
-    return m_papers ? *m_papers : PaperCatalogue::applicationCatalogue();
+    return m_papers ? m_papers : DataServices::sharedDataServices().paperCatalogue();
 }
 
 bool DataMigrations::isPending()
@@ -55,6 +57,8 @@ void DataMigrations::dataVersion3To4Migration()
     ApplicationDefaults* defaults = settings();
     if (!context || !defaults)
         return;
+    if (!papers())
+        qWarning() << "No paper catalogue handed to the store: the upgraded notebooks keep their line heights";
     const QList<ShelfItem*> items = m_stack.fetchObjects<ShelfItem>(FetchRequest(ShelfItem::kEntityName));
     for (ShelfItem* item : items) {
         if (item->lastUpdated().value_or(0.0) == 0.0)
@@ -63,8 +67,10 @@ void DataMigrations::dataVersion3To4Migration()
         const QString paper = ClassicPaperTable::paperThemeForNumber(item->theme());
         item->setPaperTheme(paper);
         item->setCoverTheme(ClassicPaperTable::coverThemeForNumber(item->theme()));
-        papers().setCurrentPaperTheme(paper);
-        item->setZoomLineHeight(double(papers().defaultLineHeight()));
+        if (PaperCatalogue* catalogue = papers()) {
+            catalogue->setCurrentPaperTheme(paper);
+            item->setZoomLineHeight(double(catalogue->defaultLineHeight()));
+        }
         m_stack.commitDataChanges();
 
         for (Page* page : item->pages()) {

@@ -13,7 +13,7 @@ public:
     // Works on `stack` through the settings record that DataServices holds for it.
     explicit DataMigrations(StoreStack& stack);
 
-    // Without one set, the program's own paper catalogue.
+    // Without one set, the catalogue handed to DataServices.
     void setPaperCatalogue(PaperCatalogue* catalogue) { m_papers = catalogue; }
 
     static bool isPending();
@@ -24,7 +24,7 @@ public:
     void deleteUserGuide();
 
 private:
-    PaperCatalogue& papers();
+    PaperCatalogue* papers() const;
 
     StoreStack& m_stack;
     PaperCatalogue* m_papers = nullptr;

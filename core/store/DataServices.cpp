@@ -104,11 +104,14 @@ void DataServices::firstTimeInitialize()
     notebook->setOrderOnShelf(0.0);
     notebook->setPasscode(std::nullopt);
     notebook->setLastUpdated(now());
-    PaperCatalogue& papers = m_paperCatalogue ? *m_paperCatalogue : PaperCatalogue::applicationCatalogue();
-    papers.setCurrentPaperTheme(kSamplePaperTheme);
-    notebook->setZoomLineHeight(double(papers.defaultLineHeight()));
     notebook->setDefaultFontName(QStringLiteral("ArialMT"));
-    notebook->setDefaultFontSize(double(papers.defaultFontSizeForFont(QStringLiteral("ArialMT"))));
+    if (m_paperCatalogue) {
+        m_paperCatalogue->setCurrentPaperTheme(kSamplePaperTheme);
+        notebook->setZoomLineHeight(double(m_paperCatalogue->defaultLineHeight()));
+        notebook->setDefaultFontSize(double(m_paperCatalogue->defaultFontSizeForFont(QStringLiteral("ArialMT"))));
+    } else {
+        qWarning() << "No paper catalogue handed to the store: the sample notebook keeps no line height or font size";
+    }
 
     const QList<int>& stickers = seededRecentStickers();
     for (int i = 0; i < stickers.size(); ++i) {

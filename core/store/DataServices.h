@@ -66,8 +66,11 @@ public:
     bool try_lock();
     bool isLockedByCurrentThread() const;
 
-    // What the seed asks of the paper catalogue; without one set, the program's own catalogue.
+    // What the seed and the data upgrades ask of the paper catalogue, handed in by whoever starts
+    // the store (the program's theme catalogue); without one the seed leaves the sample
+    // notebook's line height and font size unset.
     void setPaperCatalogue(PaperCatalogue* catalogue) { m_paperCatalogue = catalogue; }
+    PaperCatalogue* paperCatalogue() const { return m_paperCatalogue; }
     // How the save pause waits; tests count the pause instead of sleeping.
     void setSleepFunction(std::function<void(double seconds)> sleep);
 

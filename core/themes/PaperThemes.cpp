@@ -107,11 +107,6 @@ PaperThemes& PaperThemes::sharedPaperThemes()
     return instance;
 }
 
-PaperCatalogue& PaperCatalogue::applicationCatalogue()
-{
-    return PaperThemes::sharedPaperThemes();
-}
-
 PaperThemes::PaperThemes()
 {
     m_paperThemes = ThemeSupport::bundleDictionary(kPaperThemesList);

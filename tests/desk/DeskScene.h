@@ -1,6 +1,8 @@
 #pragma once
-// The desk controller in a window on a store of its own, for the desk controller's tests: finger
-// strokes and page turns through the window, the pages as stored, a host that logs its calls.
+// The desk controller on the sample notebook in a window, on a store of its own, for the desk's
+// tests: the notebook and the settings prepared before the desk loads, finger strokes and page
+// turns through the window, the device turned, the pages as stored, a host that logs its calls,
+// the desk closed and opened again.
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"
@@ -10,7 +12,6 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
-#include "desk/DeskHost.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DesktopView.h"
@@ -21,7 +22,9 @@
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/accessory/AccessoryManager.h"
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/UserDefaults.h"
 #include "platform/services/StringFormat.h"
@@ -34,28 +37,14 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "RecordingDeskHost.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <functional>
-
-struct RecordingHost : DeskHost {
-    void setBookClosingOrientation(bool inverted, bool upright) override
-    {
-        log << QStringLiteral("orientation %1 %2").arg(inverted).arg(upright);
-    }
-    void setPageImageForBookClosing(const QImage& image) override
-    {
-        closingImage = image;
-        log << QStringLiteral("closing image %1").arg(image.isNull() ? "none" : "set");
-    }
-    void removeSearchCache(const QString& key) override { log << "forget " + key.section('/', -2); }
-    void switchToShelf() override { log << "shelf"; }
-    QStringList log;
-    QImage closingImage;
-};
+#include <memory>
 
 // Bounding box of the visible ink of an image.
 inline QRect inkBounds(const QImage& image)
@@ -72,26 +61,31 @@ inline QRect inkBounds(const QImage& image)
     return box;
 }
 
-struct StoredPage {
-    QImage ink;
-    QImage thumbnail;
-    QString paper;
-};
-
 // One desk on the sample notebook (no pages), in a window, at a screen scale.
 struct DeskScene {
-    explicit DeskScene(int scale = 2, std::function<void(ShelfItem*)> prepare = {})
+    using Prepare = std::function<void(ShelfItem*, ApplicationDefaults*)>;
+
+    struct StoredPage {
+        QImage ink;
+        QImage thumbnail;
+        QString paper;
+    };
+
+    // `prepare` sets up the notebook and the settings (committed) before the desk loads, with
+    // the device held in `orientation`.
+    explicit DeskScene(int scale = 2, Prepare prepare = {}, int orientation = 1)
     {
         Screen::setMainScale(scale);
         fixture = std::make_unique<ThemeStoreFixture>();
         notebook = sampleNotebook();
-        if (prepare) {
-            prepare(notebook);
-            fixture->store().commitDataChanges();
-        }
+        if (prepare)
+            prepare(notebook, fixture->settings());
+        fixture->store().commitDataChanges();
         window = std::make_unique<Window>();
         window->makeKeyWindow();
         driver = std::make_unique<TestDriver>(window.get());
+        if (orientation != 1)
+            window->setDeviceOrientation(orientation);
         engine = std::make_unique<SmartPenEngine>(accessories, UserDefaults::standardUserDefaults());
         open();
     }
@@ -103,6 +97,8 @@ struct DeskScene {
         engine.reset();
         fixture.reset();
     }
+    DeskScene(const DeskScene&) = delete;
+    DeskScene& operator=(const DeskScene&) = delete;
 
     ShelfItem* sampleNotebook()
     {
@@ -184,7 +180,7 @@ struct DeskScene {
     }
 
     // A finger drag across the page footer, which the curl view takes.
-    void turn(bool forward)
+    void turnPage(bool forward)
     {
         LeavesView* curl = desk->pageCurlView();
         const double y = 900;
@@ -200,6 +196,16 @@ struct DeskScene {
         driver->runUntilIdle();
     }
 
+    // Turns the device and lets the rotation and the fade-in end.
+    void rotate(int orientation)
+    {
+        window->setDeviceOrientation(orientation);
+        driver->advance(2);
+    }
+
+    ApplicationDefaults* settings() { return fixture->settings(); }
+    bool uncommitted() { return fixture->store().managedObjectContext()->hasChanges(); }
+
     QString pageLabel() const { return desk->onScreenPageView()->pageNumberLabel()->text(); }
     QString nOfN(int n, int m) const { return StringFormat::format(localized("NofN"), n, m); }
 
@@ -209,6 +215,6 @@ struct DeskScene {
     std::unique_ptr<TestDriver> driver;
     AccessoryManager accessories;
     std::unique_ptr<SmartPenEngine> engine;
-    RecordingHost host;
+    RecordingDeskHost host;
     std::shared_ptr<DeskViewController> desk;
 };

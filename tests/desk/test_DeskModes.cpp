@@ -1,6 +1,7 @@
 // The desk's tool modes: the transitions between the eight modes, the racks a second tap opens
 // and what their choices do on the desk, the return to a plain tool, the mode a desk restarts in,
 // the keyboard shortcuts, and the wrist-protection switch.
+#include "DeskScene.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/ShelfItem.h"
 #include "core/ui_common/SmartMessageView.h"
@@ -17,10 +18,9 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "support/DeskStage.h"
 
 #include <QGraphicsView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -103,7 +103,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(QColor, color);
         QFETCH(int, storedTool);
-        DeskStage s(toolSettings);
+        DeskScene s(1, toolSettings);
         DeskViewController* desk = s.desk.get();
         if (from != 0)
             desk->switchMode(from);
@@ -131,7 +131,7 @@ private slots:
     void retappingOpensAndClosesTheRack()
     {
         QFETCH(int, mode);
-        DeskStage s;
+        DeskScene s(1);
         DeskViewController* desk = s.desk.get();
         DeskToolbarView* bar = desk->deskToolbarView();
         Button* button = mode == 0 ? bar->penButton() : mode == 1 ? bar->markerButton() : bar->eraserButton();
@@ -166,7 +166,7 @@ private slots:
     // Another tool's button while a rack is open closes the rack and switches at once.
     void anotherToolClosesTheOpenRack()
     {
-        DeskStage s(toolSettings);
+        DeskScene s(1, toolSettings);
         DeskViewController* desk = s.desk.get();
         desk->penButtonAction();
         QPointer<PenRackView> rack = desk->penRackView();
@@ -192,7 +192,7 @@ private slots:
     void colourChoiceCommitsAtTheEndOfTheClose()
     {
         QFETCH(int, mode);
-        DeskStage s(toolSettings);
+        DeskScene s(1, toolSettings);
         DeskViewController* desk = s.desk.get();
         if (mode == 1)
             desk->markerButtonAction();
@@ -234,7 +234,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, value);
         QFETCH(int, width);
-        DeskStage s(toolSettings);
+        DeskScene s(1, toolSettings);
         DeskViewController* desk = s.desk.get();
         if (mode != 0)
             desk->switchMode(mode);
@@ -254,7 +254,7 @@ private slots:
     // A late "closed" from a rack the desk does not hold changes nothing.
     void staleClosedIsIgnored()
     {
-        DeskStage s;
+        DeskScene s(1);
         DeskViewController* desk = s.desk.get();
         desk->penButtonAction();
         PenRackView* current = desk->penRackView();
@@ -289,7 +289,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(int, after);
-        DeskStage s;
+        DeskScene s(1);
         DeskViewController* desk = s.desk.get();
         desk->switchMode(mode);
         if (mode <= 2)
@@ -317,7 +317,7 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(int, mode);
-        DeskStage s([stored](ShelfItem*, ApplicationDefaults* settings) { settings->setCurrentTool(stored); });
+        DeskScene s(1, [stored](ShelfItem*, ApplicationDefaults* settings) { settings->setCurrentTool(stored); });
         QCOMPARE(s.desk->deskMode(), mode);
         QCOMPARE(selectedButtons(s.desk->deskToolbarView()).count(','), 0);
     }
@@ -325,7 +325,7 @@ private slots:
     // The keys act as their toolbar buttons, only while those could be tapped.
     void keyboardShortcuts()
     {
-        DeskStage s(toolSettings);
+        DeskScene s(1, toolSettings);
         DeskViewController* desk = s.desk.get();
         QVERIFY(desk->performKeyCommand(Qt::Key_H, Qt::NoModifier));
         QCOMPARE(desk->deskMode(), 1);
@@ -370,7 +370,7 @@ private slots:
     {
         QFETCH(bool, readOnly);
         QFETCH(int, mode);
-        DeskStage s([readOnly](ShelfItem* notebook, ApplicationDefaults*) { notebook->setReadOnly(readOnly); });
+        DeskScene s(1, [readOnly](ShelfItem* notebook, ApplicationDefaults*) { notebook->setReadOnly(readOnly); });
         QGraphicsView* widget = s.window->graphicsView();
         widget->show();
         widget->activateWindow();
@@ -384,7 +384,7 @@ private slots:
     // notebook keeps it, and a message blocks touches for a second.
     void wristProtectionSwitch()
     {
-        DeskStage s;
+        DeskScene s(1);
         DeskViewController* desk = s.desk.get();
         desk->penButtonAction(); // a rack open: the switch closes it first
         desk->wristProtectionButtonAction();
@@ -424,9 +424,9 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(bool, inverted);
         QFETCH(QList<float>, positions);
-        DeskStage s([inverted](ShelfItem* notebook, ApplicationDefaults*) { notebook->setIsInverted(inverted); });
+        DeskScene s(1, [inverted](ShelfItem* notebook, ApplicationDefaults*) { notebook->setIsInverted(inverted); });
         if (orientation != 1)
-            s.turn(orientation);
+            s.rotate(orientation);
         const InkSurface& ink = s.desk->writingView()->ink();
         s.desk->wristProtectionMarkerMoved(orientation == 1 ? 138 : 174);
         QCOMPARE(ink.writingPosition(), positions[0]);
@@ -438,7 +438,7 @@ private slots:
     // On a stored page the new position marks the page for saving.
     void markerMovedOnAStoredPage()
     {
-        DeskStage s;
+        DeskScene s(1);
         DeskViewController* desk = s.desk.get();
         const QPointF a = desk->writingView()->convertPointToView({ 100, 200 }, nullptr);
         const int id = s.driver->began(a);

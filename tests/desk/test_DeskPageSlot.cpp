@@ -1,6 +1,6 @@
 #include "desk/DeskPageSlot.h"
 
-#include <QtTest>
+#include <QTest>
 #include <future>
 
 namespace {

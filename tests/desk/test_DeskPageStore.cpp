@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <mutex>
 
 namespace {

@@ -1,6 +1,7 @@
 // The desk's rotation layout: which orientations a notebook accepts, which way a landscape page
 // turns (and what is stored), the frames of the turned desk, racks placed for the orientation,
 // popovers dismissed by a turn; and pictures of the desk in each orientation.
+#include "DeskScene.h"
 #include "core/store/ShelfItem.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
@@ -15,15 +16,14 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/ViewController.h"
-#include "support/DeskStage.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {
 
-DeskStage::Prepare notebookWith(bool upright, bool lock, int lockedOrientation, bool inverted)
+DeskScene::Prepare notebookWith(bool upright, bool lock, int lockedOrientation, bool inverted)
 {
     return [=](ShelfItem* notebook, ApplicationDefaults*) {
         notebook->setAlwaysInPortrait(upright);
@@ -66,7 +66,7 @@ private slots:
         QFETCH(bool, lock);
         QFETCH(int, locked);
         QFETCH(QString, accepted);
-        DeskStage s(notebookWith(upright, lock, locked, false));
+        DeskScene s(1, notebookWith(upright, lock, locked, false));
         QString answers;
         for (int o = 1; o <= 4; ++o) {
             if (s.desk->shouldAutorotateToInterfaceOrientation(o))
@@ -100,9 +100,9 @@ private slots:
         QFETCH(QList<int>, turns);
         QFETCH(bool, inverted);
         QFETCH(bool, storedAfter);
-        DeskStage s(notebookWith(false, lock, 1, stored), lock ? 3 : 1);
+        DeskScene s(1, notebookWith(false, lock, 1, stored), lock ? 3 : 1);
         for (int o : turns)
-            s.turn(o);
+            s.rotate(o);
         QCOMPARE(s.desk->interfaceOrientation(), turns.last());
         QVERIFY(s.desk->writingView()->isLandscape());
         QCOMPARE(s.desk->writingView()->isInverted(), inverted);
@@ -122,7 +122,7 @@ private slots:
     void layoutAgainKeepsTheStoredFlag()
     {
         QFETCH(bool, stored);
-        DeskStage s(notebookWith(false, false, 0, stored), 4);
+        DeskScene s(1, notebookWith(false, false, 0, stored), 4);
         QVERIFY(!s.desk->firstTimeAnimation());
         QCOMPARE(s.desk->currentInterfaceOrientation(), 4);
         for (int run = 0; run < 2; ++run) {
@@ -172,10 +172,10 @@ private slots:
         QFETCH(QRectF, toolbarImage);
         QFETCH(QRectF, navigator);
         QFETCH(QRectF, marker);
-        DeskStage s(notebookWith(false, false, 0, inverted));
-        s.turn(orientation == 1 ? 2 : orientation); // a turn in each case
+        DeskScene s(1, notebookWith(false, false, 0, inverted));
+        s.rotate(orientation == 1 ? 2 : orientation); // a turn in each case
         if (orientation == 1)
-            s.turn(1);
+            s.rotate(1);
         DeskViewController* desk = s.desk.get();
         QCOMPARE(desk->desktopView()->frame(), desktop);
         QCOMPARE(desk->coverContainerView()->frame(), container);
@@ -198,8 +198,8 @@ private slots:
     // picture, the navigator 250 points from the right edge.
     void uprightNotebookWidens()
     {
-        DeskStage s(notebookWith(true, false, 0, true));
-        s.turn(3);
+        DeskScene s(1, notebookWith(true, false, 0, true));
+        s.rotate(3);
         DeskViewController* desk = s.desk.get();
         QCOMPARE(desk->desktopView()->frame(), QRectF(0, 44, 1024, 960));
         QVERIFY(Geometry::isIdentity(desk->desktopView()->transform()));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(!desk->writingView()->isLandscape());
         QVERIFY(!desk->writingView()->isInverted());
         QVERIFY(desk->firstTimeAnimation()); // no post-rotation layout for it
-        s.turn(1);
+        s.rotate(1);
         QCOMPARE(desk->desktopView()->frame(), QRectF(0, 44, 768, 960));
         QCOMPARE(desk->auxNavigator()->frame(), QRectF(618, 44, 116, 40));
         QVERIFY(desk->auxNavigator()->isHidden());
@@ -221,12 +221,12 @@ private slots:
     // An open rack turns with the desk; one opened in landscape hangs from the toolbar at the left.
     void racksFollowTheOrientation()
     {
-        DeskStage s(notebookWith(false, false, 0, false));
+        DeskScene s(1, notebookWith(false, false, 0, false));
         DeskViewController* desk = s.desk.get();
         desk->penButtonAction();
         s.driver->advance(0.3);
         QCOMPARE(desk->penRackView()->frame(), QRectF(0, 44, 768, 960));
-        s.turn(3);
+        s.rotate(3);
         QCOMPARE(desk->penRackView()->frame(), QRectF(44, 0, 980, 748));
         QCOMPARE(quarterTurns(desk->penRackView()), -1);
         QCOMPARE(desk->penRackView()->alpha(), 1.0);
@@ -242,7 +242,7 @@ private slots:
     // exists but is not shown stays.
     void popoversDismissedOnRotation()
     {
-        DeskStage s(notebookWith(false, false, 0, false));
+        DeskScene s(1, notebookWith(false, false, 0, false));
         DeskViewController* desk = s.desk.get();
         auto shown = std::make_shared<PopoverController>(std::make_shared<ViewController>());
         auto notShown = std::make_shared<PopoverController>(std::make_shared<ViewController>());
@@ -253,7 +253,7 @@ private slots:
         desk->setSettingsPopover(shown);
         desk->setPageListPopover(notShown);
         shown.reset();
-        s.turn(3);
+        s.rotate(3);
         QVERIFY(!desk->settingsPopover());
         QCOMPARE(desk->pageListPopover(), notShown.get());
         QVERIFY(s.host.log.contains("dismiss action sheet"));
@@ -280,9 +280,9 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(bool, upright);
         QFETCH(int, rack);
-        DeskStage s(notebookWith(upright, false, 0, orientation == 4), 1, 2);
+        DeskScene s(2, notebookWith(upright, false, 0, orientation == 4));
         if (orientation != 1)
-            s.turn(orientation);
+            s.rotate(orientation);
         if (rack >= 0) {
             if (rack != 0)
                 s.desk->switchMode(rack);

@@ -1,6 +1,7 @@
 // Text on the desk: the text tool and its hint, the first box on the blank page storing that page,
 // the text-layer image on the writing surface and over page pictures, one thumbnail rule for pages
 // with and without text, the fit-to-line message, and the text surviving a page turn.
+#include "DeskScene.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/DrawingThumbnail.h"
@@ -37,7 +38,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -54,36 +55,11 @@ int opaquePixels(const QImage& image)
     return count;
 }
 
-// A desk on the sample notebook (no pages) in a window.
-struct TextDesk {
+// The desk scene with the text function's hint set before the desk loads.
+struct TextDesk : DeskScene {
     explicit TextDesk(int scale = 2, bool hint = false)
+        : DeskScene(scale, [hint](ShelfItem*, ApplicationDefaults* settings) { settings->setTextFunctionHint(hint); })
     {
-        Screen::setMainScale(scale);
-        fixture = std::make_unique<ThemeStoreFixture>();
-        fixture->settings()->setTextFunctionHint(hint);
-        fixture->store().commitDataChanges();
-        FetchRequest request(ShelfItem::kEntityName);
-        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
-        notebook = fixture->store().fetchObjects<ShelfItem>(request).value(0);
-        window = std::make_unique<Window>();
-        window->makeKeyWindow();
-        driver = std::make_unique<TestDriver>(window.get());
-        engine = std::make_unique<SmartPenEngine>(accessories, UserDefaults::standardUserDefaults());
-        desk = std::make_shared<DeskViewController>(engine.get());
-        desk->setShelfItemManagedObject(notebook);
-        window->addSubview(desk->view());
-        driver->advance(1);
-    }
-    ~TextDesk()
-    {
-        desk->flushPageSaves();
-        desk->view()->removeFromSuperview();
-        desk.reset();
-        RunLoop::main().runUntilIdle();
-        DataServices::sharedDataServices().waitForPendingSaves();
-        window.reset();
-        engine.reset();
-        fixture.reset();
     }
 
     QPointF onLayer(QPointF point) { return desk->textPlacementView()->convertPointToView(point, nullptr); }
@@ -100,20 +76,6 @@ struct TextDesk {
         driver->runUntilIdle();
         return box;
     }
-    void turn(bool forward)
-    {
-        LeavesView* curl = desk->pageCurlView();
-        const QPointF from = forward ? QPointF(720, 900) : QPointF(15, 900);
-        const QPointF to = forward ? QPointF(60, 900) : QPointF(700, 900);
-        const int id = driver->began(curl->convertPointToView(from, nullptr));
-        for (int i = 1; i <= 5; ++i) {
-            driver->advance(0.02);
-            driver->moved(id, curl->convertPointToView(from + (to - from) * (i / 5.0), nullptr));
-        }
-        driver->ended(id, curl->convertPointToView(to, nullptr));
-        driver->advance(LeavesView::kTurnDuration + 0.1);
-        driver->runUntilIdle();
-    }
     QList<AlertView*> hintAlerts()
     {
         QList<AlertView*> alerts;
@@ -123,14 +85,6 @@ struct TextDesk {
         }
         return alerts;
     }
-
-    std::unique_ptr<ThemeStoreFixture> fixture;
-    ShelfItem* notebook = nullptr;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<TestDriver> driver;
-    AccessoryManager accessories;
-    std::unique_ptr<SmartPenEngine> engine;
-    std::shared_ptr<DeskViewController> desk;
 };
 
 } // namespace
@@ -314,11 +268,11 @@ private slots:
         TextDesk s;
         s.desk->textButtonAction();
         s.placeText(QPointF(60, 60), QStringLiteral("Keep me"));
-        s.turn(true);
+        s.turnPage(true);
         QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 1u);
         QVERIFY(s.desk->textPlacementView()->textBoxes().isEmpty());
         QVERIFY(!s.desk->writingView()->ink().hasText());
-        s.turn(false);
+        s.turnPage(false);
         QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 0u);
         const QList<FlexibleTextView*> boxes = s.desk->textPlacementView()->textBoxes();
         QCOMPARE(boxes.size(), 1);

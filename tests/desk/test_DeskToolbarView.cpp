@@ -12,7 +12,7 @@
 #include "support/ImageFixtures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,6 +2,8 @@
 // previews in their main states, rendered at scale 2 to PNGs below the build folder
 // (TestPictures, sub-folder gallery/) for looking at by eye, with a few
 // pixels checked.
+#include "DeskToolbarStage.h"
+#include "NoToolbarTarget.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
@@ -21,14 +23,13 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
-#include "support/DeskToolbarStage.h"
 #include "support/ImageFixtures.h"
 #include "support/TestAccess.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QCoreApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

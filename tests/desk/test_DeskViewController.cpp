@@ -51,7 +51,7 @@ private slots:
         s.write({ 100, 300 }, { 400, 320 });
         QCOMPARE(curl->numberOfPages(), 2u);
         QCOMPARE(s.fixture->count("Page"), 0);
-        s.turn(true);
+        s.turnPage(true);
         QCOMPARE(curl->currentPageIndex(), 1u);
         QCOMPARE(s.pageLabel(), s.nOfN(2, 2));
         const auto pages = s.storedPages();
@@ -62,7 +62,7 @@ private slots:
 
     void readOnlyNotebookTakesNoStrokes()
     {
-        DeskScene s(2, [](ShelfItem* notebook) {
+        DeskScene s(2, [](ShelfItem* notebook, ApplicationDefaults*) {
             notebook->setReadOnly(true);
             notebook->setWristProtectionOn(true);
         });
@@ -167,7 +167,7 @@ private slots:
     // The desk at scale 2, written on, as a user sees it.
     void deskPicture()
     {
-        DeskScene s(2, [](ShelfItem* notebook) { notebook->setTitle("Field notes"); });
+        DeskScene s(2, [](ShelfItem* notebook, ApplicationDefaults*) { notebook->setTitle("Field notes"); });
         for (int line = 0; line < 6; ++line) {
             const double y = 165 + line * 40; // on the paper's rules
             double x = 70;
@@ -187,7 +187,7 @@ private slots:
                 dark += picture.pixelColor(int(start.x() * 2) + dx, int(start.y() * 2) + dy).lightness() < 120;
         }
         QVERIFY2(dark > 0, "no ink where it was written");
-        s.turn(true);
+        s.turnPage(true);
         QVERIFY(!TestPictures::save(s.driver->renderScene(2), "desk-second-page.png").isEmpty());
     }
 };

@@ -12,7 +12,7 @@ private slots:
     {
         DeskScene s;
         s.write({ 100, 200 }, { 400, 220 });
-        s.turn(true);
+        s.turnPage(true);
         s.desk->flushPageSaves();
         DataServices::sharedDataServices().waitForPendingSaves();
         Page* first = s.desk->pageStore()->getPageManagedObject(0);
@@ -20,8 +20,8 @@ private slots:
         const double stored = first->lastUpdated().value_or(0);
         const double notebookStored = s.notebook->lastUpdated().value_or(0);
         s.driver->advance(60);
-        s.turn(false); // leaves page 1 (blank, unchanged)
-        s.turn(true); // leaves page 0 (unchanged since loaded)
+        s.turnPage(false); // leaves page 1 (blank, unchanged)
+        s.turnPage(true); // leaves page 0 (unchanged since loaded)
         s.desk->flushPageSaves();
         QVERIFY(!DataServices::sharedDataServices().hasPendingSaves());
         QCOMPARE(s.fixture->count("Page"), 1);
@@ -43,7 +43,7 @@ private slots:
         DeskScene s(scale);
         QCOMPARE(s.desk->cacheNextPreviousPages(), scale > 1);
         s.write({ 100, 200 }, { 600, 700 });
-        s.turn(true);
+        s.turnPage(true);
         const auto pages = s.storedPages();
         QCOMPARE(pages[0].ink.size(), QSize(736 * scale, 864 * scale));
         // 184 x 216 points, drawn at the screen's scale.
@@ -68,15 +68,15 @@ private slots:
         QFETCH(int, scale);
         DeskScene s(scale);
         s.write({ 100, 100 }, { 300, 120 });
-        s.turn(true);
+        s.turnPage(true);
         s.write({ 100, 500 }, { 300, 520 });
-        s.turn(false);
+        s.turnPage(false);
         QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 0u);
         // Page 0's stroke is on the surface again.
         const QRect onSurface = inkBounds(s.desk->writingView()->ink().getUIImage());
         QVERIFY(onSurface.intersects(QRect(100 * scale, 90 * scale, 200 * scale, 40 * scale)));
         s.write({ 100, 700 }, { 300, 720 });
-        s.turn(true);
+        s.turnPage(true);
         QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 1u);
         const QRect second = inkBounds(s.desk->writingView()->ink().getUIImage());
         QVERIFY(second.intersects(QRect(100 * scale, 490 * scale, 200 * scale, 40 * scale)));
@@ -97,7 +97,7 @@ private slots:
         services.setStoreStack(nullptr); // the writer finds no store
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Saving page .* failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Page 1 was not saved"));
-        s.turn(true);
+        s.turnPage(true);
         services.waitForPendingSaves();
         s.driver->runUntilIdle();
         const QList<AlertView*> alerts = AlertView::visibleAlerts();
@@ -106,7 +106,7 @@ private slots:
         alerts.first()->dismissWithClickedButtonIndex(0, false);
         services.setStoreStack(&s.fixture->store());
         services.initializeDatabase();
-        s.turn(false);
+        s.turnPage(false);
         QVERIFY(inkBounds(s.desk->writingView()->ink().getUIImage()).contains(QPoint(500, 420)));
         QVERIFY(s.desk->writingView()->ink().isDirty());
         QVERIFY(s.desk->flushPageSaves());
@@ -118,9 +118,9 @@ private slots:
     {
         DeskScene s;
         s.write({ 100, 200 }, { 400, 220 });
-        s.turn(true);
+        s.turnPage(true);
         s.write({ 100, 600 }, { 400, 620 });
-        s.turn(false);
+        s.turnPage(false);
         QVERIFY(s.desk->saveNotebookState(true));
         QVERIFY(s.desk->flushPageSaves());
         s.notebook->setCurrentPageIndex(1); // as the finder leaves it
@@ -170,7 +170,7 @@ private slots:
     void strokeBlocksTurningUntilItEnds()
     {
         QFETCH(bool, wristProtection);
-        DeskScene s(2, [&](ShelfItem* notebook) { notebook->setWristProtectionOn(wristProtection); });
+        DeskScene s(2, [&](ShelfItem* notebook, ApplicationDefaults*) { notebook->setWristProtectionOn(wristProtection); });
         LeavesView* curl = s.desk->pageCurlView();
         QCOMPARE(curl->canTurnPage(), !wristProtection);
         WritingSurfaceView* surface = s.desk->writingView();
@@ -213,10 +213,10 @@ private slots:
     {
         DeskScene s;
         s.write({ 100, 200 }, { 400, 220 });
-        s.turn(true);
+        s.turnPage(true);
         s.write({ 100, 300 }, { 400, 320 });
-        s.turn(true);
-        s.turn(false); // starts a loader for page 0
+        s.turnPage(true);
+        s.turnPage(false); // starts a loader for page 0
         s.desk->view()->removeFromSuperview();
         s.desk.reset();
         RunLoop::main().runUntilIdle();

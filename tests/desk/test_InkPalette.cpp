@@ -1,6 +1,6 @@
 #include "desk/InkPalette.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestInkPalette : public QObject {
     Q_OBJECT

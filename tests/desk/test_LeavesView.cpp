@@ -7,7 +7,7 @@
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

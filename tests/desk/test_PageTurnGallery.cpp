@@ -17,7 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -17,7 +17,7 @@
 #include "support/TestAccess.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

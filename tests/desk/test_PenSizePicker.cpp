@@ -7,7 +7,7 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Window.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The three racks open under the desk's toolbar over a page, rendered at scale 2 for looking at by
 // eye (TestPictures), with a few pixels checked.
+#include "DeskToolbarStage.h"
+#include "NoToolbarTarget.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/DeskToolbarTarget.h"
@@ -14,13 +16,12 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
-#include "support/DeskToolbarStage.h"
 #include "support/ImageFixtures.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ink/PatchBufferPool.h"
 
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 // Memory of undo patches is handed out again once its image is gone, from whatever thread let

@@ -1,7 +1,7 @@
 #include "ink/CatmullRom.h"
 #include "ink/StrokeFilter.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Expected values worked out independently in single precision (double where the filter uses it).

@@ -1,7 +1,7 @@
 #include "ink/TouchSelection.h"
 #include "ink/VertexType.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Phase = TouchSelection::Phase;
 using Touch = TouchSelection::Touch;

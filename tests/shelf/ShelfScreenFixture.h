@@ -1,7 +1,7 @@
 #pragma once
-// The shelf screen against a store of its own, in a window on a manual clock (header only: the
-// shelf's drag and edit tests share it). Items are added with the order numbers a level would
-// give them; levelTitles() marks any item whose stored number is not its place.
+// The shelf screen against a store of its own, in a window on a manual clock, for the shelf's
+// tests. Items are added with the order numbers a level would give them, or with the numbers
+// given; levelTitles() marks any item whose stored number is not its place.
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
@@ -12,31 +12,14 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"
-#include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
+#include "ShelfScreenAppDelegate.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QStringList>
 #include <memory>
-
-class ShelfScreenAppDelegate : public ShelfAppDelegate {
-public:
-    ShelfHandOver shelfHandOver() const override { return values; }
-    void setShelfHandOver(const ShelfHandOver& v) override { values = v; }
-    bool switchToDesk(ShelfItem* item) override
-    {
-        desks << item;
-        return true;
-    }
-    bool switchToUserGuide(ShelfItem*) override { return false; }
-    QImage takePageImageForBookClosing() override { return {}; }
-    void dismissVisibleActionSheet() override { }
-    void setVisibleActionSheet(ActionSheet*) override { }
-
-    ShelfHandOver values;
-    QList<ShelfItem*> desks;
-};
+#include <optional>
 
 class ShelfScreen {
 public:
@@ -46,7 +29,8 @@ public:
         window.makeKeyWindow();
     }
 
-    ShelfItem* add(const QString& title, int type = 0, ShelfItem* parent = nullptr)
+    ShelfItem* add(const QString& title, int type = 0, ShelfItem* parent = nullptr,
+        std::optional<double> order = {})
     {
         ManagedObjectContext* context = fixture.store().managedObjectContext();
         auto* item = context->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
@@ -54,7 +38,7 @@ public:
         item->setType(type);
         item->setCoverTheme(type == 2 ? QString() : QString::fromLatin1(ThemeGUIDs::kCoverClassicRed));
         item->setParentShelfItem(parent);
-        item->setOrderOnShelf(double(ShelfLevel(fixture.store(), parent).count() - 1));
+        item->setOrderOnShelf(order.value_or(double(ShelfLevel(fixture.store(), parent).count() - 1)));
         item->setLastUpdated(500000000);
         return item;
     }
@@ -78,6 +62,13 @@ public:
         window.addSubview(controller->view());
         driver.flush();
         return *controller;
+    }
+
+    // Turns the device and lets the rotation end.
+    void rotate(int orientation)
+    {
+        window.setDeviceOrientation(orientation);
+        driver.advance(2);
     }
 
     QStringList shownTitles() const

@@ -16,7 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "support/ImageFixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ThemeGUIDs;
 

@@ -18,7 +18,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 // The book animation: where the cover, the page, the container and the toolbar end for every

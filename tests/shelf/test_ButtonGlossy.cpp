@@ -10,7 +10,7 @@
 #include "shelf/MultilineTextCell.h"
 #include "support/ImageFixtures.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 class TestButtonGlossy : public QObject {

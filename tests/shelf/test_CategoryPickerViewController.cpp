@@ -7,7 +7,7 @@
 #include "core/themes/PaperThemes.h"
 #include "shelf/RoundedRectMessageView.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

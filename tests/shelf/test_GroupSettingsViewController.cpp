@@ -18,7 +18,7 @@
 #include "shelf/MultilineTextCell.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

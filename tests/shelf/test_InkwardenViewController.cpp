@@ -1,3 +1,4 @@
+#include "ShelfScreenFixture.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
@@ -29,111 +30,11 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The shelf screen against a store of its own: the grid of both orientations, levels and the
 // title search, the limit and order of new notebooks, opening and closing with the hand-over
 // values, and the rotation rules.
-namespace {
-
-class RecordingAppDelegate : public ShelfAppDelegate {
-public:
-    ShelfHandOver shelfHandOver() const override { return values; }
-    void setShelfHandOver(const ShelfHandOver& v) override
-    {
-        values = v;
-        lockedWhileHandingOver = DataServices::sharedDataServices().isLockedByCurrentThread();
-    }
-    bool switchToDesk(ShelfItem* item) override
-    {
-        desks << item;
-        return hasDesk;
-    }
-    bool switchToUserGuide(ShelfItem* item) override
-    {
-        guides << item;
-        return false;
-    }
-    QImage takePageImageForBookClosing() override { return {}; }
-    void dismissVisibleActionSheet() override { ++dismissals; }
-    void setVisibleActionSheet(ActionSheet*) override { }
-
-    ShelfHandOver values;
-    bool hasDesk = true;
-    bool lockedWhileHandingOver = false;
-    QList<ShelfItem*> desks, guides;
-    int dismissals = 0;
-};
-
-// A shelf on a fresh store with the sample notebook, in a window.
-class Shelf {
-public:
-    Shelf()
-    {
-        driver.useManualClock(1000);
-        window.makeKeyWindow();
-    }
-
-    ShelfItem* add(const QString& title, int type = 0, ShelfItem* parent = nullptr, std::optional<double> order = {})
-    {
-        ManagedObjectContext* context = fixture.store().managedObjectContext();
-        auto* item = context->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
-        item->setTitle(title);
-        item->setType(type);
-        item->setCoverTheme(type == 2 ? QString() : QString::fromLatin1(ThemeGUIDs::kCoverClassicRed));
-        item->setParentShelfItem(parent);
-        item->setOrderOnShelf(order.value_or(double(ShelfLevel(fixture.store(), parent).count())));
-        item->setLastUpdated(500000000);
-        return item;
-    }
-
-    void commit() { fixture.store().commitDataChanges(); }
-
-    InkwardenViewController& show(int orientation = 1)
-    {
-        commit();
-        window.setDeviceOrientation(orientation);
-        controller = std::make_shared<InkwardenViewController>(&app);
-        window.addSubview(controller->view());
-        driver.flush();
-        return *controller;
-    }
-
-    void rotate(int orientation)
-    {
-        window.setDeviceOrientation(orientation);
-        driver.advance(2);
-    }
-
-    QStringList shownTitles() const
-    {
-        QStringList titles;
-        for (const auto& tile : controller->shelfItems())
-            titles << tile->shelfItemManagedObject()->title();
-        return titles;
-    }
-
-    QStringList levelTitles(ShelfItem* parent = nullptr)
-    {
-        QStringList titles;
-        const QList<ShelfItem*> items = ShelfLevel(fixture.store(), parent).allItems();
-        for (int i = 0; i < items.size(); ++i) {
-            if (items[i]->orderOnShelf() != std::optional<double>(i))
-                titles << QStringLiteral("(misnumbered)");
-            titles << items[i]->title();
-        }
-        return titles;
-    }
-
-    ThemeStoreFixture fixture;
-    Window window;
-    TestDriver driver { &window };
-    RecordingAppDelegate app;
-    std::shared_ptr<InkwardenViewController> controller;
-};
-
-} // namespace
-
 class TestInkwardenViewController : public QObject {
     Q_OBJECT
 private slots:
@@ -191,7 +92,7 @@ private slots:
     {
         QFETCH(int, orientation);
         QFETCH(QRectF, sixth);
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 7; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         InkwardenViewController& c = shelf.show(orientation);
@@ -221,7 +122,7 @@ private slots:
         QFETCH(bool, insideGroup);
         QFETCH(QString, search);
         QFETCH(QStringList, shown);
-        Shelf shelf;
+        ShelfScreen shelf;
         shelf.add("Café notes");
         ShelfItem* group = shelf.add("Kitchen", 2);
         shelf.add("100% done");
@@ -241,7 +142,7 @@ private slots:
     // 0..n-1 in the order the user had, and the search is cleared.
     void newNotebookLandsLastAndRenumbersTheLevel()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         shelf.add("Alpha", 0, nullptr, 7);
         shelf.add("Beta", 0, nullptr, 7); // a collision left by older data
         shelf.add("Gamma", 0, nullptr, 30);
@@ -267,9 +168,9 @@ private slots:
 
     void newInsideAGroupLandsInThatGroup()
     {
-        Shelf shelf;
-        ShelfItem* group = shelf.add("Group", 2);
-        shelf.add("One", 0, group);
+        ShelfScreen shelf;
+        ShelfItem* group = shelf.add("Group", 2, nullptr, 2);
+        shelf.add("One", 0, group, 1); // numbered apart from its place until the level is renumbered
         shelf.fixture.settings()->setActiveParentShelfItem(group);
         InkwardenViewController& c = shelf.show();
         ShelfItem* made = shelf.add("Two", 0, nullptr, 5555);
@@ -282,8 +183,8 @@ private slots:
     // takes the sheet away.
     void newShowsTheSheetAndCreateAddsTheNotebookLast()
     {
-        Shelf shelf;
-        shelf.add("Alpha");
+        ShelfScreen shelf;
+        shelf.add("Alpha", 0, nullptr, 2); // numbered apart from its place until the level is renumbered
         InkwardenViewController& c = shelf.show();
         QVERIFY(shelf.driver.tapView(c.addButton()));
         shelf.driver.advance(1);
@@ -305,7 +206,7 @@ private slots:
     // A tile's edit action opens the sheet on that notebook.
     void editActionShowsTheSheetForTheNotebook()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         ShelfItem* alpha = shelf.add("Alpha");
         InkwardenViewController& c = shelf.show();
         c.shelfItemEditSelected(c.tileForItem(alpha));
@@ -318,7 +219,7 @@ private slots:
     // The sheet's create-paper tile of "CUSTOM" opens the photo-paper flow's sheet.
     void theSheetsCreatePaperTileReachesTheFlow()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         InkwardenViewController& c = shelf.show();
         c.addButtonAction();
         AddNotebookView* sheet = c.notebookSheet();
@@ -340,7 +241,7 @@ private slots:
     // Options shows the settings popover from the button; a theme change there redraws the shelf.
     void optionsShowTheSettingsAndAThemeChangeRedrawsTheShelf()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         InkwardenViewController& c = shelf.show();
         QVERIFY(shelf.driver.tapView(c.optionsButton()));
         shelf.driver.advance(1);
@@ -383,7 +284,7 @@ private slots:
         QFETCH(int, items);
         QFETCH(QString, search);
         QFETCH(bool, sheet);
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i < items; ++i)
             shelf.add(i <= 3 ? QStringLiteral("Special %1").arg(i) : QStringLiteral("Book %1").arg(i));
         InkwardenViewController& c = shelf.show();
@@ -410,7 +311,7 @@ private slots:
     // turn; the shelf built when the notebook closes comes back to the same offset and frame.
     void openThenCloseRestoresOffsetAndFrame()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 30; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         InkwardenViewController& c = shelf.show();
@@ -448,7 +349,7 @@ private slots:
 
     void openWithoutADeskKeepsTheShelf()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         shelf.app.hasDesk = false;
         InkwardenViewController& c = shelf.show();
         c.setSearchText("sample");
@@ -466,7 +367,7 @@ private slots:
     // the same page-storage lock as an unlocked one.
     void lockedNotebookOpensOnlyAfterItsPasscode()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         ShelfItem* locked = shelf.add("Secret");
         locked->setPasscode(1234);
         InkwardenViewController& c = shelf.show();
@@ -494,7 +395,7 @@ private slots:
     void closeAfterRotationScrollsToTheTile()
     {
         QFETCH(bool, hasTile);
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 40; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         ShelfItem* item = shelf.add("Far down");
@@ -534,7 +435,7 @@ private slots:
         QFETCH(double, offset);
         QFETCH(QString, search);
         QFETCH(double, after);
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 30; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         InkwardenViewController& c = shelf.show();
@@ -551,7 +452,7 @@ private slots:
 
     void groupsOpenInPlaceAndBackReturns()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 20; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         ShelfItem* group = shelf.add("", 2);
@@ -630,7 +531,7 @@ private slots:
 
     void editModeShowsTileButtonsAndTapEdits()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         InkwardenViewController& c = shelf.show();
         ShelfItemView* tile = c.shelfItems().front().get();
         QVERIFY(!tile->deleteButton()); // made when edit mode first needs it
@@ -664,7 +565,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(QString, search);
         QFETCH(QString, name);
-        Shelf shelf;
+        ShelfScreen shelf;
         shelf.fixture.settings()->setShowDateOnShelf(true);
         const char* covers[] = { ThemeGUIDs::kCoverClassicRed, ThemeGUIDs::kCoverClassicBlack };
         const QStringList titles { "Lecture notes", "Garden plans", "Meeting notes", "Sketches", "Travel journal",
@@ -694,7 +595,7 @@ private slots:
 
     void picturesOfABookOpeningAndClosing()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 6; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         InkwardenViewController& c = shelf.show();

@@ -3,6 +3,7 @@
 #include "core/ui_common/ActionLabel.h"
 #include "platform/services/Paths.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -14,7 +15,7 @@
 #include "support/TestPictures.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The count badge and the multitasking-gestures warning: the badge's radius rule, the warning's
 // layout in both orientations, its check box storing the setting, and closing.
@@ -24,6 +25,7 @@ namespace {
 struct DeskLikeScreen {
     DeskLikeScreen() : driver(&window)
     {
+        DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         DataServices::sharedDataServices().setStoreStack(&store);
         DataServices::sharedDataServices().initializeDatabase();
         window.makeKeyWindow();

@@ -11,7 +11,7 @@
 #include "support/ImageFixtures.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The data-upgrade screen: its layout in both orientations, the idle timer, and the start request
 // that reaches the delegate only on the turn after the screen was loaded and drawn.

@@ -13,7 +13,7 @@
 #include "support/TestPictures.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 using namespace ThemeGUIDs;
 

@@ -10,7 +10,7 @@
 #include "shelf/OrientationSettingsViewController.h"
 #include "platform/services/Bundle.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

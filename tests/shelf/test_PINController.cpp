@@ -20,7 +20,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The passcode keypad: set, confirm and verify through its keys in a popover, the lock-out kept
 // in the store across a reopen, and the texts of each state.

@@ -14,7 +14,7 @@
 #include "shelf/ShelfItemHolder.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

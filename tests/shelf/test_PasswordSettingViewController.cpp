@@ -14,7 +14,7 @@
 #include "shelf/MultilineTextCell.h"
 #include "shelf/PasswordSettingViewController.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

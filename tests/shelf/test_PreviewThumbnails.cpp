@@ -11,7 +11,7 @@
 #include "shelf/PaperPreviewThumbnailView.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ThemeGUIDs;
 

@@ -18,7 +18,7 @@
 #include "shelf/PasswordSettingViewController.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The edit actions of the shelf: deleting a notebook with everything it holds in one transaction
 // (and its group when it was the last child), moving a notebook out of its group, dissolving a

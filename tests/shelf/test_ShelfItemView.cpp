@@ -12,7 +12,7 @@
 #include "shelf/ShelfItemView.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // One shelf tile: taps, long touches and drags from their thresholds, and the edit buttons each
 // kind of item shows.

@@ -11,7 +11,7 @@
 #include "shelf/ShelfScrollView.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 // Dragging tiles on the shelf with real touches: the others move aside, the order a drop leaves

@@ -18,7 +18,7 @@
 #include "support/TestPictures.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

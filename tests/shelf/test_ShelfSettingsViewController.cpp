@@ -16,7 +16,7 @@
 #include "shelf/ShelfSettingsViewController.h"
 #include "shelf/ShelfThemePicker.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

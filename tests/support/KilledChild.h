@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 class KilledChild {
 public:

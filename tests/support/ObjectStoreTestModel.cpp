@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 class ReversingTransformer : public ValueTransformer {

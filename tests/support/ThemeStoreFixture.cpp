@@ -2,6 +2,7 @@
 
 #include "core/store/DataServices.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "core/ui_common/StringAdditions.h"
 #include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -15,6 +16,7 @@ ThemeStoreFixture::ThemeStoreFixture(double now)
     Paths::setDataRoot(m_root.path());
     m_clock = &RunLoop::main().useManualClock(now);
     ThemeBundleFixture::resetCatalogues();
+    DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     m_stack = std::make_unique<StoreStack>();
     DataServices::sharedDataServices().setStoreStack(m_stack.get());
     DataServices::sharedDataServices().initializeDatabase();

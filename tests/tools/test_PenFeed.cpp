@@ -2,11 +2,13 @@
 // when the calibration "takes" them, writes the keys to the settings file as the calibration
 // screen does. pen-feed must say whether the calibration was stored and which orientation the
 // window is in.
+#include "support/SourceTree.h"
+
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -84,15 +86,9 @@ private:
     std::thread m_thread;
 };
 
-// The tool in the source tree that holds the build folder.
 QString penFeed()
 {
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 5; ++up, dir.cdUp()) {
-        if (QFileInfo(dir.filePath("tools/pen-feed")).isFile())
-            return dir.filePath("tools/pen-feed");
-    }
-    return QFINDTESTDATA("../../tools/pen-feed");
+    return SourceTree::path("tools/pen-feed");
 }
 
 } // namespace

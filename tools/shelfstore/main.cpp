@@ -7,6 +7,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/CoverThemes.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/services/Paths.h"
 
 #include <QGuiApplication>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make-shelf-store: %s already holds a store\n", qPrintable(args[1]));
         return 1;
     }
+    DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     DataServices::sharedDataServices().setStoreStack(&store);
     DataServices::sharedDataServices().initializeDatabase();
     const int status = makeShelf(store, items);

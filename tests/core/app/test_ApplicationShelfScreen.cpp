@@ -14,7 +14,7 @@
 #include "shelf/ShelfScrollView.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The program's own shelf as the application delegate shows it: a fresh data root opens on the
 // shelf with the sample notebook; its hand-over values reach the delegate; without a desk a tap

@@ -14,7 +14,7 @@
 #include "support/TestScreens.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Stores of data versions 3 and 5, written by the data models of their time, started on: they
 // are upgraded behind the migration screen once, and a second start leaves them alone.

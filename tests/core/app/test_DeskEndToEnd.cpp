@@ -24,7 +24,7 @@
 #include "platform/ui/Window.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/services/Paths.h"
 #include "platform/services/PropertyList.h"
 #include "platform/services/RuntimeDirectory.h"
@@ -15,7 +16,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <csignal>
 
@@ -168,6 +169,7 @@ class TestDesktopStart : public QObject {
     {
         StoreStack stack;
         DataServices& services = DataServices::sharedDataServices();
+        services.setPaperCatalogue(&PaperThemes::sharedPaperThemes());
         services.setStoreStack(&stack);
         services.initializeDatabase();
         ShelfItem* notebook = stack.fetchObjects<ShelfItem>(FetchRequest(ShelfItem::kEntityName)).value(0);

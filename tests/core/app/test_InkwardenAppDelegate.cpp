@@ -20,7 +20,7 @@
 #include "support/TestAccess.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The application delegate: the launch gate, the first screen, screen switching, the state saves,
 // the multitasking-gestures rule, URL routing and the answers to the push-notification client.

@@ -11,7 +11,7 @@
 
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 // The settings record and the first-run seed, the shelf's date text and the tag clean-up.
 class TestDataServices : public QObject {
@@ -130,6 +130,23 @@ private slots:
             QCOMPARE(recent[i]->usageOrder(), i);
         QCOMPARE(recent.first()->stickerHexCode(), 0xE022);
         QCOMPARE(recent.last()->stickerHexCode(), 0xE333);
+    }
+
+    // A starter that hands in no catalogue still gets its store seeded, with a warning; the
+    // paper's line height and font size stay unset.
+    void seedWithoutACatalogueStoresTheSampleNotebook()
+    {
+        services().setPaperCatalogue(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No paper catalogue"));
+        services().initializeDatabase();
+        StoreStack reopened;
+        const auto notebooks = reopened.fetchObjects<ShelfItem>(FetchRequest("ShelfItem"));
+        QCOMPARE(notebooks.size(), 1);
+        QCOMPARE(notebooks[0]->paperTheme(), QString("ce818a8c-b594-49ed-9166-9ee72b8d1f2a"));
+        QCOMPARE(notebooks[0]->defaultFontName(), QString("ArialMT"));
+        QCOMPARE(notebooks[0]->zoomLineHeight(), std::nullopt);
+        QCOMPARE(notebooks[0]->defaultFontSize(), std::nullopt);
+        QVERIFY(m_papers.calls.isEmpty());
     }
 
     void secondLaunchSeedsNothing()

@@ -10,7 +10,7 @@
 #include "support/StoreIntegrity.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 
 // A process killed (SIGKILL) while it saves pages leaves a store that opens, passes SQLite's

@@ -12,7 +12,7 @@
 
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <future>
 #include <thread>
 

@@ -17,7 +17,7 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

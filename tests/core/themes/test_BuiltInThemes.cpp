@@ -10,7 +10,7 @@
 #include "support/TestAccess.h"
 
 #include <QImageReader>
-#include <QtTest>
+#include <QTest>
 
 // The bundle's own themes: every cover and paper that other parts of the program name by GUID is
 // there, with a name, a category and all its pictures at both scales, in the sizes the screens

@@ -6,7 +6,7 @@
 #include "support/ImageFixtures.h"
 #include "support/ThemeBundleFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

@@ -4,7 +4,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 // The refusals every kind of theme pack shares, in the words the installing screens show.
 class TestPackInstallation : public QObject {

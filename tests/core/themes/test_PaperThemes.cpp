@@ -8,7 +8,7 @@
 #include "support/ThemeBundleFixture.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

@@ -9,7 +9,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 class TestPhotoPaperFaults : public QObject {
     Q_OBJECT

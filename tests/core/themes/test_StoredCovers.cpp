@@ -11,7 +11,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

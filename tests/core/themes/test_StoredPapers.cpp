@@ -15,7 +15,7 @@
 
 #include <QDir>
 #include <QImageReader>
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

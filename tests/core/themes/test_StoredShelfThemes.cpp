@@ -8,7 +8,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

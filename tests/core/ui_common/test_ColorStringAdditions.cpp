@@ -2,7 +2,7 @@
 #include "core/ui_common/StringAdditions.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 class TestColorStringAdditions : public QObject {
     Q_OBJECT

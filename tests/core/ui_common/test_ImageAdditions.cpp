@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <numbers>
 
 using namespace ImageFixtures;

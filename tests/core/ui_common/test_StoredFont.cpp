@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 
 // Stored font names resolve to the faces they are drawn in: the built-in names to their metric

@@ -1,6 +1,6 @@
 #include "ink/pen/CalibrationMatrix.h"
 
-#include <QtTest>
+#include <QTest>
 #include <array>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ink/pen/CalibrationSampler.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Step = CalibrationSampler::Step;
 Q_DECLARE_METATYPE(CalibrationSampler::Step)

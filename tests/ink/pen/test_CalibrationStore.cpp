@@ -3,7 +3,7 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using Result = CalibrationStore::Result;
 Q_DECLARE_METATYPE(CalibrationStore::Result)

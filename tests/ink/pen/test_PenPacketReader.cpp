@@ -1,6 +1,6 @@
 #include "ink/pen/PenPacketReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

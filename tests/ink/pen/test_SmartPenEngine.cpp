@@ -9,7 +9,7 @@
 #include "support/StreamFixtures.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 namespace {

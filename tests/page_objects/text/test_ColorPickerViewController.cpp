@@ -8,7 +8,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <QGraphicsView>
 #include <QInputMethodEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(QList<FontOption>)
 

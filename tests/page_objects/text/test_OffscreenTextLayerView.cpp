@@ -10,7 +10,7 @@
 #include "support/TestPictures.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

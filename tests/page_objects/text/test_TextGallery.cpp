@@ -19,7 +19,7 @@
 #include "support/TestPictures.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/Window.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/ui/Window.h"
 #include "support/ThemeStoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/foundation/Geometry.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 using namespace Geometry;

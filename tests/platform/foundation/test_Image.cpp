@@ -3,7 +3,7 @@
 #include "platform/foundation/StretchableImage.h"
 #include "support/ImageFixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 class TestRunLoop : public QObject {

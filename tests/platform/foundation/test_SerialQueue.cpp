@@ -1,6 +1,6 @@
 #include "platform/foundation/SerialQueue.h"
 
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include "platform/gl/GLDrawable.h"
 #include "platform/gl/GLTextureTarget.h"
 
-#include <QtTest>
+#include <QTest>
 #include <vector>
 
 class TestGLContext : public QObject {

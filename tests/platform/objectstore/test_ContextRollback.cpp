@@ -1,7 +1,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "support/ObjectStoreTestModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Rolling back a context: what was deleted (with its cascades and inverse updates), changed or
 // inserted since the last save is as if it never happened, in memory and in later saves.

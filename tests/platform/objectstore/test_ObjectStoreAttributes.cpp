@@ -3,7 +3,7 @@
 #include "support/ObjectStoreTestModel.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 

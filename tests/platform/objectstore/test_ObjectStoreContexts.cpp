@@ -3,7 +3,7 @@
 #include "platform/objectstore/ValueTransformer.h"
 #include "support/ObjectStoreTestModel.h"
 
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 // Contexts on different threads, each with its own connection; saves that write only what

@@ -1,7 +1,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "support/ObjectStoreTestModel.h"
 
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 
 // Inverses kept in step, the delete rules, and object IDs that outlive a restart.

@@ -4,7 +4,7 @@
 #include "platform/objectstore/SqliteConnection.h"
 #include "support/ObjectStoreTestModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(Predicate)
 

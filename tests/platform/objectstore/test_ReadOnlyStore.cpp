@@ -4,7 +4,7 @@
 #include "support/ReadOnlyPath.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(Predicate)
 

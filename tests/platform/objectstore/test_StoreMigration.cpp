@@ -3,7 +3,7 @@
 #include "support/ObjectStoreTestModel.h"
 
 #include <QCryptographicHash>
-#include <QtTest>
+#include <QTest>
 
 // Stores of an older model version are upgraded in place when they are opened, keeping their
 // data; stores that cannot be upgraded, or are no stores at all, are left exactly as they were.

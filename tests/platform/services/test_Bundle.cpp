@@ -5,7 +5,7 @@
 #include "support/ImageFixtures.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace ImageFixtures;
 

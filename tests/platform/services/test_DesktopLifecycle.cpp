@@ -7,7 +7,8 @@
 
 #include <QGraphicsView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <csignal>
 
 // The desktop's life-cycle events as the application hears them: minimising and restoring the

@@ -6,7 +6,7 @@
 
 #include <QLocalSocket>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The desktop's push-notification client: payloads handed in by the program or written to its
 // socket become the delegate's requests; a notification in the launch options is handled once

@@ -1,8 +1,9 @@
 #include "platform/services/PropertyList.h"
+#include "support/SourceTree.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {
@@ -50,7 +51,7 @@ private slots:
 
     void readsHandWrittenFiles()
     {
-        QFile file(QFINDTESTDATA("data/plist/hand-written.plist"));
+        QFile file(SourceTree::path("tests/platform/services/data/plist/hand-written.plist"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
         QString error;

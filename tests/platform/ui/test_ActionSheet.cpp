@@ -9,7 +9,7 @@
 #include "support/RecordingViewController.h"
 #include "support/TouchLog.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

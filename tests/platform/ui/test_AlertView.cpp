@@ -13,7 +13,7 @@
 #include "support/TouchLog.h"
 #include "support/TestAccess.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

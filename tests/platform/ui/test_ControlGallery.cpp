@@ -21,7 +21,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/ui/StringDrawing.h"
 
 #include <QFontInfo>
-#include <QtTest>
+#include <QTest>
 
 class TestFont : public QObject {
     Q_OBJECT

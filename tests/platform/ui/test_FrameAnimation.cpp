@@ -1,7 +1,7 @@
 #include "platform/ui/FrameAnimation.h"
 #include "platform/foundation/RunLoop.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QImage solid(Qt::GlobalColor color)

@@ -28,7 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/TestAccess.h"
 
 #include <QGraphicsView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

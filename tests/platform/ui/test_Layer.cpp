@@ -11,7 +11,7 @@
 #include "support/TestPictures.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 Q_DECLARE_METATYPE(Layer::ContentsGravity)

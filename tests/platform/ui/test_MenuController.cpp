@@ -5,7 +5,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

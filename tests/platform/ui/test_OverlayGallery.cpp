@@ -23,7 +23,7 @@
 #include "support/TestPictures.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

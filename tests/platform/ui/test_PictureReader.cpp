@@ -6,7 +6,7 @@
 
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using Error = PictureReader::Error;
 

@@ -7,7 +7,7 @@
 #include "support/RecordingViewController.h"
 
 #include <QGraphicsView>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -13,7 +13,8 @@
 #include <QWheelEvent>
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <cmath>
 
 namespace {

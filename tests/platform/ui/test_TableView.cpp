@@ -9,7 +9,7 @@
 #include "platform/ui/Window.h"
 #include "support/TestPictures.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <set>
 

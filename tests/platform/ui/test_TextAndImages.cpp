@@ -9,7 +9,7 @@
 #include "support/ImageFixtures.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

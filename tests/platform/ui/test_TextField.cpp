@@ -12,7 +12,7 @@
 #include "support/TestPictures.h"
 
 #include <QFontMetricsF>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

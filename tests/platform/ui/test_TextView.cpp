@@ -13,7 +13,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsView>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

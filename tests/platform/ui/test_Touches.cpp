@@ -5,7 +5,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

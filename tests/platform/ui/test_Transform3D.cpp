@@ -1,6 +1,6 @@
 #include "platform/ui/Transform3D.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

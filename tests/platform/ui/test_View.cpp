@@ -6,7 +6,8 @@
 #include "platform/ui/Window.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -5,7 +5,7 @@
 #include "support/TestAccess.h"
 
 #include <QColor>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <map>
 

@@ -6,7 +6,8 @@
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

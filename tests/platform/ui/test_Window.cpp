@@ -9,7 +9,7 @@
 #include <QGraphicsView>
 #include <QPointingDevice>
 #include <QTabletEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The desk's toolbar on the shelf theme's bar picture, as the desk lays it out, for pictures of
-// the toolbar and of what hangs below it. Header-only: only the desk's tests include it.
+// the toolbar and of what hangs below it.
 #include "core/themes/ShelfThemes.h"
 #include "desk/DeskToolbarTarget.h"
 #include "desk/DeskToolbarView.h"
@@ -9,26 +9,6 @@
 
 #include <functional>
 #include <memory>
-
-// Takes the toolbar's actions and does nothing.
-class NoToolbarTarget : public DeskToolbarTarget {
-public:
-    void backToShelfButtonAction() override { }
-    void undoButtonAction() override { }
-    void redoButtonAction() override { }
-    void debuggingButtonAction1() override { }
-    void penButtonAction() override { }
-    void markerButtonAction() override { }
-    void eraserButtonAction() override { }
-    void textButtonAction() override { }
-    void iconsButtonAction() override { }
-    void photoButtonAction() override { }
-    void copyPasteButtonAction() override { }
-    void wristProtectionButtonAction() override { }
-    void zoomButtonAction() override { }
-    void settingsButtonAction() override { }
-    void finderButtonAction() override { }
-};
 
 // The bar picture (60 points high) and the toolbar (44 points) over it, `width` wide, added to
 // `parent` at the top; `setUp` dresses the toolbar before it shows.
