@@ -2,16 +2,23 @@
 // - start to shelf: the real program started on that data root until it reports the first shelf
 //   frame drawn (INKWARDEN_QUIT_AFTER_SHELF_FRAME), measured from the process start;
 // - loading the shelf in process: the controller's view built with all its tiles and laid out;
-// - scrolling: one frame of the scrolled shelf, the whole window drawn at scale 2.
+// - scrolling: one frame of the scrolled shelf, the whole window drawn at scale 2;
+// - entering a group: the flip's start (the level loaded, both pictures taken), then one frame
+//   of the flip (the run loop's turn to the next 1/60 s and the whole window drawn at scale 2),
+//   with the pictures cached and, for comparison, with the new level drawn live.
 // Reports the median and 99th percentile (median_us, p99_us).
 #include "core/store/DataServices.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/services/Paths.h"
+#include "core/store/ShelfItem.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewTransition.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"
+#include "shelf/ShelfItemView.h"
 #include "shelf/ShelfScrollView.h"
 #include "support/BenchApp.h"
 #include "support/BenchStats.h"
@@ -129,11 +136,82 @@ void BM_ShelfScrollFrame(benchmark::State& state)
     BenchStats::report(state, samples);
 }
 
+ShelfItemView* firstGroupTile(InkwardenViewController& shelf)
+{
+    for (const auto& tile : shelf.shelfItems())
+        if (tile->shelfItemManagedObject()->type() == 2)
+            return tile.get();
+    return nullptr;
+}
+
+// Flips into the first group and back, over and over, timing the flip's start.
+void BM_ShelfGroupFlipStart(benchmark::State& state)
+{
+    OpenStore open;
+    std::shared_ptr<InkwardenViewController> shelf = open.showShelf();
+    BenchStats::Samples samples;
+    for (auto _ : state) {
+        ShelfItemView* group = firstGroupTile(*shelf);
+        if (!group) {
+            state.SkipWithError("no group on the shelf");
+            break;
+        }
+        BenchStats::timed(state, samples, [&] {
+            shelf->showGroup(group);
+            open.driver.flush();
+        });
+        open.driver.advance(0.6);
+        shelf->backButtonAction();
+        open.driver.advance(0.6);
+    }
+    BenchStats::report(state, samples);
+}
+
+// One frame of the flip into a group (state.range(0): 1 cached pictures, 0 the new level live).
+void BM_ShelfGroupFlipFrame(benchmark::State& state)
+{
+    const bool cache = state.range(0) != 0;
+    OpenStore open;
+    std::shared_ptr<InkwardenViewController> shelf = open.showShelf();
+    ShelfItemView* group = firstGroupTile(*shelf);
+    if (!group) {
+        state.SkipWithError("no group on the shelf");
+        return;
+    }
+    const double frame = 1.0 / 60;
+    BenchStats::Samples samples;
+    for (auto _ : state) {
+        if (!ViewTransition::transitionForView(shelf->view().get())) {
+            state.PauseTiming();
+            if (cache) {
+                shelf->showGroup(group);
+            } else {
+                ViewTransition::transitionWithView(
+                    shelf->view().get(), 0.5, ViewAnimationTransition::FlipFromRight, false, [] {});
+            }
+            open.driver.flush();
+            state.ResumeTiming();
+        }
+        BenchStats::timed(state, samples, [&] {
+            open.driver.advance(frame);
+            benchmark::DoNotOptimize(open.window.renderScene(2));
+        });
+        if (cache && !ViewTransition::transitionForView(shelf->view().get())) {
+            shelf->backButtonAction();
+            open.driver.advance(0.6);
+            group = firstGroupTile(*shelf);
+        }
+    }
+    BenchStats::report(state, samples);
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToShelf)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShelfLoad)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShelfScrollFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShelfGroupFlipStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShelfGroupFlipFrame)->Arg(1)->Arg(0)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

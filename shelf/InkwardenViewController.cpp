@@ -25,6 +25,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewTransition.h"
 #include "shelf/AddNotebookView.h"
 #include "shelf/BookOpenAnimationView.h"
 #include "shelf/GroupSettingsViewController.h"
@@ -49,6 +50,8 @@ constexpr const char* kUserGuidePaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
 constexpr const char* kUserGuideCover = "1d9e5935-ec6e-4762-89f2-04860056b5e1";
 const QRectF kAlwaysPortraitFrame(0, 44, 1024, 960);
 const QRectF kBookEndingFrame(0, 0, 768, 960);
+// Entering and leaving a group flip the whole screen.
+constexpr double kLevelFlipSeconds = 0.5;
 
 ApplicationDefaults* settings()
 {
@@ -278,7 +281,8 @@ void InkwardenViewController::showGroup(ShelfItemView* tile)
 {
     m_parentShelfItem = tile->shelfItemManagedObject();
     setActiveParentShelfItem(m_parentShelfItem);
-    loadShelfItems();
+    ViewTransition::transitionWithView(
+        view().get(), kLevelFlipSeconds, ViewAnimationTransition::FlipFromRight, true, [this] { loadShelfItems(); });
 }
 
 void InkwardenViewController::backButtonAction()
@@ -288,10 +292,12 @@ void InkwardenViewController::backButtonAction()
     ShelfItem* left = m_parentShelfItem;
     m_parentShelfItem = left->parentShelfItem();
     setActiveParentShelfItem(m_parentShelfItem);
-    m_titleLabel->setText(localized("Inkwarden"));
-    loadShelfItems();
-    if (ShelfItemView* tile = tileForItem(left))
-        m_shelfScrollView->scrollRectToVisible(tile->frame().adjusted(0, -30, 0, 30), false);
+    ViewTransition::transitionWithView(view().get(), kLevelFlipSeconds, ViewAnimationTransition::FlipFromLeft, true, [this, left] {
+        m_titleLabel->setText(localized("Inkwarden"));
+        loadShelfItems();
+        if (ShelfItemView* tile = tileForItem(left))
+            m_shelfScrollView->scrollRectToVisible(tile->frame().adjusted(0, -30, 0, 30), false);
+    });
 }
 
 ShelfItemView* InkwardenViewController::tileForItem(ShelfItem* item) const

@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/ViewAnimation.h"
+#include "platform/ui/ViewTransition.h"
 #include "platform/ui/Window.h"
 
 #include <QGraphicsScene>
@@ -186,6 +187,7 @@ View::View(const QRectF& frame)
 
 View::~View()
 {
+    ViewTransition::endTransitionOfView(this);
     ViewAnimation::stopAnimations(this);
     layoutQueue().erase(this);
     displayQueue().erase(this);
@@ -356,7 +358,8 @@ void View::setAlpha(double alpha)
 void View::setHidden(bool hidden)
 {
     m_hidden = hidden;
-    QGraphicsItem::setVisible(!hidden);
+    // A transition shows in the view's place until it ends.
+    QGraphicsItem::setVisible(!hidden && !ViewTransition::isTransitioning(this));
     emit hiddenDidSet(hidden);
 }
 
@@ -689,6 +692,7 @@ void View::stopAnimationsInSubtree()
     while (!stack.empty()) {
         View* v = stack.back();
         stack.pop_back();
+        ViewTransition::endTransitionOfView(v);
         ViewAnimation::stopAnimations(v);
         v->m_layer->stopAnimationsInTree();
         for (const auto& sub : v->m_subviews)
@@ -923,7 +927,7 @@ QRectF View::convertRectFromView(const QRectF& rect, const View* view) const
 
 View* View::hitTest(const QPointF& point, Event* event)
 {
-    if (m_hidden || !m_userInteractionEnabled || m_alpha < 0.01)
+    if (m_hidden || !m_userInteractionEnabled || m_alpha < 0.01 || ViewTransition::isTransitioning(this))
         return nullptr;
     if (!pointInside(point, event))
         return nullptr;

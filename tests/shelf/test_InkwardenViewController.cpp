@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewTransition.h"
 #include "platform/ui/Window.h"
 #include "shelf/AddNotebookView.h"
 #include "shelf/CustomPaperFlow.h"
@@ -463,12 +464,69 @@ private slots:
         QCOMPARE(c.titleLabel()->text(), localized("Inkwarden")); // untitled group
         QVERIFY(!c.backButton()->isHidden());
         QCOMPARE(shelf.shownTitles(), QStringList { "Inside" });
+        shelf.driver.advance(0.5); // the flip into the group
         QVERIFY(shelf.driver.tapView(c.backButton()));
         QCOMPARE(c.parentShelfItem(), nullptr);
         QCOMPARE(shelf.fixture.settings()->activeParentShelfItem(), nullptr);
         ShelfItemView* tile = c.tileForItem(group);
         const QRectF visible(c.shelfScrollView()->contentOffset(), c.shelfScrollView()->frame().size());
         QVERIFY(visible.contains(tile->frame()));
+    }
+
+    void groupsFlipInFromTheRightAndOutFromTheLeft()
+    {
+        Shelf shelf;
+        for (int i = 1; i <= 3; ++i)
+            shelf.add(QStringLiteral("Book %1").arg(i));
+        ShelfItem* group = shelf.add("Garden", 2);
+        shelf.add("Seeds", 0, group);
+        InkwardenViewController& c = shelf.show();
+        c.shelfItemWasTapped(c.tileForItem(group));
+        ViewTransition* in = ViewTransition::transitionForView(c.view().get());
+        QVERIFY(in);
+        QCOMPARE(in->transition(), ViewAnimationTransition::FlipFromRight);
+        QVERIFY(in->cachesContent());
+        QCOMPARE(shelf.shownTitles(), QStringList { "Seeds" }); // loaded before the flip shows it
+        QVERIFY(!shelf.driver.tapView(c.backButton())); // nothing on the shelf takes touches meanwhile
+        const QImage flippedIn = in->newContent();
+        shelf.driver.advance(0.5);
+        QVERIFY(!ViewTransition::transitionForView(c.view().get()));
+        QCOMPARE(c.titleLabel()->text(), QStringLiteral("Garden"));
+        QCOMPARE(c.view()->renderToImage(flippedIn.devicePixelRatio()), flippedIn);
+
+        QVERIFY(shelf.driver.tapView(c.backButton()));
+        ViewTransition* out = ViewTransition::transitionForView(c.view().get());
+        QVERIFY(out);
+        QCOMPARE(out->transition(), ViewAnimationTransition::FlipFromLeft);
+        QCOMPARE(c.parentShelfItem(), nullptr);
+        const QImage flippedOut = out->newContent();
+        shelf.driver.advance(0.5);
+        QVERIFY(!ViewTransition::transitionForView(c.view().get()));
+        QCOMPARE(c.titleLabel()->text(), localized("Inkwarden"));
+        QVERIFY(c.backButton()->isHidden());
+        QVERIFY(c.tileForItem(group));
+        QCOMPARE(c.view()->renderToImage(flippedOut.devicePixelRatio()), flippedOut);
+    }
+
+    void picturesOfEnteringAGroup()
+    {
+        Shelf shelf;
+        const char* covers[] = { ThemeGUIDs::kCoverClassicRed, ThemeGUIDs::kCoverClassicBlack };
+        const QStringList titles { "Lecture notes", "Garden plans", "Meeting notes", "Sketches", "Travel journal" };
+        for (int i = 0; i < titles.size(); ++i)
+            shelf.add(titles[i])->setCoverTheme(QString::fromLatin1(covers[i % 2]));
+        ShelfItem* group = shelf.add("Work", 2);
+        group->setGroupNapkinColor(1);
+        for (int i = 0; i < 3; ++i)
+            shelf.add(QStringLiteral("Project %1").arg(i + 1), 0, group)->setCoverTheme(QString::fromLatin1(covers[i % 2]));
+        InkwardenViewController& c = shelf.show();
+        shelf.driver.advance(1);
+        c.shelfItemWasTapped(c.tileForItem(group));
+        for (int frame = 1; frame <= 4; ++frame) {
+            shelf.driver.advance(0.1);
+            const QString name = QStringLiteral("shelf-group-flip-%1.png").arg(frame);
+            QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), name).isEmpty());
+        }
     }
 
     void editModeShowsTileButtonsAndTapEdits()
