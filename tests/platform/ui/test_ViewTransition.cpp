@@ -9,7 +9,7 @@
 #include "support/TouchLog.h"
 
 #include <QGraphicsItem>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 Q_DECLARE_METATYPE(ViewAnimationTransition)
