@@ -32,6 +32,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>

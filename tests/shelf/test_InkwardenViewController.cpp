@@ -475,7 +475,7 @@ private slots:
 
     void groupsFlipInFromTheRightAndOutFromTheLeft()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         for (int i = 1; i <= 3; ++i)
             shelf.add(QStringLiteral("Book %1").arg(i));
         ShelfItem* group = shelf.add("Garden", 2);
@@ -510,7 +510,7 @@ private slots:
 
     void picturesOfEnteringAGroup()
     {
-        Shelf shelf;
+        ShelfScreen shelf;
         const char* covers[] = { ThemeGUIDs::kCoverClassicRed, ThemeGUIDs::kCoverClassicBlack };
         const QStringList titles { "Lecture notes", "Garden plans", "Meeting notes", "Sketches", "Travel journal" };
         for (int i = 0; i < titles.size(); ++i)

@@ -3,6 +3,7 @@
 #include "platform/foundation/StretchableImage.h"
 #include "support/ImageFixtures.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using namespace ImageFixtures;

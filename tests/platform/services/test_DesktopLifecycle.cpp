@@ -7,6 +7,7 @@
 
 #include <QGraphicsView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>

@@ -22,6 +22,7 @@
 #include "support/PictureFixtures.h"
 #include "support/TestPictures.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QLinearGradient>
