@@ -51,7 +51,7 @@ private slots:
 
     void readsHandWrittenFiles()
     {
-        QFile file(SourceTree::path("tests/platform/services/data/plist/hand-written.plist"));
+        QFile file(SourceTree::path("tests/data/plist/hand-written.plist"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
         QString error;
