@@ -8,6 +8,9 @@
 #include "support/TouchLog.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_AuxiliaryPageNavigatorView {
 
 namespace {
 
@@ -112,5 +115,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuxiliaryPageNavigatorView)
+INKWARDEN_TEST_MAIN(TestAuxiliaryPageNavigatorView)
+
+} // namespace test_AuxiliaryPageNavigatorView
 #include "test_AuxiliaryPageNavigatorView.moc"

@@ -21,6 +21,9 @@
 
 #include <QGraphicsView>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DeskModes {
 
 namespace {
 
@@ -458,5 +461,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskModes)
+INKWARDEN_TEST_MAIN(TestDeskModes)
+
+} // namespace test_DeskModes
 #include "test_DeskModes.moc"

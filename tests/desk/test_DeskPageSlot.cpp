@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <future>
+#include "support/TestMain.h"
+
+namespace test_DeskPageSlot {
 
 namespace {
 QImage filled(QColor colour)
@@ -86,5 +89,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeskPageSlot)
+INKWARDEN_TEST_GUILESS_MAIN(TestDeskPageSlot)
+
+} // namespace test_DeskPageSlot
 #include "test_DeskPageSlot.moc"

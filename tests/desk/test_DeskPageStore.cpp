@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
+#include "support/TestMain.h"
+
+namespace test_DeskPageStore {
 
 namespace {
 // The desk as the page store sees it: a writing surface reduced to its image and dirty flag.
@@ -576,5 +579,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskPageStore)
+INKWARDEN_TEST_MAIN(TestDeskPageStore)
+
+} // namespace test_DeskPageStore
 #include "test_DeskPageStore.moc"

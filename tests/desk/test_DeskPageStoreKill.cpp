@@ -20,6 +20,9 @@
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include "support/TestMain.h"
+
+namespace test_DeskPageStoreKill {
 
 // A desk process killed (SIGKILL) at random moments while it writes and turns pages leaves a
 // store that opens, passes SQLite's integrity check and holds every save it had completed.
@@ -195,11 +198,15 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testMain(int argc, char** argv)
 {
     return KilledChild::main<TestDeskPageStoreKill>(argc, argv, kWriterVariable, [](const QString& writer) {
         return runWriter(writer.section('|', 0, 0), writer.section('|', 1).toInt());
     });
 }
+
+INKWARDEN_TEST_ENTRY(testMain)
+
+} // namespace test_DeskPageStoreKill
 
 #include "test_DeskPageStoreKill.moc"

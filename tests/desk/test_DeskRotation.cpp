@@ -20,6 +20,9 @@
 
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_DeskRotation {
 
 namespace {
 
@@ -296,5 +299,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskRotation)
+INKWARDEN_TEST_MAIN(TestDeskRotation)
+
+} // namespace test_DeskRotation
 #include "test_DeskRotation.moc"

@@ -39,6 +39,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DeskText {
 
 namespace {
 
@@ -347,5 +350,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskText)
+INKWARDEN_TEST_MAIN(TestDeskText)
+
+} // namespace test_DeskText
 #include "test_DeskText.moc"

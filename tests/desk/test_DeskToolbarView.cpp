@@ -13,6 +13,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DeskToolbarView {
 
 namespace {
 
@@ -66,7 +69,9 @@ QColor windowColour(Button* button)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ButtonOf)
+} // namespace test_DeskToolbarView
+Q_DECLARE_METATYPE(test_DeskToolbarView::ButtonOf)
+namespace test_DeskToolbarView {
 
 class TestDeskToolbarView : public QObject {
     Q_OBJECT
@@ -330,5 +335,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskToolbarView)
+INKWARDEN_TEST_MAIN(TestDeskToolbarView)
+
+} // namespace test_DeskToolbarView
 #include "test_DeskToolbarView.moc"

@@ -30,6 +30,9 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DeskToolsGallery {
 
 namespace {
 
@@ -230,5 +233,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskToolsGallery)
+INKWARDEN_TEST_MAIN(TestDeskToolsGallery)
+
+} // namespace test_DeskToolsGallery
 #include "test_DeskToolsGallery.moc"

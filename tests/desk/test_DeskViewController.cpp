@@ -2,6 +2,9 @@
 // notebooks, the writing surface's reports, the multitasking warning and leaving the desk.
 // Turning and saving pages, and the smart pen, have files of their own.
 #include "DeskScene.h"
+#include "support/TestMain.h"
+
+namespace test_DeskViewController {
 
 class TestDeskViewController : public QObject {
     Q_OBJECT
@@ -192,5 +195,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskViewController)
+INKWARDEN_TEST_MAIN(TestDeskViewController)
+
+} // namespace test_DeskViewController
 #include "test_DeskViewController.moc"

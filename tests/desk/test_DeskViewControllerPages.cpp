@@ -1,6 +1,9 @@
 // The desk controller turning pages through the curl with finger strokes written through the
 // window: what a turn stores and shows, failed saves, first and last page, loaders.
 #include "DeskScene.h"
+#include "support/TestMain.h"
+
+namespace test_DeskViewControllerPages {
 
 class TestDeskViewControllerPages : public QObject {
     Q_OBJECT
@@ -225,5 +228,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskViewControllerPages)
+INKWARDEN_TEST_MAIN(TestDeskViewControllerPages)
+
+} // namespace test_DeskViewControllerPages
 #include "test_DeskViewControllerPages.moc"

@@ -1,6 +1,9 @@
 // The desk controller and the smart pen: footer taps that turn pages, strokes that always end,
 // the hover dot.
 #include "DeskScene.h"
+#include "support/TestMain.h"
+
+namespace test_DeskViewControllerPen {
 
 class TestDeskViewControllerPen : public QObject {
     Q_OBJECT
@@ -134,5 +137,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskViewControllerPen)
+INKWARDEN_TEST_MAIN(TestDeskViewControllerPen)
+
+} // namespace test_DeskViewControllerPen
 #include "test_DeskViewControllerPen.moc"

@@ -5,6 +5,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DesktopView {
 
 namespace {
 
@@ -239,5 +242,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopView)
+INKWARDEN_TEST_MAIN(TestDesktopView)
+
+} // namespace test_DesktopView
 #include "test_DesktopView.moc"

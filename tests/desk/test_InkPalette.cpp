@@ -1,6 +1,9 @@
 #include "desk/InkPalette.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_InkPalette {
 
 class TestInkPalette : public QObject {
     Q_OBJECT
@@ -67,5 +70,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInkPalette)
+INKWARDEN_TEST_MAIN(TestInkPalette)
+
+} // namespace test_InkPalette
 #include "test_InkPalette.moc"

@@ -8,6 +8,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_LeavesView {
 
 namespace {
 
@@ -391,5 +394,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLeavesView)
+INKWARDEN_TEST_MAIN(TestLeavesView)
+
+} // namespace test_LeavesView
 #include "test_LeavesView.moc"

@@ -19,6 +19,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_PageTurnGallery {
 
 namespace {
 
@@ -272,5 +275,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageTurnGallery)
+INKWARDEN_TEST_MAIN(TestPageTurnGallery)
+
+} // namespace test_PageTurnGallery
 #include "test_PageTurnGallery.moc"

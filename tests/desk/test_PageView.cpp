@@ -18,6 +18,9 @@
 
 #include <QPainter>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PageView {
 
 namespace {
 
@@ -240,5 +243,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageView)
+INKWARDEN_TEST_MAIN(TestPageView)
+
+} // namespace test_PageView
 #include "test_PageView.moc"

@@ -8,6 +8,9 @@
 #include "support/ImageFixtures.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PenSizePicker {
 
 namespace {
 
@@ -195,5 +198,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPenSizePicker)
+INKWARDEN_TEST_MAIN(TestPenSizePicker)
+
+} // namespace test_PenSizePicker
 #include "test_PenSizePicker.moc"

@@ -14,6 +14,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_RackViews {
 
 namespace {
 
@@ -100,7 +103,9 @@ QPointF centreInWindow(View* view)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Kind)
+} // namespace test_RackViews
+Q_DECLARE_METATYPE(test_RackViews::Kind)
+namespace test_RackViews {
 
 class TestRackViews : public QObject {
     Q_OBJECT
@@ -430,5 +435,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRackViews)
+INKWARDEN_TEST_MAIN(TestRackViews)
+
+} // namespace test_RackViews
 #include "test_RackViews.moc"

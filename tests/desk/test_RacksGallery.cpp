@@ -22,6 +22,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_RacksGallery {
 
 namespace {
 
@@ -126,5 +129,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRacksGallery)
+INKWARDEN_TEST_MAIN(TestRacksGallery)
+
+} // namespace test_RacksGallery
 #include "test_RacksGallery.moc"

@@ -6,6 +6,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_WristProtectionMarkerView {
 
 namespace {
 
@@ -157,5 +160,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWristProtectionMarkerView)
+INKWARDEN_TEST_MAIN(TestWristProtectionMarkerView)
+
+} // namespace test_WristProtectionMarkerView
 #include "test_WristProtectionMarkerView.moc"

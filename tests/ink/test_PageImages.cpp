@@ -1,5 +1,8 @@
 #include "InkTestSupport.h"
 #include "core/ui_common/ImageAdditions.h"
+#include "support/TestMain.h"
+
+namespace test_PageImages {
 
 class TestPageImages : public QObject {
     Q_OBJECT
@@ -257,5 +260,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageImages)
+INKWARDEN_TEST_MAIN(TestPageImages)
+
+} // namespace test_PageImages
 #include "test_PageImages.moc"

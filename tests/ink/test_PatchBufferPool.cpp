@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <thread>
+#include "support/TestMain.h"
+
+namespace test_PatchBufferPool {
 
 // Memory of undo patches is handed out again once its image is gone, from whatever thread let
 // go of it, and an image stays whole when the pool's owner goes first.
@@ -87,5 +90,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPatchBufferPool)
+INKWARDEN_TEST_GUILESS_MAIN(TestPatchBufferPool)
+
+} // namespace test_PatchBufferPool
 #include "test_PatchBufferPool.moc"

@@ -1,4 +1,7 @@
 #include "InkTestSupport.h"
+#include "support/TestMain.h"
+
+namespace test_StrokeCompletion {
 
 class TestStrokeCompletion : public QObject {
     Q_OBJECT
@@ -141,5 +144,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStrokeCompletion)
+INKWARDEN_TEST_MAIN(TestStrokeCompletion)
+
+} // namespace test_StrokeCompletion
 #include "test_StrokeCompletion.moc"

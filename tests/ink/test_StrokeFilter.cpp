@@ -2,6 +2,9 @@
 #include "ink/StrokeFilter.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_StrokeFilter {
 
 namespace {
 // Expected values worked out independently in single precision (double where the filter uses it).
@@ -10,7 +13,9 @@ struct Golden {
 };
 } // namespace
 
-Q_DECLARE_METATYPE(Golden)
+} // namespace test_StrokeFilter
+Q_DECLARE_METATYPE(test_StrokeFilter::Golden)
+namespace test_StrokeFilter {
 
 class TestStrokeFilter : public QObject {
     Q_OBJECT
@@ -120,5 +125,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStrokeFilter)
+INKWARDEN_TEST_MAIN(TestStrokeFilter)
+
+} // namespace test_StrokeFilter
 #include "test_StrokeFilter.moc"

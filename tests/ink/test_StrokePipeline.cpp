@@ -1,5 +1,8 @@
 #include "InkTestSupport.h"
 #include "ink/TouchSelection.h"
+#include "support/TestMain.h"
+
+namespace test_StrokePipeline {
 
 namespace {
 struct Stamp {
@@ -444,5 +447,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStrokePipeline)
+INKWARDEN_TEST_MAIN(TestStrokePipeline)
+
+} // namespace test_StrokePipeline
 #include "test_StrokePipeline.moc"

@@ -2,6 +2,9 @@
 #include "ink/VertexType.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_TouchSelection {
 
 using Phase = TouchSelection::Phase;
 using Touch = TouchSelection::Touch;
@@ -155,5 +158,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTouchSelection)
+INKWARDEN_TEST_MAIN(TestTouchSelection)
+
+} // namespace test_TouchSelection
 #include "test_TouchSelection.moc"

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include "support/TestMain.h"
+
+namespace test_UndoHistory {
 
 class TestUndoHistory : public QObject {
     Q_OBJECT
@@ -213,5 +216,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUndoHistory)
+INKWARDEN_TEST_MAIN(TestUndoHistory)
+
+} // namespace test_UndoHistory
 #include "test_UndoHistory.moc"

@@ -2,6 +2,9 @@
 #include "ink/WritingSurfaceView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
+
+namespace test_WritingSurfaceView {
 
 namespace {
 // Where the surface lies in the window, in points.
@@ -162,5 +165,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWritingSurfaceView)
+INKWARDEN_TEST_MAIN(TestWritingSurfaceView)
+
+} // namespace test_WritingSurfaceView
 #include "test_WritingSurfaceView.moc"

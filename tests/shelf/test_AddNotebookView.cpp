@@ -17,6 +17,9 @@
 #include "support/ImageFixtures.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_AddNotebookView {
 
 using namespace ThemeGUIDs;
 
@@ -495,5 +498,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAddNotebookView)
+INKWARDEN_TEST_MAIN(TestAddNotebookView)
+
+} // namespace test_AddNotebookView
 #include "test_AddNotebookView.moc"

@@ -20,6 +20,9 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_BookOpenAnimationView {
 
 // The book animation: where the cover, the page, the container and the toolbar end for every
 // row of the orientation and lock tables, the order of the delegate calls, the page shown, and
@@ -453,5 +456,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookOpenAnimationView)
+INKWARDEN_TEST_MAIN(TestBookOpenAnimationView)
+
+} // namespace test_BookOpenAnimationView
 #include "test_BookOpenAnimationView.moc"

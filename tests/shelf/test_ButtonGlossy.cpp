@@ -12,6 +12,9 @@
 
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_ButtonGlossy {
 
 class TestButtonGlossy : public QObject {
     Q_OBJECT
@@ -185,5 +188,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestButtonGlossy)
+INKWARDEN_TEST_MAIN(TestButtonGlossy)
+
+} // namespace test_ButtonGlossy
 #include "test_ButtonGlossy.moc"

@@ -8,6 +8,9 @@
 #include "shelf/RoundedRectMessageView.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_CategoryPickerViewController {
 
 namespace {
 
@@ -131,5 +134,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCategoryPickerViewController)
+INKWARDEN_TEST_MAIN(TestCategoryPickerViewController)
+
+} // namespace test_CategoryPickerViewController
 #include "test_CategoryPickerViewController.moc"

@@ -37,6 +37,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_CustomPaperViewController {
 
 namespace {
 
@@ -307,5 +310,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomPaperViewController)
+INKWARDEN_TEST_MAIN(TestCustomPaperViewController)
+
+} // namespace test_CustomPaperViewController
 #include "test_CustomPaperViewController.moc"

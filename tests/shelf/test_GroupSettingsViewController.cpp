@@ -19,6 +19,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_GroupSettingsViewController {
 
 namespace {
 
@@ -256,5 +259,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGroupSettingsViewController)
+INKWARDEN_TEST_MAIN(TestGroupSettingsViewController)
+
+} // namespace test_GroupSettingsViewController
 #include "test_GroupSettingsViewController.moc"

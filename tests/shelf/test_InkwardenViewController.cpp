@@ -31,6 +31,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_InkwardenViewController {
 
 // The shelf screen against a store of its own: the grid of both orientations, levels and the
 // title search, the limit and order of new notebooks, opening and closing with the hand-over
@@ -616,5 +619,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInkwardenViewController)
+INKWARDEN_TEST_MAIN(TestInkwardenViewController)
+
+} // namespace test_InkwardenViewController
 #include "test_InkwardenViewController.moc"

@@ -16,6 +16,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_MessageOverlays {
 
 // The count badge and the multitasking-gestures warning: the badge's radius rule, the warning's
 // layout in both orientations, its check box storing the setting, and closing.
@@ -191,5 +194,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessageOverlays)
+INKWARDEN_TEST_MAIN(TestMessageOverlays)
+
+} // namespace test_MessageOverlays
 #include "test_MessageOverlays.moc"

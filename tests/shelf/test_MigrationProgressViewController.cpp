@@ -12,6 +12,9 @@
 #include "support/TestPictures.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_MigrationProgressViewController {
 
 // The data-upgrade screen: its layout in both orientations, the idle timer, and the start request
 // that reaches the delegate only on the turn after the screen was loaded and drawn.
@@ -124,5 +127,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMigrationProgressViewController)
+INKWARDEN_TEST_MAIN(TestMigrationProgressViewController)
+
+} // namespace test_MigrationProgressViewController
 #include "test_MigrationProgressViewController.moc"

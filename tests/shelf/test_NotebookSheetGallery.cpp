@@ -14,6 +14,9 @@
 
 #include <QPainter>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_NotebookSheetGallery {
 
 using namespace ThemeGUIDs;
 
@@ -148,5 +151,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotebookSheetGallery)
+INKWARDEN_TEST_MAIN(TestNotebookSheetGallery)
+
+} // namespace test_NotebookSheetGallery
 #include "test_NotebookSheetGallery.moc"

@@ -11,6 +11,9 @@
 #include "platform/services/Bundle.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_OrientationSettingsViewController {
 
 namespace {
 
@@ -164,5 +167,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrientationSettingsViewController)
+INKWARDEN_TEST_MAIN(TestOrientationSettingsViewController)
+
+} // namespace test_OrientationSettingsViewController
 #include "test_OrientationSettingsViewController.moc"

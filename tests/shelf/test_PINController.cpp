@@ -21,6 +21,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PINController {
 
 // The passcode keypad: set, confirm and verify through its keys in a popover, the lock-out kept
 // in the store across a reopen, and the texts of each state.
@@ -346,5 +349,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPINController)
+INKWARDEN_TEST_MAIN(TestPINController)
+
+} // namespace test_PINController
 #include "test_PINController.moc"

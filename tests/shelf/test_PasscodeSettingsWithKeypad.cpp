@@ -15,6 +15,9 @@
 #include "support/TestPictures.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PasscodeSettingsWithKeypad {
 
 namespace {
 
@@ -154,5 +157,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPasscodeSettingsWithKeypad)
+INKWARDEN_TEST_MAIN(TestPasscodeSettingsWithKeypad)
+
+} // namespace test_PasscodeSettingsWithKeypad
 #include "test_PasscodeSettingsWithKeypad.moc"

@@ -15,6 +15,9 @@
 #include "shelf/PasswordSettingViewController.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PasswordSettingViewController {
 
 namespace {
 
@@ -268,5 +271,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPasswordSettingViewController)
+INKWARDEN_TEST_MAIN(TestPasswordSettingViewController)
+
+} // namespace test_PasswordSettingViewController
 #include "test_PasswordSettingViewController.moc"

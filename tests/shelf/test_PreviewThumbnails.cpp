@@ -12,6 +12,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PreviewThumbnails {
 
 using namespace ThemeGUIDs;
 
@@ -149,5 +152,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreviewThumbnails)
+INKWARDEN_TEST_MAIN(TestPreviewThumbnails)
+
+} // namespace test_PreviewThumbnails
 #include "test_PreviewThumbnails.moc"

@@ -19,6 +19,9 @@
 #include "support/TestPictures.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ShelfEditActions {
 
 // The edit actions of the shelf: deleting a notebook with everything it holds in one transaction
 // (and its group when it was the last child), moving a notebook out of its group, dissolving a
@@ -362,5 +365,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShelfEditActions)
+INKWARDEN_TEST_MAIN(TestShelfEditActions)
+
+} // namespace test_ShelfEditActions
 #include "test_ShelfEditActions.moc"

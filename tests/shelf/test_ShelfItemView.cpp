@@ -13,6 +13,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ShelfItemView {
 
 // One shelf tile: taps, long touches and drags from their thresholds, and the edit buttons each
 // kind of item shows.
@@ -250,5 +253,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShelfItemView)
+INKWARDEN_TEST_MAIN(TestShelfItemView)
+
+} // namespace test_ShelfItemView
 #include "test_ShelfItemView.moc"

@@ -13,6 +13,9 @@
 
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_ShelfReorder {
 
 // Dragging tiles on the shelf with real touches: the others move aside, the order a drop leaves
 // is stored 0..n-1 and survives a restart, holding a tile over another forms a group (on the main
@@ -289,5 +292,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShelfReorder)
+INKWARDEN_TEST_MAIN(TestShelfReorder)
+
+} // namespace test_ShelfReorder
 #include "test_ShelfReorder.moc"

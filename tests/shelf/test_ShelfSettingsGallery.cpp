@@ -19,6 +19,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ShelfSettingsGallery {
 
 namespace {
 
@@ -155,5 +158,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShelfSettingsGallery)
+INKWARDEN_TEST_MAIN(TestShelfSettingsGallery)
+
+} // namespace test_ShelfSettingsGallery
 #include "test_ShelfSettingsGallery.moc"

@@ -17,6 +17,9 @@
 #include "shelf/ShelfThemePicker.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ShelfSettingsViewController {
 
 namespace {
 
@@ -209,5 +212,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShelfSettingsViewController)
+INKWARDEN_TEST_MAIN(TestShelfSettingsViewController)
+
+} // namespace test_ShelfSettingsViewController
 #include "test_ShelfSettingsViewController.moc"

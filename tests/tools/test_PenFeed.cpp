@@ -13,6 +13,9 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include "support/TestMain.h"
+
+namespace test_PenFeed {
 
 namespace {
 
@@ -148,5 +151,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPenFeed)
+INKWARDEN_TEST_GUILESS_MAIN(TestPenFeed)
+
+} // namespace test_PenFeed
 #include "test_PenFeed.moc"

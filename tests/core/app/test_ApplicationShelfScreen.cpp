@@ -15,6 +15,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ApplicationShelfScreen {
 
 // The program's own shelf as the application delegate shows it: a fresh data root opens on the
 // shelf with the sample notebook; its hand-over values reach the delegate; without a desk a tap
@@ -84,5 +87,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestApplicationShelfScreen)
+INKWARDEN_TEST_MAIN(TestApplicationShelfScreen)
+
+} // namespace test_ApplicationShelfScreen
 #include "test_ApplicationShelfScreen.moc"

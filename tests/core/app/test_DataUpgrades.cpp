@@ -15,6 +15,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DataUpgrades {
 
 // Stores of data versions 3 and 5, written by the data models of their time, started on: they
 // are upgraded behind the migration screen once, and a second start leaves them alone.
@@ -175,5 +178,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataUpgrades)
+INKWARDEN_TEST_MAIN(TestDataUpgrades)
+
+} // namespace test_DataUpgrades
 #include "test_DataUpgrades.moc"

@@ -25,6 +25,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DeskEndToEnd {
 
 namespace {
 
@@ -181,5 +184,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskEndToEnd)
+INKWARDEN_TEST_MAIN(TestDeskEndToEnd)
+
+} // namespace test_DeskEndToEnd
 #include "test_DeskEndToEnd.moc"

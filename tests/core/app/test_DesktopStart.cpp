@@ -19,6 +19,9 @@
 #include <QTest>
 #include <cstdio>
 #include <csignal>
+#include "support/TestMain.h"
+
+namespace test_DesktopStart {
 
 // The program started as a user starts it, in child processes of this test: the checks made
 // before any display is touched, termination by SIGTERM with the state and the pending page saves
@@ -319,7 +322,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testMain(int argc, char** argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--child")
         return runChild(argc, argv);
@@ -327,5 +330,9 @@ int main(int argc, char** argv)
     TestDesktopStart test;
     return QTest::qExec(&test, argc, argv);
 }
+
+INKWARDEN_TEST_ENTRY(testMain)
+
+} // namespace test_DesktopStart
 
 #include "test_DesktopStart.moc"

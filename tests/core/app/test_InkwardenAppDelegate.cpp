@@ -21,6 +21,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_InkwardenAppDelegate {
 
 // The application delegate: the launch gate, the first screen, screen switching, the state saves,
 // the multitasking-gestures rule, URL routing and the answers to the push-notification client.
@@ -473,5 +476,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInkwardenAppDelegate)
+INKWARDEN_TEST_MAIN(TestInkwardenAppDelegate)
+
+} // namespace test_InkwardenAppDelegate
 #include "test_InkwardenAppDelegate.moc"

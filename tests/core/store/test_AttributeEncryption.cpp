@@ -11,6 +11,9 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/TestMain.h"
+
+namespace test_AttributeEncryption {
 
 // The cipher against vectors made with the openssl command-line tool, the three value
 // transformers, and the per-installation pass phrase file.
@@ -247,5 +250,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttributeEncryption)
+INKWARDEN_TEST_GUILESS_MAIN(TestAttributeEncryption)
+
+} // namespace test_AttributeEncryption
 #include "test_AttributeEncryption.moc"

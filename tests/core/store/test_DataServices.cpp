@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DataServices {
 
 // The settings record and the first-run seed, the shelf's date text and the tag clean-up.
 class TestDataServices : public QObject {
@@ -213,5 +216,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataServices)
+INKWARDEN_TEST_GUILESS_MAIN(TestDataServices)
+
+} // namespace test_DataServices
 #include "test_DataServices.moc"

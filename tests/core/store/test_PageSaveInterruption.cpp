@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include "support/TestMain.h"
+
+namespace test_PageSaveInterruption {
 
 // A process killed (SIGKILL) while it saves pages leaves a store that opens, passes SQLite's
 // integrity check and holds every save that had finished before the kill.
@@ -109,9 +112,13 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testMain(int argc, char** argv)
 {
     return KilledChild::main<TestPageSaveInterruption>(argc, argv, kWriterVariable, runWriter);
 }
+
+INKWARDEN_TEST_ENTRY(testMain)
+
+} // namespace test_PageSaveInterruption
 
 #include "test_PageSaveInterruption.moc"

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <future>
 #include <thread>
+#include "support/TestMain.h"
+
+namespace test_PageSaving {
 
 // Background page saves: one at a time in request order under the DataServices lock, with the
 // pause; failures reported and kept; the thumbnail rule; page copies that keep their ink.
@@ -323,5 +326,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageSaving)
+INKWARDEN_TEST_MAIN(TestPageSaving)
+
+} // namespace test_PageSaving
 #include "test_PageSaving.moc"

@@ -20,6 +20,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include "support/TestMain.h"
+
+namespace test_StoreStack {
 
 // The application's store: where it lives, how it opens (new, supplied, older, broken, another
 // program's, read-only), the fatal-failure hook, encrypted attributes on disk and without their key
@@ -484,5 +487,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreStack)
+INKWARDEN_TEST_GUILESS_MAIN(TestStoreStack)
+
+} // namespace test_StoreStack
 #include "test_StoreStack.moc"

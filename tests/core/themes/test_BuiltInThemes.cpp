@@ -11,6 +11,9 @@
 
 #include <QImageReader>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_BuiltInThemes {
 
 // The bundle's own themes: every cover and paper that other parts of the program name by GUID is
 // there, with a name, a category and all its pictures at both scales, in the sizes the screens
@@ -264,5 +267,9 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuiltInThemes)
+#undef CHECK_IMAGE
+
+INKWARDEN_TEST_MAIN(TestBuiltInThemes)
+
+} // namespace test_BuiltInThemes
 #include "test_BuiltInThemes.moc"

@@ -7,6 +7,9 @@
 #include "support/ThemeBundleFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_CoverThemes {
 
 using namespace ImageFixtures;
 
@@ -201,5 +204,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCoverThemes)
+INKWARDEN_TEST_MAIN(TestCoverThemes)
+
+} // namespace test_CoverThemes
 #include "test_CoverThemes.moc"

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PackInstallation {
 
 // The refusals every kind of theme pack shares, in the words the installing screens show.
 class TestPackInstallation : public QObject {
@@ -57,5 +60,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPackInstallation)
+INKWARDEN_TEST_MAIN(TestPackInstallation)
+
+} // namespace test_PackInstallation
 #include "test_PackInstallation.moc"

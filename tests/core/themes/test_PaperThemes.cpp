@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PaperThemes {
 
 using namespace ImageFixtures;
 
@@ -290,12 +293,16 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TestPaperThemes papers;
     TestPhotoPaperPictures pictures;
     return QTest::qExec(&papers, argc, argv) | QTest::qExec(&pictures, argc, argv);
 }
+
+INKWARDEN_TEST_ENTRY(testMain)
+
+} // namespace test_PaperThemes
 
 #include "test_PaperThemes.moc"

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PhotoPaperFaults {
 
 class TestPhotoPaperFaults : public QObject {
     Q_OBJECT
@@ -58,5 +61,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPhotoPaperFaults)
+INKWARDEN_TEST_MAIN(TestPhotoPaperFaults)
+
+} // namespace test_PhotoPaperFaults
 #include "test_PhotoPaperFaults.moc"

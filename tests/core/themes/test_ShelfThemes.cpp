@@ -4,6 +4,9 @@
 #include "support/ThemeBundleFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ShelfThemes {
 
 using namespace ImageFixtures;
 
@@ -110,5 +113,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShelfThemes)
+INKWARDEN_TEST_MAIN(TestShelfThemes)
+
+} // namespace test_ShelfThemes
 #include "test_ShelfThemes.moc"

@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_StoredCovers {
 
 using namespace ImageFixtures;
 
@@ -297,5 +300,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoredCovers)
+INKWARDEN_TEST_MAIN(TestStoredCovers)
+
+} // namespace test_StoredCovers
 #include "test_StoredCovers.moc"

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QImageReader>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_StoredPapers {
 
 using namespace ImageFixtures;
 
@@ -331,5 +334,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoredPapers)
+INKWARDEN_TEST_MAIN(TestStoredPapers)
+
+} // namespace test_StoredPapers
 #include "test_StoredPapers.moc"

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_StoredShelfThemes {
 
 using namespace ImageFixtures;
 
@@ -264,5 +267,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoredShelfThemes)
+INKWARDEN_TEST_MAIN(TestStoredShelfThemes)
+
+} // namespace test_StoredShelfThemes
 #include "test_StoredShelfThemes.moc"

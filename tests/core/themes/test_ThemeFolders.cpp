@@ -7,6 +7,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include "support/TestMain.h"
+
+namespace test_ThemeFolders {
 
 // Theme GUIDs and file names come from theme packs: they are checked before a path is made, and
 // nothing outside a theme's own folder is written or removed.
@@ -245,5 +248,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThemeFolders)
+INKWARDEN_TEST_MAIN(TestThemeFolders)
+
+} // namespace test_ThemeFolders
 #include "test_ThemeFolders.moc"

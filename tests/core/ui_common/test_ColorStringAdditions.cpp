@@ -3,6 +3,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ColorStringAdditions {
 
 class TestColorStringAdditions : public QObject {
     Q_OBJECT
@@ -118,5 +121,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestColorStringAdditions)
+INKWARDEN_TEST_GUILESS_MAIN(TestColorStringAdditions)
+
+} // namespace test_ColorStringAdditions
 #include "test_ColorStringAdditions.moc"

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <numbers>
+#include "support/TestMain.h"
+
+namespace test_ImageAdditions {
 
 using namespace ImageFixtures;
 
@@ -332,5 +335,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImageAdditions)
+INKWARDEN_TEST_MAIN(TestImageAdditions)
+
+} // namespace test_ImageAdditions
 #include "test_ImageAdditions.moc"

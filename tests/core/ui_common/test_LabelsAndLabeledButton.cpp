@@ -9,6 +9,9 @@
 
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_LabelsAndLabeledButton {
 
 namespace {
 
@@ -219,5 +222,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLabelsAndLabeledButton)
+INKWARDEN_TEST_MAIN(TestLabelsAndLabeledButton)
+
+} // namespace test_LabelsAndLabeledButton
 #include "test_LabelsAndLabeledButton.moc"

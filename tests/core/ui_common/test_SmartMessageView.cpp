@@ -10,6 +10,9 @@
 #include "support/ImageFixtures.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_SmartMessageView {
 
 namespace {
 
@@ -233,5 +236,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmartMessageView)
+INKWARDEN_TEST_MAIN(TestSmartMessageView)
+
+} // namespace test_SmartMessageView
 #include "test_SmartMessageView.moc"

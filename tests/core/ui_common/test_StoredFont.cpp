@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
+#include "support/TestMain.h"
+
+namespace test_StoredFont {
 
 // Stored font names resolve to the faces they are drawn in: the built-in names to their metric
 // twins, a face of the host's fonts even before the font list has loaded them, anything else to
@@ -75,5 +78,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoredFont)
+INKWARDEN_TEST_MAIN(TestStoredFont)
+
+} // namespace test_StoredFont
 #include "test_StoredFont.moc"

@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <array>
+#include "support/TestMain.h"
+
+namespace test_CalibrationMatrix {
 
 namespace {
 
@@ -21,7 +24,9 @@ QPoint map(const CalibrationMatrix& m, QPoint p)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Nine)
+} // namespace test_CalibrationMatrix
+Q_DECLARE_METATYPE(test_CalibrationMatrix::Nine)
+namespace test_CalibrationMatrix {
 
 class TestCalibrationMatrix : public QObject {
     Q_OBJECT
@@ -181,5 +186,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalibrationMatrix)
+INKWARDEN_TEST_GUILESS_MAIN(TestCalibrationMatrix)
+
+} // namespace test_CalibrationMatrix
 #include "test_CalibrationMatrix.moc"

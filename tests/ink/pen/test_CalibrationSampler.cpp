@@ -1,9 +1,13 @@
 #include "ink/pen/CalibrationSampler.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+Q_DECLARE_METATYPE(CalibrationSampler::Step)
+
+namespace test_CalibrationSampler {
 
 using Step = CalibrationSampler::Step;
-Q_DECLARE_METATYPE(CalibrationSampler::Step)
 
 namespace {
 
@@ -154,5 +158,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalibrationSampler)
+INKWARDEN_TEST_GUILESS_MAIN(TestCalibrationSampler)
+
+} // namespace test_CalibrationSampler
 #include "test_CalibrationSampler.moc"

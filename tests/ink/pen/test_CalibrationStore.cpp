@@ -4,9 +4,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+Q_DECLARE_METATYPE(CalibrationStore::Result)
+
+namespace test_CalibrationStore {
 
 using Result = CalibrationStore::Result;
-Q_DECLARE_METATYPE(CalibrationStore::Result)
 
 namespace {
 
@@ -101,5 +105,7 @@ private:
     std::unique_ptr<CalibrationStore> m_store;
 };
 
-QTEST_GUILESS_MAIN(TestCalibrationStore)
+INKWARDEN_TEST_GUILESS_MAIN(TestCalibrationStore)
+
+} // namespace test_CalibrationStore
 #include "test_CalibrationStore.moc"

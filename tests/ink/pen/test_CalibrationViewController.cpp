@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
+#include "support/TestMain.h"
+
+namespace test_CalibrationViewController {
 
 namespace {
 
@@ -535,5 +538,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-QTEST_MAIN(TestCalibrationViewController)
+INKWARDEN_TEST_MAIN(TestCalibrationViewController)
+
+} // namespace test_CalibrationViewController
 #include "test_CalibrationViewController.moc"

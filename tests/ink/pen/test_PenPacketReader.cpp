@@ -1,6 +1,9 @@
 #include "ink/pen/PenPacketReader.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PenPacketReader {
 
 namespace {
 
@@ -117,5 +120,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPenPacketReader)
+INKWARDEN_TEST_GUILESS_MAIN(TestPenPacketReader)
+
+} // namespace test_PenPacketReader
 #include "test_PenPacketReader.moc"

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
+#include "support/TestMain.h"
+
+namespace test_SmartPenEngine {
 
 namespace {
 
@@ -470,5 +473,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-QTEST_GUILESS_MAIN(TestSmartPenEngine)
+INKWARDEN_TEST_GUILESS_MAIN(TestSmartPenEngine)
+
+} // namespace test_SmartPenEngine
 #include "test_SmartPenEngine.moc"

@@ -9,6 +9,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ColorPickerViewController {
 
 namespace {
 
@@ -81,5 +84,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColorPickerViewController)
+INKWARDEN_TEST_MAIN(TestColorPickerViewController)
+
+} // namespace test_ColorPickerViewController
 #include "test_ColorPickerViewController.moc"

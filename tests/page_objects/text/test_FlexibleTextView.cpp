@@ -18,6 +18,9 @@
 #include <QGraphicsView>
 #include <QInputMethodEvent>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_FlexibleTextView {
 
 namespace {
 
@@ -448,5 +451,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexibleTextView)
+INKWARDEN_TEST_MAIN(TestFlexibleTextView)
+
+} // namespace test_FlexibleTextView
 #include "test_FlexibleTextView.moc"

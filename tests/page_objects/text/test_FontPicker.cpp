@@ -16,6 +16,9 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<FontOption>)
+#include "support/TestMain.h"
+
+namespace test_FontPicker {
 
 namespace {
 
@@ -240,5 +243,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontPicker)
+INKWARDEN_TEST_MAIN(TestFontPicker)
+
+} // namespace test_FontPicker
 #include "test_FontPicker.moc"

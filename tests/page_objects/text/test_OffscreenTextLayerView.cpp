@@ -11,6 +11,9 @@
 
 #include <QPainter>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_OffscreenTextLayerView {
 
 namespace {
 
@@ -176,5 +179,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOffscreenTextLayerView)
+INKWARDEN_TEST_MAIN(TestOffscreenTextLayerView)
+
+} // namespace test_OffscreenTextLayerView
 #include "test_OffscreenTextLayerView.moc"

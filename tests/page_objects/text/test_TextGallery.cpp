@@ -20,6 +20,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_TextGallery {
 
 namespace {
 
@@ -151,5 +154,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextGallery)
+INKWARDEN_TEST_MAIN(TestTextGallery)
+
+} // namespace test_TextGallery
 #include "test_TextGallery.moc"

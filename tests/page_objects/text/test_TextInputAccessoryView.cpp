@@ -19,6 +19,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_TextInputAccessoryView {
 
 namespace {
 
@@ -275,5 +278,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextInputAccessoryView)
+INKWARDEN_TEST_MAIN(TestTextInputAccessoryView)
+
+} // namespace test_TextInputAccessoryView
 #include "test_TextInputAccessoryView.moc"

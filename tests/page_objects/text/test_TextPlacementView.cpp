@@ -21,6 +21,9 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_TextPlacementView {
 
 namespace {
 
@@ -416,5 +419,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextPlacementView)
+INKWARDEN_TEST_MAIN(TestTextPlacementView)
+
+} // namespace test_TextPlacementView
 #include "test_TextPlacementView.moc"

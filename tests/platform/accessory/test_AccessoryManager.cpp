@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include "support/TestMain.h"
+
+namespace test_AccessoryManager {
 
 namespace {
 
@@ -481,5 +484,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccessoryManager)
+INKWARDEN_TEST_GUILESS_MAIN(TestAccessoryManager)
+
+} // namespace test_AccessoryManager
 #include "test_AccessoryManager.moc"

@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_Geometry {
 
 using namespace Geometry;
 
@@ -176,5 +179,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGeometry)
+INKWARDEN_TEST_MAIN(TestGeometry)
+
+} // namespace test_Geometry
 #include "test_Geometry.moc"

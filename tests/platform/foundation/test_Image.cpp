@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Image {
 
 using namespace ImageFixtures;
 
@@ -236,5 +239,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImage)
+INKWARDEN_TEST_MAIN(TestImage)
+
+} // namespace test_Image
 #include "test_Image.moc"

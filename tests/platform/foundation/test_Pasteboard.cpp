@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Pasteboard {
 
 namespace {
 
@@ -75,5 +78,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPasteboard)
+INKWARDEN_TEST_MAIN(TestPasteboard)
+
+} // namespace test_Pasteboard
 #include "test_Pasteboard.moc"

@@ -4,6 +4,9 @@
 
 #include <QTest>
 #include <thread>
+#include "support/TestMain.h"
+
+namespace test_RunLoop {
 
 class TestRunLoop : public QObject {
     Q_OBJECT
@@ -150,5 +153,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunLoop)
+INKWARDEN_TEST_GUILESS_MAIN(TestRunLoop)
+
+} // namespace test_RunLoop
 #include "test_RunLoop.moc"

@@ -7,6 +7,9 @@
 #include <future>
 #include <thread>
 #include <vector>
+#include "support/TestMain.h"
+
+namespace test_SerialQueue {
 
 // The ordered background queue: jobs run one at a time in the order given, waiting means every
 // job given so far has run, and stopping runs what is queued and refuses the rest.
@@ -138,5 +141,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSerialQueue)
+INKWARDEN_TEST_GUILESS_MAIN(TestSerialQueue)
+
+} // namespace test_SerialQueue
 #include "test_SerialQueue.moc"

@@ -4,6 +4,9 @@
 
 #include <QTest>
 #include <vector>
+#include "support/TestMain.h"
+
+namespace test_GLContext {
 
 class TestGLContext : public QObject {
     Q_OBJECT
@@ -121,5 +124,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGLContext)
+INKWARDEN_TEST_MAIN(TestGLContext)
+
+} // namespace test_GLContext
 #include "test_GLContext.moc"

@@ -2,6 +2,9 @@
 #include "support/ObjectStoreTestModel.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ContextRollback {
 
 // Rolling back a context: what was deleted (with its cascades and inverse updates), changed or
 // inserted since the last save is as if it never happened, in memory and in later saves.
@@ -55,5 +58,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContextRollback)
+INKWARDEN_TEST_GUILESS_MAIN(TestContextRollback)
+
+} // namespace test_ContextRollback
 #include "test_ContextRollback.moc"

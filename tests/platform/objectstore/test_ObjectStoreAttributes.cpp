@@ -6,6 +6,9 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include "support/TestMain.h"
+
+namespace test_ObjectStoreAttributes {
 
 // Every attribute kind survives a save and a reopen with its exact value, "not set" stays
 // distinct from 0, and numbers out of a kind's range are clamped, never undefined.
@@ -171,5 +174,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestObjectStoreAttributes)
+INKWARDEN_TEST_GUILESS_MAIN(TestObjectStoreAttributes)
+
+} // namespace test_ObjectStoreAttributes
 #include "test_ObjectStoreAttributes.moc"

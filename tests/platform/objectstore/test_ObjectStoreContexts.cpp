@@ -5,6 +5,9 @@
 
 #include <QTest>
 #include <thread>
+#include "support/TestMain.h"
+
+namespace test_ObjectStoreContexts {
 
 // Contexts on different threads, each with its own connection; saves that write only what
 // changed, keep everything when they fail, and stay invisible to other contexts until refresh.
@@ -152,5 +155,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestObjectStoreContexts)
+INKWARDEN_TEST_GUILESS_MAIN(TestObjectStoreContexts)
+
+} // namespace test_ObjectStoreContexts
 #include "test_ObjectStoreContexts.moc"

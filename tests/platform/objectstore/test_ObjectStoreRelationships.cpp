@@ -3,6 +3,9 @@
 
 #include <QTest>
 #include <algorithm>
+#include "support/TestMain.h"
+
+namespace test_ObjectStoreRelationships {
 
 // Inverses kept in step, the delete rules, and object IDs that outlive a restart.
 class TestObjectStoreRelationships : public QObject {
@@ -237,5 +240,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestObjectStoreRelationships)
+INKWARDEN_TEST_GUILESS_MAIN(TestObjectStoreRelationships)
+
+} // namespace test_ObjectStoreRelationships
 #include "test_ObjectStoreRelationships.moc"

@@ -6,7 +6,10 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Predicate)
+#include "support/PredicateMetaType.h"
+#include "support/TestMain.h"
+
+namespace test_Predicate {
 
 // The predicate builder against a small store: comparisons with and without "not set", key
 // paths, text matches that fold case and accents and take user text literally, sets, ANY, sort
@@ -303,5 +306,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPredicate)
+INKWARDEN_TEST_GUILESS_MAIN(TestPredicate)
+
+} // namespace test_Predicate
 #include "test_Predicate.moc"

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Predicate)
+#include "support/PredicateMetaType.h"
+#include "support/TestMain.h"
+
+namespace test_ReadOnlyStore {
 
 // A store in a folder that cannot be written: a context keeps its changes in memory, its fetches
 // see them, and neither the file nor another context ever does.
@@ -172,5 +175,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadOnlyStore)
+INKWARDEN_TEST_GUILESS_MAIN(TestReadOnlyStore)
+
+} // namespace test_ReadOnlyStore
 #include "test_ReadOnlyStore.moc"

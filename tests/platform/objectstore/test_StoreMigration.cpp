@@ -4,6 +4,9 @@
 
 #include <QCryptographicHash>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_StoreMigration {
 
 // Stores of an older model version are upgraded in place when they are opened, keeping their
 // data; stores that cannot be upgraded, or are no stores at all, are left exactly as they were.
@@ -223,5 +226,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreMigration)
+INKWARDEN_TEST_GUILESS_MAIN(TestStoreMigration)
+
+} // namespace test_StoreMigration
 #include "test_StoreMigration.moc"

@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Bundle {
 
 using namespace ImageFixtures;
 
@@ -176,5 +179,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBundle)
+INKWARDEN_TEST_MAIN(TestBundle)
+
+} // namespace test_Bundle
 #include "test_Bundle.moc"

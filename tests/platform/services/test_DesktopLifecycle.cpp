@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
+#include "support/TestMain.h"
+
+namespace test_DesktopLifecycle {
 
 // The desktop's life-cycle events as the application hears them: minimising and restoring the
 // window, focus moving to another window (nothing), a session lock, the window closing, and
@@ -125,5 +128,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopLifecycle)
+INKWARDEN_TEST_MAIN(TestDesktopLifecycle)
+
+} // namespace test_DesktopLifecycle
 #include "test_DesktopLifecycle.moc"

@@ -7,6 +7,9 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_LocalPushNotificationClient {
 
 // The desktop's push-notification client: payloads handed in by the program or written to its
 // socket become the delegate's requests; a notification in the launch options is handled once
@@ -100,5 +103,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLocalPushNotificationClient)
+INKWARDEN_TEST_MAIN(TestLocalPushNotificationClient)
+
+} // namespace test_LocalPushNotificationClient
 #include "test_LocalPushNotificationClient.moc"

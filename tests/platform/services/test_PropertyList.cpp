@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_PropertyList {
 
 namespace {
 
@@ -152,5 +155,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPropertyList)
+INKWARDEN_TEST_GUILESS_MAIN(TestPropertyList)
+
+} // namespace test_PropertyList
 #include "test_PropertyList.moc"

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_StringTable {
 
 namespace {
 
@@ -195,5 +198,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStringTable)
+INKWARDEN_TEST_GUILESS_MAIN(TestStringTable)
+
+} // namespace test_StringTable
 #include "test_StringTable.moc"

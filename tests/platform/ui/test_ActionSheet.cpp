@@ -10,6 +10,9 @@
 #include "support/TouchLog.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ActionSheet {
 
 namespace {
 
@@ -282,5 +285,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestActionSheet)
+INKWARDEN_TEST_MAIN(TestActionSheet)
+
+} // namespace test_ActionSheet
 #include "test_ActionSheet.moc"

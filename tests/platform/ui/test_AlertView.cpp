@@ -14,6 +14,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_AlertView {
 
 namespace {
 
@@ -361,5 +364,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAlertView)
+INKWARDEN_TEST_MAIN(TestAlertView)
+
+} // namespace test_AlertView
 #include "test_AlertView.moc"

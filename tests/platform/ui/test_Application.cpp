@@ -5,6 +5,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Application {
 
 namespace {
 
@@ -111,5 +114,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestApplication)
+INKWARDEN_TEST_MAIN(TestApplication)
+
+} // namespace test_Application
 #include "test_Application.moc"

@@ -22,6 +22,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ControlGallery {
 
 namespace {
 
@@ -332,5 +335,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlGallery)
+INKWARDEN_TEST_MAIN(TestControlGallery)
+
+} // namespace test_ControlGallery
 #include "test_ControlGallery.moc"

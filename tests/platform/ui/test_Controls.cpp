@@ -16,6 +16,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Controls {
 
 namespace {
 
@@ -551,5 +554,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControls)
+INKWARDEN_TEST_MAIN(TestControls)
+
+} // namespace test_Controls
 #include "test_Controls.moc"

@@ -12,6 +12,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_DelegatePointer {
 
 namespace {
 
@@ -136,5 +139,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDelegatePointer)
+INKWARDEN_TEST_MAIN(TestDelegatePointer)
+
+} // namespace test_DelegatePointer
 #include "test_DelegatePointer.moc"

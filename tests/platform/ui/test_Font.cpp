@@ -4,6 +4,9 @@
 
 #include <QFontInfo>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Font {
 
 class TestFont : public QObject {
     Q_OBJECT
@@ -219,5 +222,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFont)
+INKWARDEN_TEST_MAIN(TestFont)
+
+} // namespace test_Font
 #include "test_Font.moc"

@@ -2,6 +2,9 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_FrameAnimation {
 
 namespace {
 QImage solid(Qt::GlobalColor color)
@@ -89,5 +92,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFrameAnimation)
+INKWARDEN_TEST_GUILESS_MAIN(TestFrameAnimation)
+
+} // namespace test_FrameAnimation
 #include "test_FrameAnimation.moc"

@@ -30,6 +30,9 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ImagePicker {
 
 namespace {
 
@@ -394,5 +397,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImagePicker)
+INKWARDEN_TEST_MAIN(TestImagePicker)
+
+} // namespace test_ImagePicker
 #include "test_ImagePicker.moc"

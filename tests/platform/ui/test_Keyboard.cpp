@@ -14,6 +14,9 @@
 
 #include <QGraphicsView>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Keyboard {
 
 namespace {
 
@@ -360,5 +363,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboard)
+INKWARDEN_TEST_MAIN(TestKeyboard)
+
+} // namespace test_Keyboard
 #include "test_Keyboard.moc"

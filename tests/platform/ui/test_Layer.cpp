@@ -15,6 +15,9 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(Layer::ContentsGravity)
+#include "support/TestMain.h"
+
+namespace test_Layer {
 
 namespace {
 
@@ -869,5 +872,9 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayer)
+#undef check
+
+INKWARDEN_TEST_MAIN(TestLayer)
+
+} // namespace test_Layer
 #include "test_Layer.moc"

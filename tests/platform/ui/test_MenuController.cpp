@@ -6,6 +6,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_MenuController {
 
 namespace {
 
@@ -180,5 +183,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenuController)
+INKWARDEN_TEST_MAIN(TestMenuController)
+
+} // namespace test_MenuController
 #include "test_MenuController.moc"

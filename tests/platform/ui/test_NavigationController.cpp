@@ -12,6 +12,9 @@
 #include "support/RecordingViewController.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_NavigationController {
 
 namespace {
 
@@ -320,5 +323,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNavigationController)
+INKWARDEN_TEST_MAIN(TestNavigationController)
+
+} // namespace test_NavigationController
 #include "test_NavigationController.moc"

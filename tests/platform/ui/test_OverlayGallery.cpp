@@ -24,6 +24,9 @@
 
 #include <QDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_OverlayGallery {
 
 namespace {
 
@@ -224,5 +227,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayGallery)
+INKWARDEN_TEST_MAIN(TestOverlayGallery)
+
+} // namespace test_OverlayGallery
 #include "test_OverlayGallery.moc"

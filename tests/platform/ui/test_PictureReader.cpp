@@ -7,6 +7,9 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PictureReader {
 
 using Error = PictureReader::Error;
 
@@ -130,5 +133,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPictureReader)
+INKWARDEN_TEST_GUILESS_MAIN(TestPictureReader)
+
+} // namespace test_PictureReader
 #include "test_PictureReader.moc"

@@ -15,6 +15,9 @@
 #include "support/TestAccess.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_PopoverController {
 
 namespace {
 
@@ -437,5 +440,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPopoverController)
+INKWARDEN_TEST_MAIN(TestPopoverController)
+
+} // namespace test_PopoverController
 #include "test_PopoverController.moc"

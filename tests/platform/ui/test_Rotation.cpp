@@ -9,6 +9,9 @@
 #include <QGraphicsView>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_Rotation {
 
 namespace {
 
@@ -400,5 +403,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRotation)
+INKWARDEN_TEST_MAIN(TestRotation)
+
+} // namespace test_Rotation
 #include "test_Rotation.moc"

@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_ScrollView {
 
 namespace {
 
@@ -587,5 +590,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScrollView)
+INKWARDEN_TEST_MAIN(TestScrollView)
+
+} // namespace test_ScrollView
 #include "test_ScrollView.moc"

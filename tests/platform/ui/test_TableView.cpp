@@ -12,6 +12,9 @@
 #include <QTest>
 #include <cmath>
 #include <set>
+#include "support/TestMain.h"
+
+namespace test_TableView {
 
 namespace {
 
@@ -618,5 +621,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTableView)
+INKWARDEN_TEST_MAIN(TestTableView)
+
+} // namespace test_TableView
 #include "test_TableView.moc"

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_TextAndImages {
 
 namespace {
 
@@ -407,5 +410,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextAndImages)
+INKWARDEN_TEST_MAIN(TestTextAndImages)
+
+} // namespace test_TextAndImages
 #include "test_TextAndImages.moc"

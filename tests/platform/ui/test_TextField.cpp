@@ -14,6 +14,9 @@
 #include <QFontMetricsF>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_TextField {
 
 namespace {
 
@@ -417,5 +420,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextField)
+INKWARDEN_TEST_MAIN(TestTextField)
+
+} // namespace test_TextField
 #include "test_TextField.moc"

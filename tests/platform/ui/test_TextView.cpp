@@ -15,6 +15,9 @@
 #include <QGraphicsView>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_TextView {
 
 namespace {
 
@@ -361,5 +364,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextView)
+INKWARDEN_TEST_MAIN(TestTextView)
+
+} // namespace test_TextView
 #include "test_TextView.moc"

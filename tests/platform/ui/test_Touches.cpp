@@ -6,6 +6,9 @@
 #include "platform/ui/Window.h"
 
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Touches {
 
 namespace {
 
@@ -377,5 +380,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTouches)
+INKWARDEN_TEST_MAIN(TestTouches)
+
+} // namespace test_Touches
 #include "test_Touches.moc"

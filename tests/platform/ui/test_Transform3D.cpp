@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_Transform3D {
 
 namespace {
 
@@ -246,5 +249,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransform3D)
+INKWARDEN_TEST_GUILESS_MAIN(TestTransform3D)
+
+} // namespace test_Transform3D
 #include "test_Transform3D.moc"

@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include "support/TestMain.h"
+
+namespace test_View {
 
 namespace {
 
@@ -597,5 +600,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestView)
+INKWARDEN_TEST_MAIN(TestView)
+
+} // namespace test_View
 #include "test_View.moc"

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <cmath>
 #include <map>
+#include "support/TestMain.h"
+
+namespace test_ViewAnimation {
 
 namespace {
 
@@ -689,5 +692,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestViewAnimation)
+INKWARDEN_TEST_GUILESS_MAIN(TestViewAnimation)
+
+} // namespace test_ViewAnimation
 #include "test_ViewAnimation.moc"

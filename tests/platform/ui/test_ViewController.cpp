@@ -8,6 +8,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_ViewController {
 
 namespace {
 
@@ -404,5 +407,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewController)
+INKWARDEN_TEST_MAIN(TestViewController)
+
+} // namespace test_ViewController
 #include "test_ViewController.moc"

@@ -13,6 +13,9 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(ViewAnimationTransition)
+#include "support/TestMain.h"
+
+namespace test_ViewTransition {
 
 namespace {
 
@@ -293,5 +296,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewTransition)
+INKWARDEN_TEST_MAIN(TestViewTransition)
+
+} // namespace test_ViewTransition
 #include "test_ViewTransition.moc"

@@ -10,6 +10,9 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTest>
+#include "support/TestMain.h"
+
+namespace test_Window {
 
 namespace {
 
@@ -282,5 +285,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindow)
+INKWARDEN_TEST_MAIN(TestWindow)
+
+} // namespace test_Window
 #include "test_Window.moc"
