@@ -479,8 +479,7 @@ private slots:
     void groupsFlipInFromTheRightAndOutFromTheLeft()
     {
         ShelfScreen shelf;
-        for (int i = 1; i <= 3; ++i)
-            shelf.add(QStringLiteral("Book %1").arg(i));
+        shelf.addMany(3, "Book");
         ShelfItem* group = shelf.add("Garden", 2);
         shelf.add("Seeds", 0, group);
         InkwardenViewController& c = shelf.show();
