@@ -50,7 +50,42 @@ function(inkwarden_library target)
     endif()
   endforeach()
   inkwarden_unity(${target})
+  inkwarden_moc(${target})
   inkwarden_use_pch(${target})
+endfunction()
+
+# inkwarden_moc(<target>): moc runs on every header the target lists, on the header alone: its
+# output is the same as with the target's include paths (AUTOMOC's way, which had moc read every Qt
+# header the file includes: seconds a header), and a header without Q_OBJECT gives an empty file,
+# so a class that gains Q_OBJECT needs no other change. The outputs compile as one file. A class
+# with Q_OBJECT belongs in a header.
+function(inkwarden_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  get_target_property(headers ${target} SOURCES)
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  if(NOT headers)
+    return()
+  endif()
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(content "")
+  set(outputs "")
+  foreach(header IN LISTS headers)
+    cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(GET header STEM name)
+    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE rel)
+    set(output ${moc_dir}/moc_${name}.cpp)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND Qt6::moc --no-notes ${header} -o ${output}
+      DEPENDS ${header} Qt6::moc
+      COMMENT "Running moc on ${rel}"
+      VERBATIM)
+    list(APPEND outputs ${output})
+    string(APPEND content "#include \"moc_${name}.cpp\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${moc_dir}/mocs.cpp CONTENT "${content}" @ONLY)
+  set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${outputs} ${moc_dir}/mocs.cpp)
 endfunction()
 
 # inkwarden_unity(<target>): with INKWARDEN_UNITY, the target's .cpp files compile in batches. Each
