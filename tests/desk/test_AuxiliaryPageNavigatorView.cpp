@@ -5,10 +5,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TouchLog.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_AuxiliaryPageNavigatorView {
 
@@ -118,4 +118,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestAuxiliaryPageNavigatorView)
 
 } // namespace test_AuxiliaryPageNavigatorView
+
 #include "test_AuxiliaryPageNavigatorView.moc"

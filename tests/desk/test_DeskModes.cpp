@@ -18,10 +18,10 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "support/TestMain.h"
 
 #include <QGraphicsView>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DeskModes {
 
@@ -464,4 +464,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskModes)
 
 } // namespace test_DeskModes
+
 #include "test_DeskModes.moc"

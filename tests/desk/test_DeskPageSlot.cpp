@@ -1,8 +1,8 @@
 #include "desk/DeskPageSlot.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <future>
-#include "support/TestMain.h"
 
 namespace test_DeskPageSlot {
 
@@ -92,4 +92,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestDeskPageSlot)
 
 } // namespace test_DeskPageSlot
+
 #include "test_DeskPageSlot.moc"

@@ -12,13 +12,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "support/ReadOnlyPath.h"
+#include "support/TestMain.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
-#include "support/TestMain.h"
 
 namespace test_DeskPageStore {
 
@@ -582,4 +582,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskPageStore)
 
 } // namespace test_DeskPageStore
+
 #include "test_DeskPageStore.moc"

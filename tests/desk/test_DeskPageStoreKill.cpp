@@ -12,6 +12,7 @@
 #include "support/ImageFixtures.h"
 #include "support/KilledChild.h"
 #include "support/StoreIntegrity.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
-#include "support/TestMain.h"
 
 namespace test_DeskPageStoreKill {
 

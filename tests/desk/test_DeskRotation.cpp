@@ -16,11 +16,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/ViewController.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_DeskRotation {
 
@@ -302,4 +302,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskRotation)
 
 } // namespace test_DeskRotation
+
 #include "test_DeskRotation.moc"

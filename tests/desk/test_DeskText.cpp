@@ -35,11 +35,11 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DeskText {
 
@@ -353,4 +353,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskText)
 
 } // namespace test_DeskText
+
 #include "test_DeskText.moc"

@@ -10,10 +10,10 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DeskToolbarView {
 
@@ -338,4 +338,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskToolbarView)
 
 } // namespace test_DeskToolbarView
+
 #include "test_DeskToolbarView.moc"

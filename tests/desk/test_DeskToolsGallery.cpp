@@ -25,12 +25,12 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QCoreApplication>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DeskToolsGallery {
 
@@ -236,4 +236,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskToolsGallery)
 
 } // namespace test_DeskToolsGallery
+
 #include "test_DeskToolsGallery.moc"

@@ -198,4 +198,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskViewController)
 
 } // namespace test_DeskViewController
+
 #include "test_DeskViewController.moc"

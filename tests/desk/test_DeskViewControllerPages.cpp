@@ -231,4 +231,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskViewControllerPages)
 
 } // namespace test_DeskViewControllerPages
+
 #include "test_DeskViewControllerPages.moc"

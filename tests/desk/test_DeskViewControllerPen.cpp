@@ -140,4 +140,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskViewControllerPen)
 
 } // namespace test_DeskViewControllerPen
+
 #include "test_DeskViewControllerPen.moc"

@@ -3,9 +3,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DesktopView {
 
@@ -245,4 +245,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDesktopView)
 
 } // namespace test_DesktopView
+
 #include "test_DesktopView.moc"

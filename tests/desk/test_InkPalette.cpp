@@ -1,7 +1,7 @@
 #include "desk/InkPalette.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_InkPalette {
 
@@ -73,4 +73,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestInkPalette)
 
 } // namespace test_InkPalette
+
 #include "test_InkPalette.moc"

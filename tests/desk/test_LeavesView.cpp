@@ -6,9 +6,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_LeavesView {
 
@@ -397,4 +397,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestLeavesView)
 
 } // namespace test_LeavesView
+
 #include "test_LeavesView.moc"

@@ -12,6 +12,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QPainter>
@@ -19,7 +20,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_PageTurnGallery {
 
@@ -278,4 +278,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPageTurnGallery)
 
 } // namespace test_PageTurnGallery
+
 #include "test_PageTurnGallery.moc"

@@ -13,12 +13,12 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/TestAccess.h"
 
 #include <QPainter>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PageView {
 
@@ -246,4 +246,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPageView)
 
 } // namespace test_PageView
+
 #include "test_PageView.moc"

@@ -6,9 +6,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PenSizePicker {
 
@@ -201,4 +201,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPenSizePicker)
 
 } // namespace test_PenSizePicker
+
 #include "test_PenSizePicker.moc"

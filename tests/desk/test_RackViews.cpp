@@ -11,10 +11,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_RackViews {
 
@@ -438,4 +438,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestRackViews)
 
 } // namespace test_RackViews
+
 #include "test_RackViews.moc"

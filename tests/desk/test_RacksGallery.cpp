@@ -17,12 +17,12 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 #include "support/TestAccess.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_RacksGallery {
 
@@ -132,4 +132,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestRacksGallery)
 
 } // namespace test_RacksGallery
+
 #include "test_RacksGallery.moc"

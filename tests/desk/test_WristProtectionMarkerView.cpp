@@ -4,9 +4,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_WristProtectionMarkerView {
 
@@ -163,4 +163,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestWristProtectionMarkerView)
 
 } // namespace test_WristProtectionMarkerView
+
 #include "test_WristProtectionMarkerView.moc"

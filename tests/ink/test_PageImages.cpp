@@ -263,4 +263,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPageImages)
 
 } // namespace test_PageImages
+
 #include "test_PageImages.moc"

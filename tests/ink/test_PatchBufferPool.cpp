@@ -1,8 +1,8 @@
 #include "ink/PatchBufferPool.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <thread>
-#include "support/TestMain.h"
 
 namespace test_PatchBufferPool {
 
@@ -93,4 +93,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestPatchBufferPool)
 
 } // namespace test_PatchBufferPool
+
 #include "test_PatchBufferPool.moc"

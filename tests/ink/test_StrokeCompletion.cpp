@@ -147,4 +147,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStrokeCompletion)
 
 } // namespace test_StrokeCompletion
+
 #include "test_StrokeCompletion.moc"

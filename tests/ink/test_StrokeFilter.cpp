@@ -1,8 +1,8 @@
 #include "ink/CatmullRom.h"
 #include "ink/StrokeFilter.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_StrokeFilter {
 
@@ -128,4 +128,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStrokeFilter)
 
 } // namespace test_StrokeFilter
+
 #include "test_StrokeFilter.moc"

@@ -450,4 +450,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStrokePipeline)
 
 } // namespace test_StrokePipeline
+
 #include "test_StrokePipeline.moc"

@@ -1,8 +1,8 @@
 #include "ink/TouchSelection.h"
 #include "ink/VertexType.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_TouchSelection {
 
@@ -161,4 +161,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTouchSelection)
 
 } // namespace test_TouchSelection
+
 #include "test_TouchSelection.moc"

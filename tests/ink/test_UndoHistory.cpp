@@ -1,9 +1,9 @@
 #include "InkTestSupport.h"
 #include "ink/UndoManager.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
-#include "support/TestMain.h"
 
 namespace test_UndoHistory {
 
@@ -219,4 +219,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestUndoHistory)
 
 } // namespace test_UndoHistory
+
 #include "test_UndoHistory.moc"

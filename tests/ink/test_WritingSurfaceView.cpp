@@ -168,4 +168,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestWritingSurfaceView)
 
 } // namespace test_WritingSurfaceView
+
 #include "test_WritingSurfaceView.moc"

@@ -15,9 +15,9 @@
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextField.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_AddNotebookView {
 
@@ -501,4 +501,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestAddNotebookView)
 
 } // namespace test_AddNotebookView
+
 #include "test_AddNotebookView.moc"

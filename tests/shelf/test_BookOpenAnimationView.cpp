@@ -14,13 +14,13 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/BookOpenAnimationView.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QPainter>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_BookOpenAnimationView {
 
@@ -459,4 +459,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestBookOpenAnimationView)
 
 } // namespace test_BookOpenAnimationView
+
 #include "test_BookOpenAnimationView.moc"

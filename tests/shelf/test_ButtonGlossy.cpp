@@ -9,10 +9,10 @@
 #include "shelf/ButtonGlossy.h"
 #include "shelf/MultilineTextCell.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_ButtonGlossy {
 
@@ -191,4 +191,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestButtonGlossy)
 
 } // namespace test_ButtonGlossy
+
 #include "test_ButtonGlossy.moc"

@@ -6,9 +6,9 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
 #include "shelf/RoundedRectMessageView.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_CategoryPickerViewController {
 
@@ -137,4 +137,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestCategoryPickerViewController)
 
 } // namespace test_CategoryPickerViewController
+
 #include "test_CategoryPickerViewController.moc"

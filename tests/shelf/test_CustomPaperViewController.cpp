@@ -29,6 +29,7 @@
 #include "shelf/CustomPaperViewController.h"
 #include "support/ImageFixtures.h"
 #include "support/PictureFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
@@ -37,7 +38,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_CustomPaperViewController {
 
@@ -313,4 +313,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestCustomPaperViewController)
 
 } // namespace test_CustomPaperViewController
+
 #include "test_CustomPaperViewController.moc"

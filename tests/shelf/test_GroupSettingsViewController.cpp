@@ -17,9 +17,9 @@
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/MultilineTextCell.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_GroupSettingsViewController {
 
@@ -262,4 +262,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestGroupSettingsViewController)
 
 } // namespace test_GroupSettingsViewController
+
 #include "test_GroupSettingsViewController.moc"

@@ -27,11 +27,11 @@
 #include "shelf/ShelfLevel.h"
 #include "shelf/ShelfScrollView.h"
 #include "shelf/ShelfSettingsViewController.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_InkwardenViewController {
 
@@ -621,4 +621,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestInkwardenViewController)
 
 } // namespace test_InkwardenViewController
+
 #include "test_InkwardenViewController.moc"

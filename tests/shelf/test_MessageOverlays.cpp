@@ -12,11 +12,11 @@
 #include "shelf/MultitaskingGesturesWarningView.h"
 #include "shelf/RoundedRectMessageView.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_MessageOverlays {
 
@@ -197,4 +197,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestMessageOverlays)
 
 } // namespace test_MessageOverlays
+
 #include "test_MessageOverlays.moc"

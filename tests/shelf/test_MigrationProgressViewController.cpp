@@ -9,10 +9,10 @@
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_MigrationProgressViewController {
 
@@ -130,4 +130,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestMigrationProgressViewController)
 
 } // namespace test_MigrationProgressViewController
+
 #include "test_MigrationProgressViewController.moc"

@@ -10,11 +10,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QPainter>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_NotebookSheetGallery {
 
@@ -154,4 +154,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestNotebookSheetGallery)
 
 } // namespace test_NotebookSheetGallery
+
 #include "test_NotebookSheetGallery.moc"

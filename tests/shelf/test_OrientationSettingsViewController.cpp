@@ -9,9 +9,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "shelf/OrientationSettingsViewController.h"
 #include "platform/services/Bundle.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_OrientationSettingsViewController {
 
@@ -170,4 +170,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestOrientationSettingsViewController)
 
 } // namespace test_OrientationSettingsViewController
+
 #include "test_OrientationSettingsViewController.moc"

@@ -17,11 +17,11 @@
 #include "shelf/PINController.h"
 #include "shelf/PINControllerInterface.h"
 #include "shelf/ShelfItemHolder.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PINController {
 
@@ -352,4 +352,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPINController)
 
 } // namespace test_PINController
+
 #include "test_PINController.moc"

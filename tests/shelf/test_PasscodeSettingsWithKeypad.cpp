@@ -12,10 +12,10 @@
 #include "shelf/PINKeypadMaker.h"
 #include "shelf/PasswordSettingViewController.h"
 #include "shelf/ShelfItemHolder.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PasscodeSettingsWithKeypad {
 
@@ -160,4 +160,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPasscodeSettingsWithKeypad)
 
 } // namespace test_PasscodeSettingsWithKeypad
+
 #include "test_PasscodeSettingsWithKeypad.moc"

@@ -13,9 +13,9 @@
 #include "platform/foundation/Screen.h"
 #include "shelf/MultilineTextCell.h"
 #include "shelf/PasswordSettingViewController.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PasswordSettingViewController {
 
@@ -274,4 +274,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPasswordSettingViewController)
 
 } // namespace test_PasswordSettingViewController
+
 #include "test_PasswordSettingViewController.moc"

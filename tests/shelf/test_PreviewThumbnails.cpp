@@ -9,10 +9,10 @@
 #include "platform/ui/Label.h"
 #include "shelf/CoverPreviewThumbnailView.h"
 #include "shelf/PaperPreviewThumbnailView.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PreviewThumbnails {
 
@@ -155,4 +155,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPreviewThumbnails)
 
 } // namespace test_PreviewThumbnails
+
 #include "test_PreviewThumbnails.moc"

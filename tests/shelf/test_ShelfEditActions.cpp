@@ -16,10 +16,10 @@
 #include "platform/ui/PopoverController.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/PasswordSettingViewController.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ShelfEditActions {
 
@@ -368,4 +368,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestShelfEditActions)
 
 } // namespace test_ShelfEditActions
+
 #include "test_ShelfEditActions.moc"

@@ -10,10 +10,10 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/ShelfItemView.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ShelfItemView {
 
@@ -256,4 +256,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestShelfItemView)
 
 } // namespace test_ShelfItemView
+
 #include "test_ShelfItemView.moc"

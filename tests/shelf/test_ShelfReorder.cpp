@@ -9,11 +9,11 @@
 #include "shelf/ShelfAutoscroller.h"
 #include "shelf/ShelfDragLayout.h"
 #include "shelf/ShelfScrollView.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_ShelfReorder {
 
@@ -295,4 +295,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestShelfReorder)
 
 } // namespace test_ShelfReorder
+
 #include "test_ShelfReorder.moc"

@@ -15,11 +15,11 @@
 #include "shelf/ShelfSettingsViewController.h"
 #include "shelf/ShelfThemePicker.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/TestAccess.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ShelfSettingsGallery {
 
@@ -161,4 +161,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestShelfSettingsGallery)
 
 } // namespace test_ShelfSettingsGallery
+
 #include "test_ShelfSettingsGallery.moc"

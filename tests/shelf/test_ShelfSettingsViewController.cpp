@@ -15,9 +15,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "shelf/ShelfSettingsViewController.h"
 #include "shelf/ShelfThemePicker.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ShelfSettingsViewController {
 
@@ -215,4 +215,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestShelfSettingsViewController)
 
 } // namespace test_ShelfSettingsViewController
+
 #include "test_ShelfSettingsViewController.moc"

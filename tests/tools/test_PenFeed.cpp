@@ -3,6 +3,7 @@
 // screen does. pen-feed must say whether the calibration was stored and which orientation the
 // window is in.
 #include "support/SourceTree.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -13,7 +14,6 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include "support/TestMain.h"
 
 namespace test_PenFeed {
 
@@ -154,4 +154,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestPenFeed)
 
 } // namespace test_PenFeed
+
 #include "test_PenFeed.moc"

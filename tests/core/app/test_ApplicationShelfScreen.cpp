@@ -12,10 +12,10 @@
 #include "shelf/InkwardenViewController.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfScrollView.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ApplicationShelfScreen {
 
@@ -90,4 +90,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestApplicationShelfScreen)
 
 } // namespace test_ApplicationShelfScreen
+
 #include "test_ApplicationShelfScreen.moc"

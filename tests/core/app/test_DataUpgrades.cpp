@@ -11,11 +11,11 @@
 #include "platform/ui/TestDriver.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/LegacyStoreFixture.h"
+#include "support/TestMain.h"
 #include "support/TestScreens.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DataUpgrades {
 
@@ -181,4 +181,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDataUpgrades)
 
 } // namespace test_DataUpgrades
+
 #include "test_DataUpgrades.moc"

@@ -22,10 +22,10 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DeskEndToEnd {
 
@@ -187,4 +187,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDeskEndToEnd)
 
 } // namespace test_DeskEndToEnd
+
 #include "test_DeskEndToEnd.moc"

@@ -12,6 +12,7 @@
 #include "platform/services/RuntimeDirectory.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/StoreIntegrity.h"
+#include "support/TestMain.h"
 #include "support/TestScreens.h"
 
 #include <QProcess>
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <cstdio>
 #include <csignal>
-#include "support/TestMain.h"
 
 namespace test_DesktopStart {
 

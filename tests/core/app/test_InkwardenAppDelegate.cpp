@@ -16,12 +16,12 @@
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/LegacyStoreFixture.h"
+#include "support/TestMain.h"
 #include "support/TestScreens.h"
 #include "support/TestAccess.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_InkwardenAppDelegate {
 
@@ -479,4 +479,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestInkwardenAppDelegate)
 
 } // namespace test_InkwardenAppDelegate
+
 #include "test_InkwardenAppDelegate.moc"

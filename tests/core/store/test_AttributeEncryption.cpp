@@ -4,6 +4,7 @@
 #include "core/store/StorePassphrase.h"
 #include "core/store/StringEncryptionTransformer.h"
 #include "platform/services/Paths.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "support/TestMain.h"
 
 namespace test_AttributeEncryption {
 
@@ -253,4 +253,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestAttributeEncryption)
 
 } // namespace test_AttributeEncryption
+
 #include "test_AttributeEncryption.moc"

@@ -8,11 +8,11 @@
 #include "core/store/Tag.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DataServices {
 
@@ -219,4 +219,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestDataServices)
 
 } // namespace test_DataServices
+
 #include "test_DataServices.moc"

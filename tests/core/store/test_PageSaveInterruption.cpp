@@ -8,11 +8,11 @@
 #include "support/ImageFixtures.h"
 #include "support/KilledChild.h"
 #include "support/StoreIntegrity.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include "support/TestMain.h"
 
 namespace test_PageSaveInterruption {
 

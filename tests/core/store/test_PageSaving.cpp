@@ -9,13 +9,13 @@
 #include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
+#include "support/TestMain.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <future>
 #include <thread>
-#include "support/TestMain.h"
 
 namespace test_PageSaving {
 
@@ -329,4 +329,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPageSaving)
 
 } // namespace test_PageSaving
+
 #include "test_PageSaving.moc"

@@ -13,6 +13,7 @@
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
 #include "support/ReadOnlyPath.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -20,7 +21,6 @@
 #include <QTest>
 
 #include <sys/stat.h>
-#include "support/TestMain.h"
 
 namespace test_StoreStack {
 
@@ -490,4 +490,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestStoreStack)
 
 } // namespace test_StoreStack
+
 #include "test_StoreStack.moc"

@@ -8,10 +8,10 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Screen.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 
 #include <QImageReader>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_BuiltInThemes {
 
@@ -272,4 +272,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestBuiltInThemes)
 
 } // namespace test_BuiltInThemes
+
 #include "test_BuiltInThemes.moc"

@@ -4,10 +4,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeBundleFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_CoverThemes {
 
@@ -207,4 +207,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestCoverThemes)
 
 } // namespace test_CoverThemes
+
 #include "test_CoverThemes.moc"

@@ -1,11 +1,11 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/PackInstallation.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PackInstallation {
 
@@ -63,4 +63,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPackInstallation)
 
 } // namespace test_PackInstallation
+
 #include "test_PackInstallation.moc"

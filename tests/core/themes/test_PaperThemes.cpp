@@ -5,11 +5,11 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeBundleFixture.h"
 
 #include <QApplication>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PaperThemes {
 

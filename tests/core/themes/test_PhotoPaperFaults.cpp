@@ -6,11 +6,11 @@
 #include "core/themes/PaperThemes.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PhotoPaperFaults {
 
@@ -64,4 +64,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPhotoPaperFaults)
 
 } // namespace test_PhotoPaperFaults
+
 #include "test_PhotoPaperFaults.moc"

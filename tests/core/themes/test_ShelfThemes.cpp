@@ -1,10 +1,10 @@
 #include "core/themes/ShelfThemes.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeBundleFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ShelfThemes {
 
@@ -116,4 +116,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestShelfThemes)
 
 } // namespace test_ShelfThemes
+
 #include "test_ShelfThemes.moc"

@@ -8,11 +8,11 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_StoredCovers {
 
@@ -303,4 +303,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStoredCovers)
 
 } // namespace test_StoredCovers
+
 #include "test_StoredCovers.moc"

@@ -11,12 +11,12 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_StoredPapers {
 
@@ -337,4 +337,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStoredPapers)
 
 } // namespace test_StoredPapers
+
 #include "test_StoredPapers.moc"

@@ -5,11 +5,11 @@
 #include "platform/services/Bundle.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_StoredShelfThemes {
 
@@ -270,4 +270,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStoredShelfThemes)
 
 } // namespace test_StoredShelfThemes
+
 #include "test_StoredShelfThemes.moc"

@@ -1,5 +1,6 @@
 #include "core/themes/ThemeFolders.h"
 #include "platform/services/Paths.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QTest>
 
 #include <sys/stat.h>
-#include "support/TestMain.h"
 
 namespace test_ThemeFolders {
 
@@ -251,4 +251,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestThemeFolders)
 
 } // namespace test_ThemeFolders
+
 #include "test_ThemeFolders.moc"

@@ -1,9 +1,9 @@
 #include "core/ui_common/ColorAdditions.h"
 #include "core/ui_common/StringAdditions.h"
+#include "support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ColorStringAdditions {
 
@@ -124,4 +124,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestColorStringAdditions)
 
 } // namespace test_ColorStringAdditions
+
 #include "test_ColorStringAdditions.moc"

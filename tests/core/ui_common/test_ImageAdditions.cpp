@@ -3,12 +3,12 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <numbers>
-#include "support/TestMain.h"
 
 namespace test_ImageAdditions {
 
@@ -338,4 +338,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestImageAdditions)
 
 } // namespace test_ImageAdditions
+
 #include "test_ImageAdditions.moc"

@@ -6,10 +6,10 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_LabelsAndLabeledButton {
 
@@ -225,4 +225,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestLabelsAndLabeledButton)
 
 } // namespace test_LabelsAndLabeledButton
+
 #include "test_LabelsAndLabeledButton.moc"

@@ -8,9 +8,9 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_SmartMessageView {
 
@@ -239,4 +239,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestSmartMessageView)
 
 } // namespace test_SmartMessageView
+
 #include "test_SmartMessageView.moc"

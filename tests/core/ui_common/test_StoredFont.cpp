@@ -1,4 +1,5 @@
 #include "core/ui_common/StoredFont.h"
+#include "support/TestMain.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -6,7 +7,6 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
-#include "support/TestMain.h"
 
 namespace test_StoredFont {
 
@@ -81,4 +81,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestStoredFont)
 
 } // namespace test_StoredFont
+
 #include "test_StoredFont.moc"

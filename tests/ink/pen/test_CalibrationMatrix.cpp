@@ -1,8 +1,8 @@
 #include "ink/pen/CalibrationMatrix.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <array>
-#include "support/TestMain.h"
 
 namespace test_CalibrationMatrix {
 
@@ -189,4 +189,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestCalibrationMatrix)
 
 } // namespace test_CalibrationMatrix
+
 #include "test_CalibrationMatrix.moc"

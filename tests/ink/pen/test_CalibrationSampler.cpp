@@ -1,7 +1,7 @@
 #include "ink/pen/CalibrationSampler.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 Q_DECLARE_METATYPE(CalibrationSampler::Step)
 
@@ -161,4 +161,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestCalibrationSampler)
 
 } // namespace test_CalibrationSampler
+
 #include "test_CalibrationSampler.moc"

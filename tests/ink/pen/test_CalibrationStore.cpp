@@ -1,10 +1,10 @@
 #include "ink/pen/CalibrationStore.h"
 #include "platform/services/UserDefaults.h"
+#include "support/TestMain.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 Q_DECLARE_METATYPE(CalibrationStore::Result)
 
@@ -108,4 +108,5 @@ private:
 INKWARDEN_TEST_GUILESS_MAIN(TestCalibrationStore)
 
 } // namespace test_CalibrationStore
+
 #include "test_CalibrationStore.moc"

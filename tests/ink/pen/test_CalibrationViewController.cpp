@@ -18,13 +18,13 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/StreamFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
-#include "support/TestMain.h"
 
 namespace test_CalibrationViewController {
 
@@ -541,4 +541,5 @@ private:
 INKWARDEN_TEST_MAIN(TestCalibrationViewController)
 
 } // namespace test_CalibrationViewController
+
 #include "test_CalibrationViewController.moc"

@@ -1,7 +1,7 @@
 #include "ink/pen/PenPacketReader.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PenPacketReader {
 
@@ -123,4 +123,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestPenPacketReader)
 
 } // namespace test_PenPacketReader
+
 #include "test_PenPacketReader.moc"

@@ -7,11 +7,11 @@
 #include "platform/services/UserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/StreamFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
-#include "support/TestMain.h"
 
 namespace test_SmartPenEngine {
 
@@ -476,4 +476,5 @@ private:
 INKWARDEN_TEST_GUILESS_MAIN(TestSmartPenEngine)
 
 } // namespace test_SmartPenEngine
+
 #include "test_SmartPenEngine.moc"

@@ -7,9 +7,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ColorPickerViewController {
 
@@ -87,4 +87,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestColorPickerViewController)
 
 } // namespace test_ColorPickerViewController
+
 #include "test_ColorPickerViewController.moc"

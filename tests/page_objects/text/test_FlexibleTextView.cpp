@@ -14,11 +14,11 @@
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextEditor.h"
 #include "TextBoxFixture.h"
+#include "support/TestMain.h"
 
 #include <QGraphicsView>
 #include <QInputMethodEvent>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_FlexibleTextView {
 
@@ -454,4 +454,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestFlexibleTextView)
 
 } // namespace test_FlexibleTextView
+
 #include "test_FlexibleTextView.moc"

@@ -10,13 +10,13 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<FontOption>)
-#include "support/TestMain.h"
 
 namespace test_FontPicker {
 
@@ -246,4 +246,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestFontPicker)
 
 } // namespace test_FontPicker
+
 #include "test_FontPicker.moc"

@@ -7,11 +7,11 @@
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/foundation/Geometry.h"
 #include "TextBoxFixture.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QPainter>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_OffscreenTextLayerView {
 
@@ -182,4 +182,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestOffscreenTextLayerView)
 
 } // namespace test_OffscreenTextLayerView
+
 #include "test_OffscreenTextLayerView.moc"

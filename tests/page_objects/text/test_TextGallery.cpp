@@ -16,11 +16,11 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/TestAccess.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_TextGallery {
 
@@ -157,4 +157,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTextGallery)
 
 } // namespace test_TextGallery
+
 #include "test_TextGallery.moc"

@@ -17,9 +17,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_TextInputAccessoryView {
 
@@ -281,4 +281,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTextInputAccessoryView)
 
 } // namespace test_TextInputAccessoryView
+
 #include "test_TextInputAccessoryView.moc"

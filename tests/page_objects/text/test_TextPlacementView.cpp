@@ -18,10 +18,10 @@
 #include "platform/objectstore/Predicate.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_TextPlacementView {
 
@@ -422,4 +422,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTextPlacementView)
 
 } // namespace test_TextPlacementView
+
 #include "test_TextPlacementView.moc"

@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/StreamFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +19,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include "support/TestMain.h"
 
 namespace test_AccessoryManager {
 
@@ -487,4 +487,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestAccessoryManager)
 
 } // namespace test_AccessoryManager
+
 #include "test_AccessoryManager.moc"

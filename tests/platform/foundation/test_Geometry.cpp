@@ -1,8 +1,8 @@
 #include "platform/foundation/Geometry.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_Geometry {
 
@@ -182,4 +182,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestGeometry)
 
 } // namespace test_Geometry
+
 #include "test_Geometry.moc"

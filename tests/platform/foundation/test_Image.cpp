@@ -2,10 +2,10 @@
 #include "platform/foundation/ImageCanvas.h"
 #include "platform/foundation/StretchableImage.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Image {
 
@@ -242,4 +242,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestImage)
 
 } // namespace test_Image
+
 #include "test_Image.moc"

@@ -1,11 +1,11 @@
 #include "platform/foundation/Pasteboard.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Pasteboard {
 
@@ -81,4 +81,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPasteboard)
 
 } // namespace test_Pasteboard
+
 #include "test_Pasteboard.moc"

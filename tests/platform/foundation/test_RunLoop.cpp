@@ -1,10 +1,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <thread>
-#include "support/TestMain.h"
 
 namespace test_RunLoop {
 
@@ -156,4 +156,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestRunLoop)
 
 } // namespace test_RunLoop
+
 #include "test_RunLoop.moc"

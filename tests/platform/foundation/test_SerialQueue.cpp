@@ -1,4 +1,5 @@
 #include "platform/foundation/SerialQueue.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <atomic>
@@ -7,7 +8,6 @@
 #include <future>
 #include <thread>
 #include <vector>
-#include "support/TestMain.h"
 
 namespace test_SerialQueue {
 
@@ -144,4 +144,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestSerialQueue)
 
 } // namespace test_SerialQueue
+
 #include "test_SerialQueue.moc"

@@ -1,10 +1,10 @@
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLDrawable.h"
 #include "platform/gl/GLTextureTarget.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <vector>
-#include "support/TestMain.h"
 
 namespace test_GLContext {
 
@@ -127,4 +127,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestGLContext)
 
 } // namespace test_GLContext
+
 #include "test_GLContext.moc"

@@ -1,8 +1,8 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "support/ObjectStoreTestModel.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ContextRollback {
 
@@ -61,4 +61,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestContextRollback)
 
 } // namespace test_ContextRollback
+
 #include "test_ContextRollback.moc"

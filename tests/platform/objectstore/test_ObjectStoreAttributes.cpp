@@ -1,12 +1,12 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "support/ObjectStoreTestModel.h"
+#include "support/TestMain.h"
 
 #include <QImage>
 #include <QTest>
 #include <cmath>
 #include <limits>
-#include "support/TestMain.h"
 
 namespace test_ObjectStoreAttributes {
 
@@ -177,4 +177,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestObjectStoreAttributes)
 
 } // namespace test_ObjectStoreAttributes
+
 #include "test_ObjectStoreAttributes.moc"

@@ -2,10 +2,10 @@
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/ValueTransformer.h"
 #include "support/ObjectStoreTestModel.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <thread>
-#include "support/TestMain.h"
 
 namespace test_ObjectStoreContexts {
 
@@ -158,4 +158,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestObjectStoreContexts)
 
 } // namespace test_ObjectStoreContexts
+
 #include "test_ObjectStoreContexts.moc"

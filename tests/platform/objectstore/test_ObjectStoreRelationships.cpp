@@ -1,9 +1,9 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "support/ObjectStoreTestModel.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <algorithm>
-#include "support/TestMain.h"
 
 namespace test_ObjectStoreRelationships {
 
@@ -243,4 +243,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestObjectStoreRelationships)
 
 } // namespace test_ObjectStoreRelationships
+
 #include "test_ObjectStoreRelationships.moc"

@@ -3,11 +3,10 @@
 #include "platform/objectstore/PredicateCompiler.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "support/ObjectStoreTestModel.h"
-
-#include <QTest>
-
 #include "support/PredicateMetaType.h"
 #include "support/TestMain.h"
+
+#include <QTest>
 
 namespace test_Predicate {
 
@@ -309,4 +308,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestPredicate)
 
 } // namespace test_Predicate
+
 #include "test_Predicate.moc"

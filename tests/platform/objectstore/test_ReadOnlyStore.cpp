@@ -1,13 +1,12 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "support/ObjectStoreTestModel.h"
+#include "support/PredicateMetaType.h"
 #include "support/ReadOnlyPath.h"
+#include "support/TestMain.h"
 
 #include <QImage>
 #include <QTest>
-
-#include "support/PredicateMetaType.h"
-#include "support/TestMain.h"
 
 namespace test_ReadOnlyStore {
 
@@ -178,4 +177,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestReadOnlyStore)
 
 } // namespace test_ReadOnlyStore
+
 #include "test_ReadOnlyStore.moc"

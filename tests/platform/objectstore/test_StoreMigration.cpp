@@ -1,10 +1,10 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "support/ObjectStoreTestModel.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_StoreMigration {
 
@@ -229,4 +229,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestStoreMigration)
 
 } // namespace test_StoreMigration
+
 #include "test_StoreMigration.moc"

@@ -3,10 +3,10 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Screen.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Bundle {
 
@@ -182,4 +182,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestBundle)
 
 } // namespace test_Bundle
+
 #include "test_Bundle.moc"

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QGraphicsView>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
-#include "support/TestMain.h"
 
 namespace test_DesktopLifecycle {
 
@@ -131,4 +131,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDesktopLifecycle)
 
 } // namespace test_DesktopLifecycle
+
 #include "test_DesktopLifecycle.moc"

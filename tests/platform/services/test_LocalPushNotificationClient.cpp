@@ -3,11 +3,11 @@
 #include "platform/services/PushNotificationDelegate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
+#include "support/TestMain.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_LocalPushNotificationClient {
 
@@ -106,4 +106,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestLocalPushNotificationClient)
 
 } // namespace test_LocalPushNotificationClient
+
 #include "test_LocalPushNotificationClient.moc"

@@ -1,11 +1,11 @@
 #include "platform/services/PropertyList.h"
 #include "support/SourceTree.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_PropertyList {
 
@@ -158,4 +158,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestPropertyList)
 
 } // namespace test_PropertyList
+
 #include "test_PropertyList.moc"

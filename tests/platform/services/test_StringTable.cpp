@@ -1,11 +1,11 @@
 #include "platform/services/Paths.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
+#include "support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_StringTable {
 
@@ -201,4 +201,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestStringTable)
 
 } // namespace test_StringTable
+
 #include "test_StringTable.moc"

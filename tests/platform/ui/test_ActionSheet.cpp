@@ -7,10 +7,10 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TestMain.h"
 #include "support/TouchLog.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ActionSheet {
 
@@ -288,4 +288,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestActionSheet)
 
 } // namespace test_ActionSheet
+
 #include "test_ActionSheet.moc"

@@ -10,11 +10,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TouchLog.h"
 #include "support/TestAccess.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_AlertView {
 
@@ -367,4 +367,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestAlertView)
 
 } // namespace test_AlertView
+
 #include "test_AlertView.moc"

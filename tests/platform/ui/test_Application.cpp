@@ -3,9 +3,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Application {
 
@@ -117,4 +117,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestApplication)
 
 } // namespace test_Application
+
 #include "test_Application.moc"

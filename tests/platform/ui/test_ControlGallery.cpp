@@ -16,13 +16,13 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ControlGallery {
 
@@ -338,4 +338,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestControlGallery)
 
 } // namespace test_ControlGallery
+
 #include "test_ControlGallery.moc"

@@ -12,11 +12,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TouchLog.h"
 #include "support/TestAccess.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Controls {
 
@@ -557,4 +557,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestControls)
 
 } // namespace test_Controls
+
 #include "test_Controls.moc"

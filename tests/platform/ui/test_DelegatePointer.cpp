@@ -10,9 +10,9 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_DelegatePointer {
 
@@ -142,4 +142,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestDelegatePointer)
 
 } // namespace test_DelegatePointer
+
 #include "test_DelegatePointer.moc"

@@ -1,10 +1,10 @@
 #include "platform/ui/Font.h"
 #include "platform/foundation/ImageCanvas.h"
 #include "platform/ui/StringDrawing.h"
+#include "support/TestMain.h"
 
 #include <QFontInfo>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Font {
 
@@ -225,4 +225,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestFont)
 
 } // namespace test_Font
+
 #include "test_Font.moc"

@@ -1,8 +1,8 @@
 #include "platform/ui/FrameAnimation.h"
 #include "platform/foundation/RunLoop.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_FrameAnimation {
 
@@ -95,4 +95,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestFrameAnimation)
 
 } // namespace test_FrameAnimation
+
 #include "test_FrameAnimation.moc"

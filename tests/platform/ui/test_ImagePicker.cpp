@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/PictureFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QBuffer>
@@ -30,7 +31,6 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ImagePicker {
 
@@ -400,4 +400,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestImagePicker)
 
 } // namespace test_ImagePicker
+
 #include "test_ImagePicker.moc"

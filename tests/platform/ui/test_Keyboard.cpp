@@ -11,10 +11,10 @@
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 
 #include <QGraphicsView>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Keyboard {
 
@@ -366,4 +366,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestKeyboard)
 
 } // namespace test_Keyboard
+
 #include "test_Keyboard.moc"

@@ -8,6 +8,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QPainter>
@@ -15,7 +16,6 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(Layer::ContentsGravity)
-#include "support/TestMain.h"
 
 namespace test_Layer {
 
@@ -877,4 +877,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestLayer)
 
 } // namespace test_Layer
+
 #include "test_Layer.moc"

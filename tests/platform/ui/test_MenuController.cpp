@@ -4,9 +4,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_MenuController {
 
@@ -186,4 +186,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestMenuController)
 
 } // namespace test_MenuController
+
 #include "test_MenuController.moc"

@@ -10,9 +10,9 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_NavigationController {
 
@@ -326,4 +326,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestNavigationController)
 
 } // namespace test_NavigationController
+
 #include "test_NavigationController.moc"

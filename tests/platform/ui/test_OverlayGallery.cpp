@@ -20,11 +20,11 @@
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_OverlayGallery {
 
@@ -230,4 +230,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestOverlayGallery)
 
 } // namespace test_OverlayGallery
+
 #include "test_OverlayGallery.moc"

@@ -3,11 +3,11 @@
 #include "platform/ui/PictureReader.h"
 #include "support/ImageFixtures.h"
 #include "support/PictureFixtures.h"
+#include "support/TestMain.h"
 
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PictureReader {
 
@@ -136,4 +136,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestPictureReader)
 
 } // namespace test_PictureReader
+
 #include "test_PictureReader.moc"

@@ -11,11 +11,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TestMain.h"
 #include "support/TouchLog.h"
 #include "support/TestAccess.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_PopoverController {
 
@@ -443,4 +443,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestPopoverController)
 
 } // namespace test_PopoverController
+
 #include "test_PopoverController.moc"

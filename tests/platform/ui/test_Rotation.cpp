@@ -5,11 +5,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TestMain.h"
 
 #include <QGraphicsView>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_Rotation {
 
@@ -406,4 +406,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestRotation)
 
 } // namespace test_Rotation
+
 #include "test_Rotation.moc"

@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowGraphicsView.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -16,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_ScrollView {
 
@@ -593,4 +593,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestScrollView)
 
 } // namespace test_ScrollView
+
 #include "test_ScrollView.moc"

@@ -7,12 +7,12 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QTest>
 #include <cmath>
 #include <set>
-#include "support/TestMain.h"
 
 namespace test_TableView {
 
@@ -624,4 +624,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTableView)
 
 } // namespace test_TableView
+
 #include "test_TableView.moc"

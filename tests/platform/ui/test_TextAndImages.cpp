@@ -7,11 +7,11 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 
 #include <QPainter>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_TextAndImages {
 
@@ -413,4 +413,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTextAndImages)
 
 } // namespace test_TextAndImages
+
 #include "test_TextAndImages.moc"

@@ -9,12 +9,12 @@
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QFontMetricsF>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_TextField {
 
@@ -423,4 +423,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTextField)
 
 } // namespace test_TextField
+
 #include "test_TextField.moc"

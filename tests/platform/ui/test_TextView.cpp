@@ -9,13 +9,13 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_TextView {
 
@@ -367,4 +367,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTextView)
 
 } // namespace test_TextView
+
 #include "test_TextView.moc"

@@ -4,9 +4,9 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Touches {
 
@@ -383,4 +383,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestTouches)
 
 } // namespace test_Touches
+
 #include "test_Touches.moc"

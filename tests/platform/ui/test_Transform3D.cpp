@@ -1,8 +1,8 @@
 #include "platform/ui/Transform3D.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_Transform3D {
 
@@ -252,4 +252,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestTransform3D)
 
 } // namespace test_Transform3D
+
 #include "test_Transform3D.moc"

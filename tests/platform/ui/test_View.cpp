@@ -4,12 +4,12 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
-#include "support/TestMain.h"
 
 namespace test_View {
 
@@ -603,4 +603,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestView)
 
 } // namespace test_View
+
 #include "test_View.moc"

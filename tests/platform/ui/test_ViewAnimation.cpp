@@ -3,12 +3,12 @@
 #include "platform/ui/Transform3D.h"
 #include "platform/ui/ViewAnimation.h"
 #include "support/TestAccess.h"
+#include "support/TestMain.h"
 
 #include <QColor>
 #include <QTest>
 #include <cmath>
 #include <map>
-#include "support/TestMain.h"
 
 namespace test_ViewAnimation {
 
@@ -695,4 +695,5 @@ private slots:
 INKWARDEN_TEST_GUILESS_MAIN(TestViewAnimation)
 
 } // namespace test_ViewAnimation
+
 #include "test_ViewAnimation.moc"

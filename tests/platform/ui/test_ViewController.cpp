@@ -5,10 +5,10 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_ViewController {
 
@@ -410,4 +410,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestViewController)
 
 } // namespace test_ViewController
+
 #include "test_ViewController.moc"

@@ -5,6 +5,7 @@
 #include "platform/ui/ViewTransition.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/TouchLog.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(ViewAnimationTransition)
-#include "support/TestMain.h"
 
 namespace test_ViewTransition {
 
@@ -299,4 +299,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestViewTransition)
 
 } // namespace test_ViewTransition
+
 #include "test_ViewTransition.moc"

@@ -3,6 +3,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/TestMain.h"
 #include "support/TestPictures.h"
 #include "support/TouchLog.h"
 
@@ -10,7 +11,6 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTest>
-#include "support/TestMain.h"
 
 namespace test_Window {
 
@@ -288,4 +288,5 @@ private slots:
 INKWARDEN_TEST_MAIN(TestWindow)
 
 } // namespace test_Window
+
 #include "test_Window.moc"
