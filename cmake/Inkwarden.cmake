@@ -27,7 +27,7 @@ endif()
 # namespace, static) must therefore be unique within its library. INKWARDEN_UNITY=OFF compiles
 # file by file, for working on one file or reading a compiler message about it.
 option(INKWARDEN_UNITY "Compile each library's sources in batches (unity build)" ON)
-set(INKWARDEN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(INKWARDEN_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
 
 function(inkwarden_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
