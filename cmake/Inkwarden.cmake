@@ -54,6 +54,17 @@ function(inkwarden_library target)
   inkwarden_use_pch(${target})
 endfunction()
 
+# inkwarden_moc_file(<source> <output>): a build step that runs moc on <source> alone.
+function(inkwarden_moc_file source output)
+  cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE rel)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND Qt6::moc --no-notes ${source} -o ${output}
+    DEPENDS ${source} Qt6::moc
+    COMMENT "Running moc on ${rel}"
+    VERBATIM)
+endfunction()
+
 # inkwarden_moc(<target>): moc runs on every header the target lists, on the header alone: its
 # output is the same as with the target's include paths (AUTOMOC's way, which had moc read every Qt
 # header the file includes: seconds a header), and a header without Q_OBJECT gives an empty file,
@@ -72,14 +83,8 @@ function(inkwarden_moc target)
   foreach(header IN LISTS headers)
     cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     cmake_path(GET header STEM name)
-    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE rel)
     set(output ${moc_dir}/moc_${name}.cpp)
-    add_custom_command(
-      OUTPUT ${output}
-      COMMAND Qt6::moc --no-notes ${header} -o ${output}
-      DEPENDS ${header} Qt6::moc
-      COMMENT "Running moc on ${rel}"
-      VERBATIM)
+    inkwarden_moc_file(${header} ${output})
     list(APPEND outputs ${output})
     string(APPEND content "#include \"moc_${name}.cpp\"\n")
   endforeach()
