@@ -351,6 +351,7 @@ private:
     void applyOrientationForRack(RackView* rack);
     // Racks still closing report to nobody once the desk is gone.
     void dropRacks();
+    void commitRackChoices();
     // Rotation.
     struct InvertedDecision {
         bool inverted;

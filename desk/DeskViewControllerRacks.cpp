@@ -3,6 +3,8 @@
 // and dropping it when its close has ended.
 #include "desk/DeskViewController.h"
 
+#include "core/store/DataServices.h"
+#include "core/store/StoreStack.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DesktopView.h"
 #include "desk/EraserRackView.h"
@@ -136,9 +138,17 @@ void DeskViewController::eraserSizeSelected(float size)
         m_writingView->ink().setBrushWidth(wholePoints(size));
 }
 
-// A "closed" from a rack the desk no longer holds (one replaced meanwhile) changes nothing.
+// A rack stores its choices as they are made; they are committed when its drawer is up.
+void DeskViewController::commitRackChoices()
+{
+    if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
+        stack->commitDataChanges();
+}
+
+// A "closed" from a rack the desk no longer holds (one replaced meanwhile) changes nothing else.
 void DeskViewController::penRackClosed(PenRackView* rack)
 {
+    commitRackChoices();
     if (!rack || rack != m_penRackView.get())
         return;
     m_penRackOpen = false;
@@ -147,6 +157,7 @@ void DeskViewController::penRackClosed(PenRackView* rack)
 
 void DeskViewController::markerRackClosed(MarkerRackView* rack)
 {
+    commitRackChoices();
     if (!rack || rack != m_markerRackView.get())
         return;
     m_markerRackOpen = false;
@@ -155,6 +166,7 @@ void DeskViewController::markerRackClosed(MarkerRackView* rack)
 
 void DeskViewController::eraserRackClosed(EraserRackView* rack)
 {
+    commitRackChoices();
     if (!rack || rack != m_eraserRackView.get())
         return;
     m_eraserPickerOpen = false;
@@ -163,6 +175,9 @@ void DeskViewController::eraserRackClosed(EraserRackView* rack)
 
 void DeskViewController::dropRacks()
 {
+    // A rack still closing reports to nobody: what it stored is committed now.
+    if (m_penRackView || m_markerRackView || m_eraserRackView)
+        commitRackChoices();
     if (m_penRackView)
         m_penRackView->setDelegate(nullptr);
     if (m_markerRackView)

@@ -252,6 +252,25 @@ private slots:
             s.driver->tap(centreInWindow(label));
         }
         QCOMPARE(givenWidth(desk->writingView()->ink()), width);
+        if (mode == 2) { // the eraser rack closes after a choice, and the desk commits it
+            s.driver->advance(1);
+            QVERIFY(!desk->eraserRackView());
+            QVERIFY(!s.uncommitted());
+        }
+    }
+
+    // A rack still closing when the desk goes: what it stored is committed all the same.
+    void rackClosingAsTheDeskGoes()
+    {
+        DeskScene s(1, toolSettings);
+        DeskViewController* desk = s.desk.get();
+        desk->switchMode(0);
+        s.driver->advance(0.3);
+        QVERIFY(s.driver->tapView(desk->penRackView()->colorButton(5)));
+        QVERIFY(s.uncommitted());
+        s.close();
+        QVERIFY(!s.uncommitted());
+        QCOMPARE(s.settings()->currentPenColor(), std::optional<int>(5));
     }
 
     // A late "closed" from a rack the desk does not hold changes nothing.
