@@ -12,6 +12,7 @@
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/InkPalette.h"
 #include "desk/LeavesView.h"
@@ -48,6 +49,7 @@ const QRectF kWritingFrame(0, 18, 736, 864);
 
 DeskViewController::DeskViewController(SmartPenEngine* pens)
     : m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
+    , m_zoom(std::make_unique<DeskZoomController>())
 {
 }
 
@@ -78,6 +80,7 @@ DeskViewController::~DeskViewController()
 void DeskViewController::setShelfItemManagedObject(ShelfItem* item)
 {
     m_shelfItem = item;
+    m_zoom->setNotebook(item);
 }
 
 // View tree.
@@ -370,7 +373,7 @@ void DeskViewController::viewWillDisappear(bool)
 void DeskViewController::refreshAuxNavigatorDisplay()
 {
     const bool landscape = interfaceOrientation() == 3 || interfaceOrientation() == 4;
-    const bool zoomPanel = false; // the zoom panel comes with zoom mode
+    const bool zoomPanel = m_zoom->isZoomModeOn();
     const bool uprightInLandscape = m_alwaysInPortrait && landscape && !zoomPanel;
     const bool wristProtected = !m_shelfItem->readOnly().value_or(false) && !zoomPanel
         && m_shelfItem->wristProtectionOn().value_or(false);
@@ -418,6 +421,7 @@ void DeskViewController::keyboardWillHide(const QVariantMap&)
 // Read-only mode.
 void DeskViewController::setReadonlyMode()
 {
+    m_zoom->dismissZoomMode();
     if (m_deskMode != DeskModePen)
         switchMode(DeskModePen);
     if (m_writingView)
@@ -434,7 +438,7 @@ void DeskViewController::dismissReadonlyMode()
         m_writingView->setUserInteractionEnabled(true);
     m_deskToolbarView->unhideEditButtons();
     const bool wrist = m_shelfItem->wristProtectionOn().value_or(false);
-    // Zoom mode reopens here once it exists (ShelfItem.zoomModeActive).
+    m_zoom->resumeAfterReadonly();
     m_wristProtectionMarker->setHidden(!wrist);
     refreshAuxNavigatorDisplay();
     m_deskToolbarView->wristProtectionButton()->setSelected(wrist);
@@ -464,7 +468,7 @@ void DeskViewController::photoButtonAction()
 
 void DeskViewController::zoomButtonAction()
 {
-    qInfo("DeskViewController: zoom mode is not available yet");
+    m_zoom->zoomButtonAction();
 }
 
 void DeskViewController::settingsButtonAction()

@@ -39,6 +39,7 @@
 class DeskHost;
 class DeskPageStore;
 class DeskToolbarView;
+class DeskZoomController;
 class DesktopView;
 class ImageView;
 class LeavesView;
@@ -275,6 +276,9 @@ public:
     void deskPageStoreSaveFailed(int index, const QString& message) override;
     QImage deskPageStoreTextLayerImage(int index) override;
 
+    // --- zoom mode's state and the hooks the desk calls
+    DeskZoomController& zoomController() const { return *m_zoom; }
+
     // --- the views, for the other desk parts and tests
     DesktopView* desktopView() const { return m_desktopView.get(); }
     View* coverContainerView() const { return m_coverContainerView.get(); }
@@ -334,7 +338,6 @@ private:
     void sendPenVertex(QPointF rootPoint, VertexType type);
     bool penTapTurnsPage(QPointF surfacePoint);
     void endOpenPenStroke();
-    View* zoomWritingView() const { return nullptr; } // the zoom panel comes with zoom mode
     // Modes.
     void leaveMode(int32_t mode);
     void enterMode(int32_t mode);
@@ -371,6 +374,7 @@ private:
     DeskHost* m_host = nullptr;
     SmartPenEngine* m_pens;
     std::unique_ptr<DeskPageStore> m_pages;
+    std::unique_ptr<DeskZoomController> m_zoom;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;

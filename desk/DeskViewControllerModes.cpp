@@ -10,6 +10,7 @@
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/EraserRackView.h"
 #include "desk/InkPalette.h"
 #include "desk/LeavesView.h"
@@ -40,7 +41,8 @@ void DeskViewController::switchMode(int32_t mode)
         if (!retapMode(mode))
             return;
     } else {
-        // Zoom mode closes here for modes 3 and above once it exists.
+        if (mode >= DeskModeStickers)
+            m_zoom->dismissZoomMode();
         leaveMode(m_deskMode);
         enterMode(mode);
         m_deskMode = mode;
@@ -134,8 +136,8 @@ void DeskViewController::enterInkTool(int32_t mode)
             ink.setColor(InkPalette::highlighterColor(defaults ? defaults->currentHighlighterColor() : std::nullopt));
         } else {
             ink.setWritingMode(WritingMode::Eraser);
-            // Divided by the zoom factor here while the zoom panel is open, once zoom exists.
-            ink.setBrushWidth(wholePoints(defaults ? defaults->currentEraserSize().value_or(0) : 0));
+            ink.setBrushWidth(
+                wholePoints(m_zoom->eraserBrushWidth(defaults ? defaults->currentEraserSize().value_or(0) : 0)));
         }
     }
     Button* button = mode == DeskModePen ? bar->penButton()
@@ -183,7 +185,7 @@ bool DeskViewController::retapMode(int32_t mode)
 
 void DeskViewController::finishModeSwitch()
 {
-    // The zoom panel's buttons are refreshed here once zoom mode exists.
+    m_zoom->refreshZoomButtonStates();
     updateExternalDisplayAsNeeded();
 }
 
@@ -267,9 +269,8 @@ void DeskViewController::wristProtectionButtonAction()
     button->setSelected(on);
     m_wristProtectionMarker->setHidden(!on);
     m_pageCurlView->setCanTurnPage(!on);
-    if (m_writingView)
+    if (!m_zoom->takeWristProtection(on) && m_writingView)
         m_writingView->ink().setWristProtectionOn(on);
-    // With the zoom panel open the panel takes the state instead, once zoom exists.
     m_shelfItem->setWristProtectionOn(on);
     commitStore();
     refreshAuxNavigatorDisplay();

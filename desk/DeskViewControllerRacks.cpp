@@ -6,6 +6,7 @@
 #include "core/store/DataServices.h"
 #include "core/store/StoreStack.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/EraserRackView.h"
 #include "desk/MarkerRackView.h"
@@ -109,7 +110,7 @@ void DeskViewController::penColorSelected(const QColor& color)
     if (m_writingView)
         m_writingView->ink().setColor(color);
     m_deskToolbarView->refreshSelectedPenColor();
-    // The zoom panel's buttons are refreshed here once zoom mode exists.
+    m_zoom->refreshZoomButtonStates();
 }
 
 void DeskViewController::brushWidthChanged(float width)
@@ -133,9 +134,8 @@ void DeskViewController::markerWidthChanged(float width)
 
 void DeskViewController::eraserSizeSelected(float size)
 {
-    // Divided by the zoom factor too while the zoom panel is open, once zoom exists.
     if (m_writingView)
-        m_writingView->ink().setBrushWidth(wholePoints(size));
+        m_writingView->ink().setBrushWidth(wholePoints(m_zoom->eraserBrushWidth(size)));
 }
 
 // A rack stores its choices as they are made; they are committed when its drawer is up.

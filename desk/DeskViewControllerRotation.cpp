@@ -12,6 +12,7 @@
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskHost.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/EraserRackView.h"
 #include "desk/MarkerRackView.h"
@@ -105,7 +106,8 @@ void DeskViewController::preRotationUpright(int orientation)
         m_writingView->setIsInverted(false);
         m_writingView->setIsLandscape(false);
     }
-    // The zoom panel follows the orientation here once zoom mode exists.
+    if (m_zoom->isZoomModeOn())
+        m_zoom->zoomPanelAdjustToOrientationChange();
 }
 
 void DeskViewController::preRotationTurned(int orientation)
@@ -171,7 +173,9 @@ void DeskViewController::animatePostRotation()
     const int orientation = interfaceOrientation();
     layoutControlsForOrientation(orientation);
     writingPositionChanged();
-    // The zoom panel and the sticker panel follow the orientation here once they exist.
+    if (m_zoom->isZoomModeOn())
+        m_zoom->zoomPanelAdjustToOrientationChange();
+    // The sticker panel follows the orientation here once it exists.
     view()->setNeedsLayout();
     ViewAnimation::beginAnimations();
     ViewAnimation::setAnimationDuration(kFadeInDuration);
