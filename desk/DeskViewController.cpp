@@ -11,6 +11,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
@@ -50,6 +51,7 @@ const QRectF kWritingFrame(0, 18, 736, 864);
 DeskViewController::DeskViewController(SmartPenEngine* pens)
     : m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
     , m_zoom(std::make_unique<DeskZoomController>())
+    , m_racks(std::make_unique<DeskRacks>(*this, DataServices::sharedDataServices()))
 {
 }
 
@@ -65,7 +67,7 @@ DeskViewController::~DeskViewController()
         m_writingView->ink().setDelegate(nullptr);
     if (m_pages)
         m_pages->setDelegate(nullptr);
-    dropRacks();
+    m_racks.reset();
     removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.

@@ -14,10 +14,7 @@
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/DeskToolbarTarget.h"
-#include "desk/EraserRackDelegate.h"
 #include "desk/LeavesViewDelegate.h"
-#include "desk/MarkerRackDelegate.h"
-#include "desk/PenRackDelegate.h"
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
@@ -38,6 +35,7 @@
 
 class DeskHost;
 class DeskPageStore;
+class DeskRacks;
 class DeskToolbarView;
 class DeskZoomController;
 class DesktopView;
@@ -57,7 +55,6 @@ class MarkerRackView;
 class PenRackView;
 class PopoverController;
 class QShortcut;
-class RackView;
 
 class DeskViewController : public ViewController,
                            public LeavesViewDelegate,
@@ -68,9 +65,6 @@ class DeskViewController : public ViewController,
                            public WristProtectionMarkerDelegate,
                            public SmartMessageDelegate,
                            public DeskPageStoreDelegate,
-                           public PenRackDelegate,
-                           public MarkerRackDelegate,
-                           public EraserRackDelegate,
                            public TextPlacementDelegate,
                            public AlertViewDelegate {
     Q_OBJECT
@@ -149,26 +143,18 @@ public:
     void setSettingsPopover(std::shared_ptr<PopoverController> popover) { m_settingsPopover = std::move(popover); }
     void setPageListPopover(std::shared_ptr<PopoverController> popover) { m_pageListPopover = std::move(popover); }
 
-    // --- tool modes (DeskViewControllerModes.cpp) and racks (DeskViewControllerRacks.cpp)
+    // --- tool modes (DeskViewControllerModes.cpp) and their racks (DeskRacks)
     int32_t deskMode() const { return m_deskMode; }
     void switchMode(int32_t mode);
-    bool penRackOpen() const { return m_penRackOpen; }
-    bool markerRackOpen() const { return m_markerRackOpen; }
-    bool eraserPickerOpen() const { return m_eraserPickerOpen; }
-    PenRackView* penRackView() const { return m_penRackView.get(); }
-    MarkerRackView* markerRackView() const { return m_markerRackView.get(); }
-    EraserRackView* eraserRackView() const { return m_eraserRackView.get(); }
-    void applyOrientationForPenRack();
-    void applyOrientationForMarkerRack();
-    void applyOrientationForEraserRack();
-    void penColorSelected(const QColor& color) override;
-    void brushWidthChanged(float width) override;
-    void penRackClosed(PenRackView* rack) override;
-    void markerColorSelected(const QColor& color) override;
-    void markerWidthChanged(float width) override;
-    void markerRackClosed(MarkerRackView* rack) override;
-    void eraserSizeSelected(float size) override;
-    void eraserRackClosed(EraserRackView* rack) override;
+    DeskRacks& racks() const { return *m_racks; }
+    bool penRackOpen() const;
+    bool markerRackOpen() const;
+    bool eraserPickerOpen() const;
+    PenRackView* penRackView() const;
+    MarkerRackView* markerRackView() const;
+    EraserRackView* eraserRackView() const;
+    // Widths reach the surface as whole points, truncated toward zero.
+    static uint32_t wholePoints(double width);
 
     // --- keyboard shortcuts (DeskViewControllerKeys.cpp): P pen, H highlighter, E eraser,
     // Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo. Answers whether the key was used.
@@ -346,15 +332,6 @@ private:
     void finishModeSwitch();
     void enterInkTool(int32_t mode);
     void storeCurrentTool(int32_t mode);
-    // Widths reach the surface as whole points, truncated toward zero.
-    static uint32_t wholePoints(double width);
-    // Racks.
-    void openRackForMode(int32_t mode);
-    void insertRack(const std::shared_ptr<RackView>& rack);
-    void applyOrientationForRack(RackView* rack);
-    // Racks still closing report to nobody once the desk is gone.
-    void dropRacks();
-    void commitRackChoices();
     // Rotation.
     struct InvertedDecision {
         bool inverted;
@@ -375,12 +352,10 @@ private:
     SmartPenEngine* m_pens;
     std::unique_ptr<DeskPageStore> m_pages;
     std::unique_ptr<DeskZoomController> m_zoom;
+    std::unique_ptr<DeskRacks> m_racks;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;
-    bool m_penRackOpen = false;
-    bool m_markerRackOpen = false;
-    bool m_eraserPickerOpen = false;
     bool m_firstTimeAnimation = true;
     int m_currentInterfaceOrientation = 0;
     bool m_alwaysInPortrait = false;
@@ -414,9 +389,6 @@ private:
     std::shared_ptr<WristProtectionMarkerView> m_wristProtectionMarker;
     std::shared_ptr<ImageView> m_smartPenHoverIndicator;
     std::shared_ptr<TextPlacementView> m_textPlacementView;
-    std::shared_ptr<PenRackView> m_penRackView;
-    std::shared_ptr<MarkerRackView> m_markerRackView;
-    std::shared_ptr<EraserRackView> m_eraserRackView;
     std::shared_ptr<PopoverController> m_photosPopover;
     std::shared_ptr<PopoverController> m_settingsPopover;
     std::shared_ptr<PopoverController> m_pageListPopover;

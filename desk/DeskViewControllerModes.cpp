@@ -9,13 +9,11 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
-#include "desk/EraserRackView.h"
 #include "desk/InkPalette.h"
 #include "desk/LeavesView.h"
-#include "desk/MarkerRackView.h"
-#include "desk/PenRackView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
 #include "platform/services/StringTable.h"
@@ -56,18 +54,15 @@ void DeskViewController::leaveMode(int32_t mode)
     switch (mode) {
     case DeskModePen:
         bar->penButton()->setSelected(false);
-        if (m_penRackOpen && m_penRackView)
-            m_penRackView->closePenRack();
+        m_racks->close(mode);
         break;
     case DeskModeHighlighter:
         bar->markerButton()->setSelected(false);
-        if (m_markerRackOpen && m_markerRackView)
-            m_markerRackView->closeMarkerRack();
+        m_racks->close(mode);
         break;
     case DeskModeEraser:
         bar->eraserButton()->setSelected(false);
-        if (m_eraserPickerOpen && m_eraserRackView)
-            m_eraserRackView->closeEraserRack();
+        m_racks->close(mode);
         break;
     case DeskModeStickers:
         // The sticker panel and layer are removed here once stickers exist.
@@ -159,22 +154,13 @@ bool DeskViewController::retapMode(int32_t mode)
     switch (mode) {
     case DeskModePen:
     case DeskModeHighlighter:
-    case DeskModeEraser: {
-        const bool open = mode == DeskModePen ? m_penRackOpen
-            : mode == DeskModeHighlighter     ? m_markerRackOpen
-                                              : m_eraserPickerOpen;
-        if (!open) {
-            openRackForMode(mode);
+    case DeskModeEraser:
+        if (!m_racks->isOpen(mode)) {
+            m_racks->open(mode);
             return true;
         }
-        if (mode == DeskModePen && m_penRackView)
-            m_penRackView->closePenRack();
-        else if (mode == DeskModeHighlighter && m_markerRackView)
-            m_markerRackView->closeMarkerRack();
-        else if (mode == DeskModeEraser && m_eraserRackView)
-            m_eraserRackView->closeEraserRack();
+        m_racks->close(mode);
         return false;
-    }
     case DeskModeStickers:
         // The sticker panel shows collapsed or hides here once stickers exist.
         return true;
@@ -194,16 +180,9 @@ void DeskViewController::normalizeDeskMode()
     endOpenPenStroke();
     switch (m_deskMode) {
     case DeskModePen:
-        if (m_penRackOpen && m_penRackView)
-            m_penRackView->closePenRack();
-        break;
     case DeskModeHighlighter:
-        if (m_markerRackOpen && m_markerRackView)
-            m_markerRackView->closeMarkerRack();
-        break;
     case DeskModeEraser:
-        if (m_eraserPickerOpen && m_eraserRackView)
-            m_eraserRackView->closeEraserRack();
+        m_racks->close(m_deskMode);
         break;
     case DeskModeStickers:
         // Hides the sticker panel once stickers exist; the mode stays.

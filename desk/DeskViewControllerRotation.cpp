@@ -11,12 +11,10 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskHost.h"
+#include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
-#include "desk/EraserRackView.h"
-#include "desk/MarkerRackView.h"
-#include "desk/PenRackView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
@@ -123,21 +121,19 @@ void DeskViewController::preRotationTurned(int orientation)
         m_desktopView->setFrame(QRectF(0, 44, 768, 960));
         m_coverContainerView->setFrame(QRectF(0, 0, 768, 960));
     }
-    applyOrientationForPenRack();
-    applyOrientationForEraserRack();
-    applyOrientationForMarkerRack();
+    m_racks->applyOrientation();
 }
 
 // The controls fade out while the page turns and back in afterwards. The toolbar's background
 // stays as it is until the first layout has run.
 void DeskViewController::setControlsAlpha(double alpha)
 {
-    View* controls[] = { m_deskToolbarView.get(), m_auxNavigator.get(), m_penRackView.get(),
-        m_eraserRackView.get(), m_markerRackView.get(), m_wristProtectionMarker.get() };
+    View* controls[] = { m_deskToolbarView.get(), m_auxNavigator.get(), m_wristProtectionMarker.get() };
     for (View* control : controls) {
         if (control)
             control->setAlpha(alpha);
     }
+    m_racks->setAlpha(alpha);
     if (!m_firstTimeAnimation)
         m_toolbarImageView->setAlpha(alpha);
 }

@@ -6,6 +6,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
+#include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/EraserRackView.h"
 #include "desk/InkPalette.h"
@@ -281,7 +282,7 @@ private slots:
         desk->penButtonAction();
         PenRackView* current = desk->penRackView();
         PenRackView stale(QRectF(0, 0, 768, 1004));
-        desk->penRackClosed(&stale);
+        desk->racks().penRackClosed(&stale);
         QVERIFY(desk->penRackOpen());
         QCOMPARE(desk->penRackView(), current);
         QVERIFY(current->superview());
