@@ -2,11 +2,13 @@
 // The desk's pen, highlighter and eraser racks: opening one under the toolbar, placing it for the
 // interface orientation, applying its choices to the writing surface and the toolbar, committing
 // them when its drawer is up, and letting it go then. Part of the desk, which owns it; it reads
-// the desk's views, orientation and zoom state through the desk. Main thread only.
+// the desk's views, orientation and zoom state through the desk. A QObject so that a rack still
+// closing after it has gone finds no delegate. Main thread only.
 #include "desk/EraserRackDelegate.h"
 #include "desk/MarkerRackDelegate.h"
 #include "desk/PenRackDelegate.h"
 
+#include <QObject>
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +16,7 @@ class DataServices;
 class DeskViewController;
 class RackView;
 
-class DeskRacks : public PenRackDelegate, public MarkerRackDelegate, public EraserRackDelegate {
+class DeskRacks : public QObject, public PenRackDelegate, public MarkerRackDelegate, public EraserRackDelegate {
 public:
     DeskRacks(DeskViewController& desk, DataServices& services);
     // Racks still closing report to nobody; what they stored is committed.

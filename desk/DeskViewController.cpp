@@ -12,6 +12,7 @@
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskRacks.h"
+#include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
@@ -19,8 +20,6 @@
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "desk/WristProtectionMarkerView.h"
-#include "page_objects/text/TextInputAccessoryView.h"
-#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/Bundle.h"
@@ -52,6 +51,7 @@ DeskViewController::DeskViewController(SmartPenEngine* pens)
     : m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
     , m_zoom(std::make_unique<DeskZoomController>())
     , m_racks(std::make_unique<DeskRacks>(*this, DataServices::sharedDataServices()))
+    , m_text(std::make_unique<DeskTextLayer>(*this, DataServices::sharedDataServices()))
 {
 }
 
@@ -412,8 +412,7 @@ void DeskViewController::keyboardWasShown(const QVariantMap& userInfo)
 
 void DeskViewController::keyboardWillHide(const QVariantMap&)
 {
-    if (m_textPlacementView)
-        m_textPlacementView->textInputAccessoryView()->closeAllPopovers();
+    m_text->closeAllPopovers();
     if (!m_keyboardShown)
         return;
     m_desktopView->setAccessoryHeight(0);
@@ -451,8 +450,7 @@ bool DeskViewController::saveNotebookState(bool inBackground)
 {
     if (!m_pages)
         return true;
-    if (m_textPlacementView)
-        m_textPlacementView->finalizeTextPlacement();
+    m_text->finalizeTextPlacement();
     return m_pages->saveNotebookState(inBackground);
 }
 

@@ -19,8 +19,6 @@
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "ink/pen/SmartPenDelegate.h"
-#include "page_objects/text/TextPlacementDelegate.h"
-#include "platform/ui/AlertViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
@@ -36,6 +34,7 @@
 class DeskHost;
 class DeskPageStore;
 class DeskRacks;
+class DeskTextLayer;
 class DeskToolbarView;
 class DeskZoomController;
 class DesktopView;
@@ -64,9 +63,7 @@ class DeskViewController : public ViewController,
                            public AuxiliaryPageNavigatorDelegate,
                            public WristProtectionMarkerDelegate,
                            public SmartMessageDelegate,
-                           public DeskPageStoreDelegate,
-                           public TextPlacementDelegate,
-                           public AlertViewDelegate {
+                           public DeskPageStoreDelegate {
     Q_OBJECT
 public:
     // Desk tool modes (stored as ApplicationDefaults.currentTool).
@@ -228,8 +225,9 @@ public:
     void wristProtectionMarkerMoved(float position) override;
     void smartMessageDismissed(SmartMessageView* messageView) override;
 
-    // --- text: the text layer of text mode and the page's text in every picture of it
-    TextPlacementView* textPlacementView() const { return m_textPlacementView.get(); }
+    // --- text: the text layer of text mode (DeskTextLayer) and the page's text in every picture
+    DeskTextLayer& textLayer() const { return *m_text; }
+    TextPlacementView* textPlacementView() const;
     // The writing surface draws page `index`'s text over the ink, or none without text.
     void putTextForPage(int index);
     // The page's text boxes as a transparent image of the writing area; null without text.
@@ -240,17 +238,6 @@ public:
     QImage composeTextLayerOverPageForThumbnail(int index, const QImage& pageImage);
     // Draws the page's text into the painter (origin at the writing area's top left, in points).
     void renderTextLayerInCurrentContext(int index, QPainter& painter);
-    void showTextFunctionHintIfNeeded();
-    void alertViewDidDismissWithButtonIndex(AlertView* alertView, int buttonIndex) override;
-
-    // --- TextPlacementDelegate
-    void textPlacementViewRequestsScroll(double delta) override;
-    void textPlacementViewRequestsRectToVisibile(const QRectF& rect) override;
-    TextEntry* textPlacementCreateNewTextEntry() override;
-    void textPlacementTextEntryChanged() override;
-    void textPlacementTextEntriesReplaced() override;
-    double textPlacementGetOptimalFontSizeForCurrentPage(const QString& fontName) override;
-    void textPlacementFontSizeSetToOptimal(double size) override;
 
     // --- DeskPageStoreDelegate
     int deskPageStoreCurrentPageIndex() override;
@@ -317,9 +304,6 @@ private:
     // The surface draws page `index`'s text, and the layer of text mode (when there is one)
     // shows its boxes.
     void showTextOfPage(int index);
-    // After a rotation: new boxes take the surface's orientation; the keyboard and its popovers go.
-    void orientTextLayer();
-    void dismissTextKeyboard();
     // Pen.
     void sendPenVertex(QPointF rootPoint, VertexType type);
     bool penTapTurnsPage(QPointF surfacePoint);
@@ -353,6 +337,7 @@ private:
     std::unique_ptr<DeskPageStore> m_pages;
     std::unique_ptr<DeskZoomController> m_zoom;
     std::unique_ptr<DeskRacks> m_racks;
+    std::unique_ptr<DeskTextLayer> m_text;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;
@@ -388,7 +373,6 @@ private:
     std::shared_ptr<WritingSurfaceView> m_writingView;
     std::shared_ptr<WristProtectionMarkerView> m_wristProtectionMarker;
     std::shared_ptr<ImageView> m_smartPenHoverIndicator;
-    std::shared_ptr<TextPlacementView> m_textPlacementView;
     std::shared_ptr<PopoverController> m_photosPopover;
     std::shared_ptr<PopoverController> m_settingsPopover;
     std::shared_ptr<PopoverController> m_pageListPopover;

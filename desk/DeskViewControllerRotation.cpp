@@ -12,6 +12,7 @@
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskHost.h"
 #include "desk/DeskRacks.h"
+#include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
@@ -145,7 +146,7 @@ void DeskViewController::didRotateFromInterfaceOrientation(int)
     if (!m_alwaysInPortrait)
         animatePostRotation();
     dismissWhatHangsOnGeometry();
-    orientTextLayer();
+    m_text->orientTextLayer();
 }
 
 // Popovers and the action sheet point at places that have moved: those on screen go.
@@ -159,7 +160,7 @@ void DeskViewController::dismissWhatHangsOnGeometry()
             popover->reset();
         }
     }
-    dismissTextKeyboard();
+    m_text->dismissTextKeyboard();
 }
 
 void DeskViewController::animatePostRotation()
