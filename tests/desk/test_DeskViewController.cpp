@@ -99,7 +99,7 @@ private slots:
         desk->zoomButtonAction();
         QVERIFY(!desk->zoomController().isZoomModeOn());
         desk->eraserButtonAction();
-        QCOMPARE(desk->writingView()->ink().brushWidth(), 60u);
+        QCOMPARE(desk->writingView()->ink().brushWidth(), 60u + 2); // the surface's brush adds 2
     }
 
     void markerFormulas_data()
