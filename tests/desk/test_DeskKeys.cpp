@@ -159,11 +159,12 @@ private slots:
         s.driver->advance(1);
         s.press(Qt::Key_H);
         QCOMPARE(s.desk->deskMode(), int(DeskViewController::DeskModeHighlighter));
-        // Back from a modal screen the desk reads the notebook again: its unwritten second page
-        // is gone, and the key says this is the last page.
+        // The page turns (back from a modal screen the desk reads the notebook again: its
+        // unwritten second page is gone, and the key says this is the last page).
         QTest::keyClick(s.widget, Qt::Key_PageDown);
         s.driver->flush();
-        QVERIFY(s.page() == 1u || !s.driver->findViews<SmartMessageView>(deskView).isEmpty());
+        QVERIFY(s.desk->pageCurlView()->isInteractionLocked()
+            || !s.driver->findViews<SmartMessageView>(deskView).isEmpty());
     }
 };
 
