@@ -1,9 +1,9 @@
 // Strokes, undo and redo on the desk of the real window are on the disk as soon as the ordered
 // writer has run, without the page being saved: a copy of the data root taken then (what a
 // killed program leaves) starts with every stroke in its page, each drawn once.
-#include "core/app/ApplicationDesk.h"
-#include "core/app/DeskScreen.h"
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/ApplicationDesk.h"
+#include "app/DeskScreen.h"
+#include "app/InkwardenAppDelegate.h"
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"
 #include "core/store/Page.h"
