@@ -386,7 +386,7 @@ void BookOpenAnimationView::fillNotebookPage(PageView& pageView)
         pageView.applyTheme(paper.isEmpty() ? m_item->paperTheme() : paper);
         const QImage handedOver = m_takeClosingImage ? m_takeClosingImage() : QImage();
         pageView.drawingImageView()->setImage(
-            m_isOpening ? PageInkReader(DataServices::sharedDataServices()).read(page) : handedOver);
+            m_isOpening ? PageInkReader(DataServices::sharedDataServices()).readForHandOver(page) : handedOver);
         pageView.setDate(page->creationDate().value_or(0));
         pageView.showTextForPage(page);
     } else {
