@@ -5,8 +5,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-#include <QPainter>
-
 namespace {
 
 const QColor kFooterTextColor = QColor::fromRgbF(0.5, 0.5, 0.5, 0.9);
@@ -52,18 +50,4 @@ void PageFooter::show(const PageContent& content)
     notebookTitleLabel->setText(content.notebookTitle);
     dateLabel->setText(content.date);
     smartPenIndicator->setHidden(!content.penConnected);
-}
-
-void PageFooter::render(QPainter& painter) const
-{
-    const std::shared_ptr<View> parts[]
-        = { pageNumberLabel, notebookTitleLabel, dateLabel, smartPenIndicator };
-    for (const std::shared_ptr<View>& part : parts) {
-        if (part->isHidden())
-            continue;
-        painter.save();
-        painter.translate(part->frame().topLeft());
-        part->renderInContext(painter);
-        painter.restore();
-    }
 }

@@ -8,7 +8,6 @@
 class ImageView;
 class Label;
 class PageContent;
-class QPainter;
 
 class PageFooter {
 public:
@@ -20,8 +19,6 @@ public:
 
     // Puts the content's texts into the parts and shows the indicator when a pen is connected.
     void show(const PageContent& content);
-    // Draws the parts that are not hidden at their places (the painter in page points).
-    void render(QPainter& painter) const;
 
     std::shared_ptr<Label> pageNumberLabel;
     std::shared_ptr<Label> notebookTitleLabel;

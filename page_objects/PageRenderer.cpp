@@ -11,7 +11,13 @@
 
 PageRenderer::PageRenderer()
     : m_footer(QSizeF(kWidth, kHeight))
+    , m_footerView(std::make_shared<View>(QRectF(0, 0, kWidth, kHeight)))
 {
+    m_footerView->setBackgroundColor(Qt::transparent);
+    m_footerView->addSubview(m_footer.pageNumberLabel);
+    m_footerView->addSubview(m_footer.notebookTitleLabel);
+    m_footerView->addSubview(m_footer.dateLabel);
+    m_footerView->addSubview(m_footer.smartPenIndicator);
 }
 
 QImage PageRenderer::paperImage(const QString& paperGUID)
@@ -38,7 +44,7 @@ void PageRenderer::render(QPainter& painter, const QRectF& target, const PageCon
     if (!content.ink.isNull())
         Image::drawImage(painter, content.ink, QRectF(0, 0, kWidth, kWritingHeight));
     m_footer.show(content);
-    m_footer.render(painter);
+    m_footerView->renderInContext(painter);
     if (content.text)
         content.text->renderInContext(painter);
     painter.restore();

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <memory>
 
 class PageContent;
 class QPainter;
+class View;
 
 class PageRenderer {
 public:
@@ -32,4 +34,6 @@ public:
 
 private:
     PageFooter m_footer;
+    // The footer's parts laid out on a page-sized view, drawn as PageView draws its own.
+    std::shared_ptr<View> m_footerView;
 };

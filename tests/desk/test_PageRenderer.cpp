@@ -20,6 +20,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <functional>
 
 namespace test_PageRenderer {
 
@@ -109,43 +110,42 @@ private slots:
 
     void drawsThePageAsPageViewDoes_data()
     {
-        QTest::addColumn<double>("scale");
-        QTest::addColumn<QPointF>("offset"); // where the page lies in the picture, in points
-        QTest::newRow("screen, scale 1") << 1.0 << QPointF();
-        QTest::newRow("screen, scale 2") << 2.0 << QPointF();
-        QTest::newRow("a thumbnail placed off the origin") << 0.25 << QPointF(12, 20);
+        QTest::addColumn<QSize>("size"); // of the page, in pixels
+        QTest::addColumn<QPoint>("offset"); // where the page lies in the picture
+        QTest::newRow("screen, scale 1") << QSize(736, 924) << QPoint();
+        QTest::newRow("screen, scale 2") << QSize(1472, 1848) << QPoint();
+        QTest::newRow("a thumbnail placed off the origin") << QSize(184, 231) << QPoint(3, 5);
     }
 
     void drawsThePageAsPageViewDoes()
     {
-        QFETCH(double, scale);
-        QFETCH(QPointF, offset);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, offset);
         const QImage ink = writtenInk();
-        const QImage expected = deskPage(ink)->renderToImage(scale);
-
-        const QSizeF page(PageRenderer::kWidth, PageRenderer::kHeight);
-        QImage drawn(((page + QSizeF(2 * offset.x(), 2 * offset.y())) * scale).toSize(),
-            QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(scale);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter painter(&drawn);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            PageRenderer().render(painter, QRectF(offset, page), content(ink));
-        }
-        const QRect inside(offset.toPoint() * scale, expected.size());
-        QCOMPARE(largestDifference(drawn.copy(inside), expected), 0);
-        // Nothing around the page.
-        QImage around = drawn;
-        {
-            QPainter clearing(&around);
-            clearing.setCompositionMode(QPainter::CompositionMode_Source);
-            clearing.fillRect(QRectF(offset, page), Qt::transparent);
-        }
-        QImage clear(around.size(), around.format());
-        clear.fill(Qt::transparent);
-        QCOMPARE(largestDifference(around, clear), 0);
-        TestPictures::save(drawn, QString("page-renderer-%1x.png").arg(scale));
+        const auto view = deskPage(ink);
+        const PageContent page = content(ink);
+        PageRenderer renderer;
+        const auto picture = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(size + 2 * QSize(offset.x(), offset.y()), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            draw(painter);
+            return image;
+        };
+        const auto byPageView = [&](QPainter& painter) {
+            painter.translate(offset);
+            painter.scale(size.width() / PageRenderer::kWidth, size.height() / PageRenderer::kHeight);
+            view->renderInContext(painter);
+        };
+        const auto byRenderer = [&](QPainter& painter) { renderer.render(painter, QRectF(offset, size), page); };
+        // Each once first: a small picture drawn at a new size (the pen symbol here) is shrunk in
+        // steps on its first paint and exactly from then on (platform/foundation/Image).
+        picture(byPageView);
+        picture(byRenderer);
+        const QImage drawn = picture(byRenderer);
+        QCOMPARE(largestDifference(drawn, picture(byPageView)), 0);
+        TestPictures::save(drawn, QString("page-renderer-%1.png").arg(size.width()));
     }
 
     void thePictureViewDrawsThroughTheRenderer()

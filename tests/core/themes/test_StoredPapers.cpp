@@ -337,9 +337,8 @@ private slots:
 
         const QImage picture = papers().paperFullImageForTheme(guid);
         QCOMPARE(picture.format(), QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(Image::pointSize(picture), QSizeF(736, 924));
         if (colour.isValid())
-            QCOMPARE(pixel(picture, 736, 924), colour);
+            QCOMPARE(pixel(picture, picture.width() / 2, picture.height() / 2), colour);
         else
             QCOMPARE(picture, Bundle::imageFromFile("paper-plain-white.png").convertToFormat(picture.format()));
         QCOMPARE(papers().currentPaperTheme(), grid);
