@@ -1,7 +1,7 @@
 #pragma once
 // The program's screens: the shelf and the desk. The user-guide reader is not built yet (null),
 // so the guide's item opens on the shelf.
-#include "core/app/ScreenFactory.h"
+#include "app/ScreenFactory.h"
 
 class ApplicationScreenFactory : public ScreenFactory {
 public:
