@@ -2,6 +2,7 @@
 
 #include "core/app/ApplicationDesk.h"
 #include "core/app/ApplicationShelfScreen.h"
+#include "core/app/ApplicationUserGuide.h"
 #include "core/app/DeskScreen.h"
 #include "core/app/UserGuideScreen.h"
 #include "shelf/PINKeypadMaker.h"
@@ -23,5 +24,5 @@ std::shared_ptr<DeskScreen> ApplicationScreenFactory::makeDesk()
 
 std::shared_ptr<UserGuideScreen> ApplicationScreenFactory::makeUserGuide()
 {
-    return nullptr;
+    return std::make_shared<ApplicationUserGuide>();
 }
