@@ -5,13 +5,13 @@
 //   # Title            starts a page
 //   - text             a bullet
 //   > text             a tip, in a tinted box
-//   ![Caption](file.png)            a picture across the text column, with its caption
-//   ![Caption](file.png right 280)  a picture 280 points wide at the right of the text that
+//   ![Caption](file.jpg)            a picture across the text column, with its caption
+//   ![Caption](file.jpg right 280)  a picture 280 points wide at the right of the text that
 //                                   follows it, up to a line "---" (or the next picture or page)
 //   @contents          the list of every page with its number
 //   anything else      text; lines run on into a paragraph until an empty line
-// Inside text, **bold** and *italic*. Pictures are files beside the source, captured at scale 2:
-// without a width they show at half their pixel width, at most the column's.
+// Inside text, **bold** and *italic*. Pictures (PNG or JPEG) are files beside the source, kept at
+// twice their size: without a width they show at half their pixel width, at most the column's.
 #include <QDir>
 #include <QList>
 #include <QSize>
