@@ -1,4 +1,4 @@
-#include "core/app/DesktopStart.h"
+#include "app/DesktopStart.h"
 
 int main(int argc, char** argv)
 {

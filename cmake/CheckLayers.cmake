@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # Checks the dependency facts of the sources (their #include lines) and of the targets (the DEPS
 # of each folder's CMakeLists.txt), and fails when
 #   - a file includes from a layer above its own:
-#     platform (0) <- core (1) <- ink (2) <- subsystems (3) <- core/app (4);
+#     platform (0) <- core (1) <- ink (2) <- subsystems (3) <- app (4);
 #   - folders below the subsystems (platform, core, ink) depend on each other in a cycle, through
 #     includes or through their targets' DEPS;
 #   - a folder below the view layer reaches platform/ui (platform_ui), even through other targets:
@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 function(layer_of path out)
   if(path MATCHES "^platform/")
     set(${out} 0 PARENT_SCOPE)
-  elseif(path MATCHES "^core/app/")
+  elseif(path MATCHES "^app/")
     set(${out} 4 PARENT_SCOPE)
   elseif(path MATCHES "^core/")
     set(${out} 1 PARENT_SCOPE)
@@ -33,7 +33,7 @@ file(GLOB_RECURSE files RELATIVE ${ROOT}
      ${ROOT}/ink/*.h ${ROOT}/ink/*.cpp ${ROOT}/desk/*.h ${ROOT}/desk/*.cpp
      ${ROOT}/page_objects/*.h ${ROOT}/page_objects/*.cpp ${ROOT}/shelf/*.h ${ROOT}/shelf/*.cpp
      ${ROOT}/finder/*.h ${ROOT}/finder/*.cpp ${ROOT}/export/*.h ${ROOT}/export/*.cpp
-     ${ROOT}/sharing/*.h ${ROOT}/sharing/*.cpp)
+     ${ROOT}/sharing/*.h ${ROOT}/sharing/*.cpp ${ROOT}/app/*.h ${ROOT}/app/*.cpp)
 set(faults "")
 set(folders "")
 foreach(f IN LISTS files)

@@ -4,6 +4,7 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
+#include "core/store/PageInkReader.h"
 #include "core/store/PaperCatalogue.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
@@ -40,26 +41,14 @@ QImage readyImage(QImage image)
 }
 
 // The loader of a neighbour slot: runs on its own thread with a context of its own and touches
-// nothing of the desk. A page whose save has not been stored yet gives that save's image.
+// nothing of the desk.
 DeskPageSlot::Loader slotLoader(PersistentStoreCoordinator* coordinator, ManagedObjectID page, DataServices* services)
 {
     return [coordinator, page, services](const std::atomic<bool>& cancelled) -> std::optional<QImage> {
-        if (const std::optional<PageSaveRequest> unsaved = services->unsavedPageSave(page);
-            unsaved && unsaved->savePage)
-            return unsaved->imageToSave;
-        if (!coordinator || cancelled.load())
+        std::optional<QImage> image = PageInkReader(*services).readOnOwnThread(coordinator, page, cancelled);
+        if (!image)
             return std::nullopt;
-        ManagedObjectContext context(coordinator);
-        auto* stored = static_cast<Page*>(context.existingObjectWithID(page));
-        if (!stored)
-            return std::nullopt;
-        DrawingContent* content = stored->drawingContent();
-        if (!content)
-            return QImage();
-        QImage image = content->drawingContentImage();
-        // The row lets go of its copy, so the image is converted where it lies.
-        context.refreshObject(content, false);
-        return readyImage(std::move(image));
+        return readyImage(std::move(*image));
     };
 }
 } // namespace
@@ -122,14 +111,6 @@ Page* DeskPageStore::getPageManagedObject(int index)
     return pages.size() == 1 ? pages.first() : nullptr;
 }
 
-std::optional<QImage> DeskPageStore::unsavedImage(const ManagedObjectID& page) const
-{
-    const std::optional<PageSaveRequest> unsaved = m_services.unsavedPageSave(page);
-    if (!unsaved || !unsaved->savePage)
-        return std::nullopt;
-    return unsaved->imageToSave;
-}
-
 QImage DeskPageStore::getImageForPage(int index)
 {
     if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd())
@@ -139,18 +120,8 @@ QImage DeskPageStore::getImageForPage(int index)
     Page* page = getPageManagedObject(index);
     if (!page)
         return {};
-    // The store may still hold an older image while a save of the page waits in the queue.
-    if (std::optional<QImage> pending = unsavedImage(page->objectID())) {
-        turnIntoFault(page);
-        return *pending;
-    }
-    QImage image;
-    {
-        std::lock_guard guard(m_services);
-        DrawingContent* content = page->drawingContent();
-        image = content ? content->drawingContentImage() : QImage();
-        turnIntoFault(page);
-    }
+    QImage image = PageInkReader(m_services).read(page);
+    turnIntoFault(page);
     return readyImage(std::move(image));
 }
 

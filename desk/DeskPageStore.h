@@ -163,7 +163,6 @@ private:
 
     ManagedObjectContext* context() const;
     void turnIntoFault(Page* page);
-    std::optional<QImage> unsavedImage(const ManagedObjectID& page) const;
     Page* createPage(int index);
     void storePageValues(Page* page);
     bool commit();

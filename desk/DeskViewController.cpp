@@ -11,14 +11,15 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskRacks.h"
+#include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/InkPalette.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "desk/WristProtectionMarkerView.h"
-#include "page_objects/text/TextInputAccessoryView.h"
-#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/Bundle.h"
@@ -48,6 +49,9 @@ const QRectF kWritingFrame(0, 18, 736, 864);
 
 DeskViewController::DeskViewController(SmartPenEngine* pens)
     : m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
+    , m_zoom(std::make_unique<DeskZoomController>())
+    , m_racks(std::make_unique<DeskRacks>(*this, DataServices::sharedDataServices()))
+    , m_text(std::make_unique<DeskTextLayer>(*this, DataServices::sharedDataServices()))
 {
 }
 
@@ -63,7 +67,7 @@ DeskViewController::~DeskViewController()
         m_writingView->ink().setDelegate(nullptr);
     if (m_pages)
         m_pages->setDelegate(nullptr);
-    dropRacks();
+    m_racks.reset();
     removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.
@@ -78,6 +82,7 @@ DeskViewController::~DeskViewController()
 void DeskViewController::setShelfItemManagedObject(ShelfItem* item)
 {
     m_shelfItem = item;
+    m_zoom->setNotebook(item);
 }
 
 // View tree.
@@ -370,7 +375,7 @@ void DeskViewController::viewWillDisappear(bool)
 void DeskViewController::refreshAuxNavigatorDisplay()
 {
     const bool landscape = interfaceOrientation() == 3 || interfaceOrientation() == 4;
-    const bool zoomPanel = false; // the zoom panel comes with zoom mode
+    const bool zoomPanel = m_zoom->isZoomModeOn();
     const bool uprightInLandscape = m_alwaysInPortrait && landscape && !zoomPanel;
     const bool wristProtected = !m_shelfItem->readOnly().value_or(false) && !zoomPanel
         && m_shelfItem->wristProtectionOn().value_or(false);
@@ -407,8 +412,7 @@ void DeskViewController::keyboardWasShown(const QVariantMap& userInfo)
 
 void DeskViewController::keyboardWillHide(const QVariantMap&)
 {
-    if (m_textPlacementView)
-        m_textPlacementView->textInputAccessoryView()->closeAllPopovers();
+    m_text->closeAllPopovers();
     if (!m_keyboardShown)
         return;
     m_desktopView->setAccessoryHeight(0);
@@ -418,6 +422,7 @@ void DeskViewController::keyboardWillHide(const QVariantMap&)
 // Read-only mode.
 void DeskViewController::setReadonlyMode()
 {
+    m_zoom->dismissZoomMode();
     if (m_deskMode != DeskModePen)
         switchMode(DeskModePen);
     if (m_writingView)
@@ -434,7 +439,7 @@ void DeskViewController::dismissReadonlyMode()
         m_writingView->setUserInteractionEnabled(true);
     m_deskToolbarView->unhideEditButtons();
     const bool wrist = m_shelfItem->wristProtectionOn().value_or(false);
-    // Zoom mode reopens here once it exists (ShelfItem.zoomModeActive).
+    m_zoom->resumeAfterReadonly();
     m_wristProtectionMarker->setHidden(!wrist);
     refreshAuxNavigatorDisplay();
     m_deskToolbarView->wristProtectionButton()->setSelected(wrist);
@@ -445,8 +450,7 @@ bool DeskViewController::saveNotebookState(bool inBackground)
 {
     if (!m_pages)
         return true;
-    if (m_textPlacementView)
-        m_textPlacementView->finalizeTextPlacement();
+    m_text->finalizeTextPlacement();
     return m_pages->saveNotebookState(inBackground);
 }
 
@@ -464,7 +468,7 @@ void DeskViewController::photoButtonAction()
 
 void DeskViewController::zoomButtonAction()
 {
-    qInfo("DeskViewController: zoom mode is not available yet");
+    m_zoom->zoomButtonAction();
 }
 
 void DeskViewController::settingsButtonAction()

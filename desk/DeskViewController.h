@@ -14,16 +14,11 @@
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/DeskToolbarTarget.h"
-#include "desk/EraserRackDelegate.h"
 #include "desk/LeavesViewDelegate.h"
-#include "desk/MarkerRackDelegate.h"
-#include "desk/PenRackDelegate.h"
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "ink/pen/SmartPenDelegate.h"
-#include "page_objects/text/TextPlacementDelegate.h"
-#include "platform/ui/AlertViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
@@ -38,7 +33,10 @@
 
 class DeskHost;
 class DeskPageStore;
+class DeskRacks;
+class DeskTextLayer;
 class DeskToolbarView;
+class DeskZoomController;
 class DesktopView;
 class ImageView;
 class LeavesView;
@@ -56,7 +54,6 @@ class MarkerRackView;
 class PenRackView;
 class PopoverController;
 class QShortcut;
-class RackView;
 
 class DeskViewController : public ViewController,
                            public LeavesViewDelegate,
@@ -66,12 +63,7 @@ class DeskViewController : public ViewController,
                            public AuxiliaryPageNavigatorDelegate,
                            public WristProtectionMarkerDelegate,
                            public SmartMessageDelegate,
-                           public DeskPageStoreDelegate,
-                           public PenRackDelegate,
-                           public MarkerRackDelegate,
-                           public EraserRackDelegate,
-                           public TextPlacementDelegate,
-                           public AlertViewDelegate {
+                           public DeskPageStoreDelegate {
     Q_OBJECT
 public:
     // Desk tool modes (stored as ApplicationDefaults.currentTool).
@@ -148,26 +140,18 @@ public:
     void setSettingsPopover(std::shared_ptr<PopoverController> popover) { m_settingsPopover = std::move(popover); }
     void setPageListPopover(std::shared_ptr<PopoverController> popover) { m_pageListPopover = std::move(popover); }
 
-    // --- tool modes (DeskViewControllerModes.cpp) and racks (DeskViewControllerRacks.cpp)
+    // --- tool modes (DeskViewControllerModes.cpp) and their racks (DeskRacks)
     int32_t deskMode() const { return m_deskMode; }
     void switchMode(int32_t mode);
-    bool penRackOpen() const { return m_penRackOpen; }
-    bool markerRackOpen() const { return m_markerRackOpen; }
-    bool eraserPickerOpen() const { return m_eraserPickerOpen; }
-    PenRackView* penRackView() const { return m_penRackView.get(); }
-    MarkerRackView* markerRackView() const { return m_markerRackView.get(); }
-    EraserRackView* eraserRackView() const { return m_eraserRackView.get(); }
-    void applyOrientationForPenRack();
-    void applyOrientationForMarkerRack();
-    void applyOrientationForEraserRack();
-    void penColorSelected(const QColor& color) override;
-    void brushWidthChanged(float width) override;
-    void penRackClosed(PenRackView* rack) override;
-    void markerColorSelected(const QColor& color) override;
-    void markerWidthChanged(float width) override;
-    void markerRackClosed(MarkerRackView* rack) override;
-    void eraserSizeSelected(float size) override;
-    void eraserRackClosed(EraserRackView* rack) override;
+    DeskRacks& racks() const { return *m_racks; }
+    bool penRackOpen() const;
+    bool markerRackOpen() const;
+    bool eraserPickerOpen() const;
+    PenRackView* penRackView() const;
+    MarkerRackView* markerRackView() const;
+    EraserRackView* eraserRackView() const;
+    // Widths reach the surface as whole points, truncated toward zero.
+    static uint32_t wholePoints(double width);
 
     // --- keyboard shortcuts (DeskViewControllerKeys.cpp): P pen, H highlighter, E eraser,
     // Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo. Answers whether the key was used.
@@ -241,8 +225,9 @@ public:
     void wristProtectionMarkerMoved(float position) override;
     void smartMessageDismissed(SmartMessageView* messageView) override;
 
-    // --- text: the text layer of text mode and the page's text in every picture of it
-    TextPlacementView* textPlacementView() const { return m_textPlacementView.get(); }
+    // --- text: the text layer of text mode (DeskTextLayer) and the page's text in every picture
+    DeskTextLayer& textLayer() const { return *m_text; }
+    TextPlacementView* textPlacementView() const;
     // The writing surface draws page `index`'s text over the ink, or none without text.
     void putTextForPage(int index);
     // The page's text boxes as a transparent image of the writing area; null without text.
@@ -253,17 +238,6 @@ public:
     QImage composeTextLayerOverPageForThumbnail(int index, const QImage& pageImage);
     // Draws the page's text into the painter (origin at the writing area's top left, in points).
     void renderTextLayerInCurrentContext(int index, QPainter& painter);
-    void showTextFunctionHintIfNeeded();
-    void alertViewDidDismissWithButtonIndex(AlertView* alertView, int buttonIndex) override;
-
-    // --- TextPlacementDelegate
-    void textPlacementViewRequestsScroll(double delta) override;
-    void textPlacementViewRequestsRectToVisibile(const QRectF& rect) override;
-    TextEntry* textPlacementCreateNewTextEntry() override;
-    void textPlacementTextEntryChanged() override;
-    void textPlacementTextEntriesReplaced() override;
-    double textPlacementGetOptimalFontSizeForCurrentPage(const QString& fontName) override;
-    void textPlacementFontSizeSetToOptimal(double size) override;
 
     // --- DeskPageStoreDelegate
     int deskPageStoreCurrentPageIndex() override;
@@ -274,6 +248,9 @@ public:
     QString deskPageStoreLastAppliedTheme() override;
     void deskPageStoreSaveFailed(int index, const QString& message) override;
     QImage deskPageStoreTextLayerImage(int index) override;
+
+    // --- zoom mode's state and the hooks the desk calls
+    DeskZoomController& zoomController() const { return *m_zoom; }
 
     // --- the views, for the other desk parts and tests
     DesktopView* desktopView() const { return m_desktopView.get(); }
@@ -327,14 +304,10 @@ private:
     // The surface draws page `index`'s text, and the layer of text mode (when there is one)
     // shows its boxes.
     void showTextOfPage(int index);
-    // After a rotation: new boxes take the surface's orientation; the keyboard and its popovers go.
-    void orientTextLayer();
-    void dismissTextKeyboard();
     // Pen.
     void sendPenVertex(QPointF rootPoint, VertexType type);
     bool penTapTurnsPage(QPointF surfacePoint);
     void endOpenPenStroke();
-    View* zoomWritingView() const { return nullptr; } // the zoom panel comes with zoom mode
     // Modes.
     void leaveMode(int32_t mode);
     void enterMode(int32_t mode);
@@ -343,14 +316,6 @@ private:
     void finishModeSwitch();
     void enterInkTool(int32_t mode);
     void storeCurrentTool(int32_t mode);
-    // Widths reach the surface as whole points, truncated toward zero.
-    static uint32_t wholePoints(double width);
-    // Racks.
-    void openRackForMode(int32_t mode);
-    void insertRack(const std::shared_ptr<RackView>& rack);
-    void applyOrientationForRack(RackView* rack);
-    // Racks still closing report to nobody once the desk is gone.
-    void dropRacks();
     // Rotation.
     struct InvertedDecision {
         bool inverted;
@@ -370,12 +335,12 @@ private:
     DeskHost* m_host = nullptr;
     SmartPenEngine* m_pens;
     std::unique_ptr<DeskPageStore> m_pages;
+    std::unique_ptr<DeskZoomController> m_zoom;
+    std::unique_ptr<DeskRacks> m_racks;
+    std::unique_ptr<DeskTextLayer> m_text;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;
-    bool m_penRackOpen = false;
-    bool m_markerRackOpen = false;
-    bool m_eraserPickerOpen = false;
     bool m_firstTimeAnimation = true;
     int m_currentInterfaceOrientation = 0;
     bool m_alwaysInPortrait = false;
@@ -408,10 +373,6 @@ private:
     std::shared_ptr<WritingSurfaceView> m_writingView;
     std::shared_ptr<WristProtectionMarkerView> m_wristProtectionMarker;
     std::shared_ptr<ImageView> m_smartPenHoverIndicator;
-    std::shared_ptr<TextPlacementView> m_textPlacementView;
-    std::shared_ptr<PenRackView> m_penRackView;
-    std::shared_ptr<MarkerRackView> m_markerRackView;
-    std::shared_ptr<EraserRackView> m_eraserRackView;
     std::shared_ptr<PopoverController> m_photosPopover;
     std::shared_ptr<PopoverController> m_settingsPopover;
     std::shared_ptr<PopoverController> m_pageListPopover;

@@ -9,12 +9,11 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
-#include "desk/EraserRackView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/InkPalette.h"
 #include "desk/LeavesView.h"
-#include "desk/MarkerRackView.h"
-#include "desk/PenRackView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
 #include "platform/services/StringTable.h"
@@ -40,7 +39,8 @@ void DeskViewController::switchMode(int32_t mode)
         if (!retapMode(mode))
             return;
     } else {
-        // Zoom mode closes here for modes 3 and above once it exists.
+        if (mode >= DeskModeStickers)
+            m_zoom->dismissZoomMode();
         leaveMode(m_deskMode);
         enterMode(mode);
         m_deskMode = mode;
@@ -54,18 +54,15 @@ void DeskViewController::leaveMode(int32_t mode)
     switch (mode) {
     case DeskModePen:
         bar->penButton()->setSelected(false);
-        if (m_penRackOpen && m_penRackView)
-            m_penRackView->closePenRack();
+        m_racks->close(mode);
         break;
     case DeskModeHighlighter:
         bar->markerButton()->setSelected(false);
-        if (m_markerRackOpen && m_markerRackView)
-            m_markerRackView->closeMarkerRack();
+        m_racks->close(mode);
         break;
     case DeskModeEraser:
         bar->eraserButton()->setSelected(false);
-        if (m_eraserPickerOpen && m_eraserRackView)
-            m_eraserRackView->closeEraserRack();
+        m_racks->close(mode);
         break;
     case DeskModeStickers:
         // The sticker panel and layer are removed here once stickers exist.
@@ -134,8 +131,8 @@ void DeskViewController::enterInkTool(int32_t mode)
             ink.setColor(InkPalette::highlighterColor(defaults ? defaults->currentHighlighterColor() : std::nullopt));
         } else {
             ink.setWritingMode(WritingMode::Eraser);
-            // Divided by the zoom factor here while the zoom panel is open, once zoom exists.
-            ink.setBrushWidth(wholePoints(defaults ? defaults->currentEraserSize().value_or(0) : 0));
+            ink.setBrushWidth(
+                wholePoints(m_zoom->eraserBrushWidth(defaults ? defaults->currentEraserSize().value_or(0) : 0)));
         }
     }
     Button* button = mode == DeskModePen ? bar->penButton()
@@ -157,22 +154,13 @@ bool DeskViewController::retapMode(int32_t mode)
     switch (mode) {
     case DeskModePen:
     case DeskModeHighlighter:
-    case DeskModeEraser: {
-        const bool open = mode == DeskModePen ? m_penRackOpen
-            : mode == DeskModeHighlighter     ? m_markerRackOpen
-                                              : m_eraserPickerOpen;
-        if (!open) {
-            openRackForMode(mode);
+    case DeskModeEraser:
+        if (!m_racks->isOpen(mode)) {
+            m_racks->open(mode);
             return true;
         }
-        if (mode == DeskModePen && m_penRackView)
-            m_penRackView->closePenRack();
-        else if (mode == DeskModeHighlighter && m_markerRackView)
-            m_markerRackView->closeMarkerRack();
-        else if (mode == DeskModeEraser && m_eraserRackView)
-            m_eraserRackView->closeEraserRack();
+        m_racks->close(mode);
         return false;
-    }
     case DeskModeStickers:
         // The sticker panel shows collapsed or hides here once stickers exist.
         return true;
@@ -183,7 +171,7 @@ bool DeskViewController::retapMode(int32_t mode)
 
 void DeskViewController::finishModeSwitch()
 {
-    // The zoom panel's buttons are refreshed here once zoom mode exists.
+    m_zoom->refreshZoomButtonStates();
     updateExternalDisplayAsNeeded();
 }
 
@@ -192,16 +180,9 @@ void DeskViewController::normalizeDeskMode()
     endOpenPenStroke();
     switch (m_deskMode) {
     case DeskModePen:
-        if (m_penRackOpen && m_penRackView)
-            m_penRackView->closePenRack();
-        break;
     case DeskModeHighlighter:
-        if (m_markerRackOpen && m_markerRackView)
-            m_markerRackView->closeMarkerRack();
-        break;
     case DeskModeEraser:
-        if (m_eraserPickerOpen && m_eraserRackView)
-            m_eraserRackView->closeEraserRack();
+        m_racks->close(m_deskMode);
         break;
     case DeskModeStickers:
         // Hides the sticker panel once stickers exist; the mode stays.
@@ -267,9 +248,8 @@ void DeskViewController::wristProtectionButtonAction()
     button->setSelected(on);
     m_wristProtectionMarker->setHidden(!on);
     m_pageCurlView->setCanTurnPage(!on);
-    if (m_writingView)
+    if (!m_zoom->takeWristProtection(on) && m_writingView)
         m_writingView->ink().setWristProtectionOn(on);
-    // With the zoom panel open the panel takes the state instead, once zoom exists.
     m_shelfItem->setWristProtectionOn(on);
     commitStore();
     refreshAuxNavigatorDisplay();

@@ -5,11 +5,11 @@
 #include "core/store/ShelfItem.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DesktopView.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
-#include "page_objects/text/TextPlacementView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/StringFormat.h"
@@ -78,10 +78,8 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
     // A pen stroke cannot stay open across a turn (the page it writes on goes away).
     endOpenPenStroke();
     // The boxes save first, so that the page left is stored and pictured with its text.
-    if (m_textPlacementView) {
-        m_textPlacementView->finalizeTextPlacement();
-        m_textPlacementView->setHidden(true);
-    }
+    m_text->finalizeTextPlacement();
+    m_text->setHidden(true);
     m_turnInProgress = true;
     const QImage target = from < to ? startForwardTurn(from, to) : startBackwardTurn(from, to);
     if (m_writingView)
@@ -159,8 +157,7 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
         // The surface shows the page now, as after opening; a picture under it costs repaints.
         m_onScreenPageView->drawingImageView()->setImage(QImage());
     }
-    if (m_textPlacementView)
-        m_textPlacementView->setHidden(false);
+    m_text->setHidden(false);
     if (m_alwaysInPortrait)
         m_desktopView->scrollRectToVisible(QRectF());
     m_onScreenPageView->setDate(getCreationDateForPage(n));

@@ -2,6 +2,7 @@
 // tap in the page footer, and the switch between finger and pen input.
 #include "desk/DeskViewController.h"
 
+#include "desk/DeskZoomController.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "ink/WritingSurfaceView.h"
@@ -19,7 +20,8 @@ void DeskViewController::penHoverEvent(QPointF point)
 {
     if (!auxInputCanPushPoints())
         return;
-    View* area = zoomWritingView() ? zoomWritingView() : m_onScreenPageView.get();
+    View* zoomView = m_zoom->zoomWritingView();
+    View* area = zoomView ? zoomView : m_onScreenPageView.get();
     const QRectF rect = area->superview()->convertRectToView(area->frame(), view().get());
     if (!rect.contains(point)) {
         m_smartPenHoverIndicator->setHidden(true);

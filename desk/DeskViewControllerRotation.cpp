@@ -11,11 +11,11 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskHost.h"
+#include "desk/DeskRacks.h"
+#include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
-#include "desk/EraserRackView.h"
-#include "desk/MarkerRackView.h"
-#include "desk/PenRackView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
@@ -105,7 +105,8 @@ void DeskViewController::preRotationUpright(int orientation)
         m_writingView->setIsInverted(false);
         m_writingView->setIsLandscape(false);
     }
-    // The zoom panel follows the orientation here once zoom mode exists.
+    if (m_zoom->isZoomModeOn())
+        m_zoom->zoomPanelAdjustToOrientationChange();
 }
 
 void DeskViewController::preRotationTurned(int orientation)
@@ -121,21 +122,19 @@ void DeskViewController::preRotationTurned(int orientation)
         m_desktopView->setFrame(QRectF(0, 44, 768, 960));
         m_coverContainerView->setFrame(QRectF(0, 0, 768, 960));
     }
-    applyOrientationForPenRack();
-    applyOrientationForEraserRack();
-    applyOrientationForMarkerRack();
+    m_racks->applyOrientation();
 }
 
 // The controls fade out while the page turns and back in afterwards. The toolbar's background
 // stays as it is until the first layout has run.
 void DeskViewController::setControlsAlpha(double alpha)
 {
-    View* controls[] = { m_deskToolbarView.get(), m_auxNavigator.get(), m_penRackView.get(),
-        m_eraserRackView.get(), m_markerRackView.get(), m_wristProtectionMarker.get() };
+    View* controls[] = { m_deskToolbarView.get(), m_auxNavigator.get(), m_wristProtectionMarker.get() };
     for (View* control : controls) {
         if (control)
             control->setAlpha(alpha);
     }
+    m_racks->setAlpha(alpha);
     if (!m_firstTimeAnimation)
         m_toolbarImageView->setAlpha(alpha);
 }
@@ -147,7 +146,7 @@ void DeskViewController::didRotateFromInterfaceOrientation(int)
     if (!m_alwaysInPortrait)
         animatePostRotation();
     dismissWhatHangsOnGeometry();
-    orientTextLayer();
+    m_text->orientTextLayer();
 }
 
 // Popovers and the action sheet point at places that have moved: those on screen go.
@@ -161,7 +160,7 @@ void DeskViewController::dismissWhatHangsOnGeometry()
             popover->reset();
         }
     }
-    dismissTextKeyboard();
+    m_text->dismissTextKeyboard();
 }
 
 void DeskViewController::animatePostRotation()
@@ -171,7 +170,9 @@ void DeskViewController::animatePostRotation()
     const int orientation = interfaceOrientation();
     layoutControlsForOrientation(orientation);
     writingPositionChanged();
-    // The zoom panel and the sticker panel follow the orientation here once they exist.
+    if (m_zoom->isZoomModeOn())
+        m_zoom->zoomPanelAdjustToOrientationChange();
+    // The sticker panel follows the orientation here once it exists.
     view()->setNeedsLayout();
     ViewAnimation::beginAnimations();
     ViewAnimation::setAnimationDuration(kFadeInDuration);

@@ -7,6 +7,7 @@
 #include "desk/DeskHost.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/LeavesView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "core/store/DataServices.h"
@@ -22,7 +23,6 @@
 
 void DeskViewController::pointRegistered(QPointF, VertexType vertexType)
 {
-    // Zoom mode's autoscroll joins here once zoom mode exists.
     if (vertexType == kFirstVertex) {
         m_pageCurlView->setCanTurnPage(false);
     } else if (vertexType == kLastVertex) {
@@ -32,6 +32,8 @@ void DeskViewController::pointRegistered(QPointF, VertexType vertexType)
         if (m_pages)
             m_pages->noteInput();
     }
+    // Autoscroll follows the desk's own end-of-stroke steps.
+    m_zoom->pointRegistered(vertexType);
 }
 
 void DeskViewController::undoBufferStateChanged(int32_t undoCount, int32_t redoCount)

@@ -1,7 +1,5 @@
 #include "desk/RackView.h"
 
-#include "core/store/DataServices.h"
-#include "core/store/StoreStack.h"
 #include "platform/services/Bundle.h"
 #include "platform/ui/Button.h"
 #include "platform/foundation/Image.h"
@@ -89,8 +87,6 @@ void RackView::closeAfterChoice()
 
 void RackView::rackCloseAnimationDidStop(bool)
 {
-    if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
-        stack->commitDataChanges();
     reportClosed(); // last: the delegate may drop the rack
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the three racks share: a transparent view over the desk holding one drawer (the shelf
 // theme's drawer picture, sized in points) that slides down from above the view's top edge, the
-// delayed close after a choice, the close on a touch outside, and committing the store when the
-// drawer is fully up. Closing happens once: a second close, or a delayed close that comes due
-// after another close, does nothing; a delayed close is dropped with its rack.
+// delayed close after a choice, the close on a touch outside, and telling its delegate when the
+// drawer is fully up (the delegate commits the choices stored meanwhile; a view never commits).
+// Closing happens once: a second close, or a delayed close that comes due after another close,
+// does nothing; a delayed close is dropped with its rack.
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
@@ -32,7 +33,7 @@ public:
     void layoutSubviews() override;
     void touchesEnded(const TouchSet& touches, Event* event) override;
 
-    // End of the close animation: commits the store, then tells the delegate.
+    // End of the close animation: tells the delegate.
     void rackCloseAnimationDidStop(bool finished);
 
 protected:

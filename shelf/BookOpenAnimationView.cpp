@@ -1,8 +1,8 @@
 #include "shelf/BookOpenAnimationView.h"
 
 #include "core/store/DataServices.h"
-#include "core/store/DrawingContent.h"
 #include "core/store/Page.h"
+#include "core/store/PageInkReader.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/CoverThemes.h"
@@ -385,9 +385,8 @@ void BookOpenAnimationView::fillNotebookPage(PageView& pageView)
         const QString paper = page->paperTheme();
         pageView.applyTheme(paper.isEmpty() ? m_item->paperTheme() : paper);
         const QImage handedOver = m_takeClosingImage ? m_takeClosingImage() : QImage();
-        DrawingContent* content = m_isOpening ? page->drawingContent() : nullptr;
         pageView.drawingImageView()->setImage(
-            m_isOpening ? (content ? content->drawingContentImage() : QImage()) : handedOver);
+            m_isOpening ? PageInkReader(DataServices::sharedDataServices()).read(page) : handedOver);
         pageView.setDate(page->creationDate().value_or(0));
         pageView.showTextForPage(page);
     } else {

@@ -160,6 +160,7 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
     PageSaveResult result;
     {
         std::lock_guard guard(*this);
+        m_saveHoldsLock.store(true);
         if (m_pauseSaving.exchange(false)) {
             if (m_sleep)
                 m_sleep(kSavePause);
@@ -168,6 +169,7 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
         }
         StoreStack* stack = storeStack();
         result = PageSaver::save(stack ? stack->persistentStoreCoordinator() : nullptr, request);
+        m_saveHoldsLock.store(false);
     }
     {
         std::lock_guard lock(m_unsavedMutex);
@@ -203,6 +205,20 @@ bool DataServices::try_lock()
     m_lockOwner.store(std::this_thread::get_id());
     ++m_lockDepth;
     return true;
+}
+
+bool DataServices::lockBehindSaves(const std::atomic<bool>& cancelled)
+{
+    while (!cancelled.load()) {
+        if (m_lock.try_lock_for(std::chrono::milliseconds(5))) {
+            m_lockOwner.store(std::this_thread::get_id());
+            ++m_lockDepth;
+            return true;
+        }
+        if (!m_saveHoldsLock.load())
+            return try_lock(); // free by now, or someone else's
+    }
+    return false;
 }
 
 bool DataServices::isLockedByCurrentThread() const

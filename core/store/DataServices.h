@@ -68,6 +68,10 @@ public:
     void unlock();
     bool try_lock();
     bool isLockedByCurrentThread() const;
+    // Off the main thread: takes the lock, waiting only while a background save holds it. False,
+    // not locked, when `cancelled` turns true or another thread holds the lock (it may be waiting
+    // for the caller).
+    bool lockBehindSaves(const std::atomic<bool>& cancelled);
 
     // What the seed and the data upgrades ask of the paper catalogue, handed in by whoever starts
     // the store (the program's theme catalogue); without one the seed leaves the sample
@@ -99,8 +103,9 @@ private:
     PaperCatalogue* m_paperCatalogue = nullptr;
     std::function<void(ManagedObjectContext*)> m_additionalSeed;
     std::atomic<bool> m_pauseSaving { false };
-    std::recursive_mutex m_lock;
+    std::recursive_timed_mutex m_lock;
     std::atomic<std::thread::id> m_lockOwner {};
+    std::atomic<bool> m_saveHoldsLock { false };
     int m_lockDepth = 0; // changed only by the owner
     std::function<void(double)> m_sleep;
     mutable std::mutex m_unsavedMutex;

@@ -6,6 +6,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
+#include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/EraserRackView.h"
 #include "desk/InkPalette.h"
@@ -252,6 +253,25 @@ private slots:
             s.driver->tap(centreInWindow(label));
         }
         QCOMPARE(givenWidth(desk->writingView()->ink()), width);
+        if (mode == 2) { // the eraser rack closes after a choice, and the desk commits it
+            s.driver->advance(1);
+            QVERIFY(!desk->eraserRackView());
+            QVERIFY(!s.uncommitted());
+        }
+    }
+
+    // A rack still closing when the desk goes: what it stored is committed all the same.
+    void rackClosingAsTheDeskGoes()
+    {
+        DeskScene s(1, toolSettings);
+        DeskViewController* desk = s.desk.get();
+        desk->switchMode(0);
+        s.driver->advance(0.3);
+        QVERIFY(s.driver->tapView(desk->penRackView()->colorButton(5)));
+        QVERIFY(s.uncommitted());
+        s.close();
+        QVERIFY(!s.uncommitted());
+        QCOMPARE(s.settings()->currentPenColor(), std::optional<int>(5));
     }
 
     // A late "closed" from a rack the desk does not hold changes nothing.
@@ -262,7 +282,7 @@ private slots:
         desk->penButtonAction();
         PenRackView* current = desk->penRackView();
         PenRackView stale(QRectF(0, 0, 768, 1004));
-        desk->penRackClosed(&stale);
+        desk->racks().penRackClosed(&stale);
         QVERIFY(desk->penRackOpen());
         QCOMPARE(desk->penRackView(), current);
         QVERIFY(current->superview());

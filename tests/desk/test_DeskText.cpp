@@ -14,6 +14,7 @@
 #include "core/themes/PaperThemes.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskTextLayer.h"
 #include "desk/DeskViewController.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
@@ -209,7 +210,7 @@ private slots:
         const QString shown = s.desk->onScreenPageView()->lastAppliedTheme();
         papers.setCurrentPaperTheme(QString::fromLatin1(ThemeGUIDs::kPaperLegalPadYellow));
         QVERIFY(papers.currentPaperTheme() != shown);
-        const double size = s.desk->textPlacementGetOptimalFontSizeForCurrentPage(QStringLiteral("ArialMT"));
+        const double size = s.desk->textLayer().textPlacementGetOptimalFontSizeForCurrentPage(QStringLiteral("ArialMT"));
         QCOMPARE(papers.currentPaperTheme(), shown);
         QCOMPARE(size, double(papers.defaultFontSizeForFont(QStringLiteral("ArialMT"))));
 
@@ -217,16 +218,16 @@ private slots:
         auto messages = [&] {
             return s.driver->findViews([](View* v) { return v->tag() == DeskViewController::kFontSizeMessageTag; }, root);
         };
-        s.desk->textPlacementFontSizeSetToOptimal(31.7);
+        s.desk->textLayer().textPlacementFontSizeSetToOptimal(31.7);
         s.driver->advance(1.5);
-        s.desk->textPlacementFontSizeSetToOptimal(40);
+        s.desk->textLayer().textPlacementFontSizeSetToOptimal(40);
         QCOMPARE(messages().size(), 1);
         auto* message = static_cast<SmartMessageView*>(messages().first());
         QCOMPARE(message->messageLabel()->text(), StringFormat::format(localized("FontSizeSetToLineHeight"), 31));
         QCOMPARE(message->center(), root->bounds().center() - QPointF(0, 100));
         s.driver->advance(0.6);
         QCOMPARE(messages().size(), 0);
-        s.desk->textPlacementFontSizeSetToOptimal(40);
+        s.desk->textLayer().textPlacementFontSizeSetToOptimal(40);
         QCOMPARE(messages().size(), 1);
     }
 
@@ -336,7 +337,7 @@ private slots:
         FlexibleTextView* editing = s.desk->textPlacementView()->activeFlexTextView();
         editing->textView()->setText(QStringLiteral("Call the nursery"));
         editing->textViewDidChange(editing->textView());
-        s.desk->textPlacementFontSizeSetToOptimal(24);
+        s.desk->textLayer().textPlacementFontSizeSetToOptimal(24);
         s.driver->advance(0.5);
         const QImage editingScene = s.driver->renderScene(2);
         QVERIFY(!TestPictures::save(editingScene, "gallery/desk-text-mode.png").isEmpty());

@@ -2,6 +2,7 @@
 // notebooks, the writing surface's reports, the multitasking warning and leaving the desk.
 // Turning and saving pages, and the smart pen, have files of their own.
 #include "DeskScene.h"
+#include "desk/DeskZoomController.h"
 #include "support/TestMain.h"
 
 namespace test_DeskViewController {
@@ -77,6 +78,28 @@ private slots:
         s.write({ 100, 200 }, { 400, 220 });
         QVERIFY(!s.desk->writingView()->ink().isDirty());
         QCOMPARE(s.desk->pageCurlView()->numberOfPages(), 1u);
+    }
+
+    // Zoom mode needs its panel, which is not built yet: a notebook left in zoom mode opens and
+    // works as one without it (navigator, wrist protection, eraser width, zoom button).
+    void notebookLeftInZoomModeOpensWithoutIt()
+    {
+        DeskScene s(1, [](ShelfItem* notebook, ApplicationDefaults* settings) {
+            notebook->setZoomModeActive(true);
+            notebook->setZoomFactor(2);
+            notebook->setWristProtectionOn(true);
+            settings->setCurrentEraserSize(60);
+        });
+        DeskViewController* desk = s.desk.get();
+        s.driver->runUntilIdle();
+        QVERIFY(!desk->zoomController().isZoomModeOn());
+        QVERIFY(!desk->deskToolbarView()->zoomButton()->isSelected());
+        QVERIFY(!desk->auxNavigator()->isHidden());
+        QVERIFY(desk->writingView()->ink().wristProtectionOn());
+        desk->zoomButtonAction();
+        QVERIFY(!desk->zoomController().isZoomModeOn());
+        desk->eraserButtonAction();
+        QCOMPARE(desk->writingView()->ink().brushWidth(), 60u + 2); // the surface's brush adds 2
     }
 
     void markerFormulas_data()

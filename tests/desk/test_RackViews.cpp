@@ -217,8 +217,8 @@ private slots:
         }
     }
 
-    // A colour choice stores and reports at once; the store is committed only when the drawer
-    // is fully up, 0.5 s + 0.2 s later, and the desk is told which rack closed.
+    // A colour choice stores and reports at once; when the drawer is fully up, 0.5 s + 0.2 s
+    // later, the desk is told which rack closed. Committing is the desk's: the rack never does.
     void choosingColour_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(stage.uncommitted());
         QCOMPARE(stage.desk.events.size(), 1);
         stage.driver.advance(0.25); // the drawer is up
-        QVERIFY(!stage.uncommitted());
+        QVERIFY(stage.uncommitted());
         QCOMPARE(stage.desk.events.last(), name + " closed");
         stage.driver.runUntilIdle();
         QVERIFY(alive.isNull());
@@ -334,7 +334,6 @@ private slots:
         QVERIFY(!rack->isUserInteractionEnabled());
         stage.driver.advance(0.8);
         QCOMPARE(stage.desk.events.last(), QString("eraser closed"));
-        QVERIFY(!stage.uncommitted());
     }
 
     // A touch ending on the drawer's background closes the eraser rack but not the pen rack; a

@@ -412,6 +412,33 @@ private slots:
         QVERIFY(screen.view->bookInsideImage()->layer()->contents().isNull());
     }
 
+    // The notebook is opened again while the save of its last stroke still waits for the
+    // storage lock (the shelf holds it while opening): the page shows the stroke.
+    void openingShowsAStrokeNotYetStored()
+    {
+        addPages(m_store->store(), item(), 1);
+        Page* page = BookOpenAnimationView(QRectF(0, 0, 768, 1004), item()).getPageManagedObject(0);
+        QVERIFY(page);
+        const QImage written = inkImage(Qt::red);
+        DataServices& services = DataServices::sharedDataServices();
+        {
+            std::lock_guard lock(services);
+            PageSaveRequest save;
+            save.objectID = page->objectID();
+            save.imageToSave = written;
+            save.savePage = true;
+            services.backgroundSave(save);
+            BookOpenAnimationView view(QRectF(0, 0, 768, 1004), item());
+            view.setIsOpening(true);
+            QCOMPARE(view.getPageViewForCurrentPage()->drawingImageView()->image(), written);
+        }
+        services.waitForPendingSaves();
+        BookOpenAnimationView view(QRectF(0, 0, 768, 1004), item());
+        view.setIsOpening(true);
+        const QImage stored = view.getPageViewForCurrentPage()->drawingImageView()->image();
+        QCOMPARE(stored.pixelColor(60, 120), QColor(Qt::red)); // on the first line's start
+    }
+
     void twoPagesWithOneIndexAreNone()
     {
         addPages(m_store->store(), item(), 1);

@@ -2,10 +2,10 @@
 // Stand-ins for the shelf, the desk and the user-guide reader, for tests of the application
 // delegate: each writes what it is asked into a shared log ("desk save 0", "shelf prepare Alpha").
 // The factory can leave out the desk or the reader, as the program does until they exist.
-#include "core/app/DeskScreen.h"
-#include "core/app/ScreenFactory.h"
-#include "core/app/ShelfScreen.h"
-#include "core/app/UserGuideScreen.h"
+#include "app/DeskScreen.h"
+#include "app/ScreenFactory.h"
+#include "app/ShelfScreen.h"
+#include "app/UserGuideScreen.h"
 
 #include <QStringList>
 #include <functional>

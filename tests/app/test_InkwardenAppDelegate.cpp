@@ -1,5 +1,5 @@
-#include "core/app/InkwardenAppDelegate.h"
-#include "core/app/URLHandler.h"
+#include "app/InkwardenAppDelegate.h"
+#include "app/URLHandler.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The program's screens: the shelf, the desk and the user-guide reader.
-#include "core/app/ScreenFactory.h"
+#include "app/ScreenFactory.h"
 
 class ApplicationScreenFactory : public ScreenFactory {
 public:

@@ -5,7 +5,7 @@
 //
 // With INKWARDEN_QUIT_AFTER_SHELF_FRAME set, the program prints "shelf-frame-drawn" and quits
 // once the first frame of the shelf has been drawn (for the start-up benchmark).
-#include "core/app/ShelfScreen.h"
+#include "app/ShelfScreen.h"
 #include "shelf/ShelfAppDelegate.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
-#include "core/app/DesktopStart.h"
-#include "core/app/URLHandler.h"
+#include "app/DesktopStart.h"
+#include "app/URLHandler.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"

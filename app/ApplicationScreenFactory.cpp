@@ -1,10 +1,10 @@
-#include "core/app/ApplicationScreenFactory.h"
+#include "app/ApplicationScreenFactory.h"
 
-#include "core/app/ApplicationDesk.h"
-#include "core/app/ApplicationShelfScreen.h"
-#include "core/app/ApplicationUserGuide.h"
-#include "core/app/DeskScreen.h"
-#include "core/app/UserGuideScreen.h"
+#include "app/ApplicationDesk.h"
+#include "app/ApplicationShelfScreen.h"
+#include "app/ApplicationUserGuide.h"
+#include "app/DeskScreen.h"
+#include "app/UserGuideScreen.h"
 #include "shelf/PINKeypadMaker.h"
 
 #include <mutex>

@@ -3,7 +3,7 @@
 // (DeskViewController, a child controller that hears every appearance and rotation call), and
 // the DeskHost that answers the desk from the application delegate. The desk thus knows nothing
 // of the application layer above it.
-#include "core/app/DeskScreen.h"
+#include "app/DeskScreen.h"
 #include "desk/DeskHost.h"
 
 #include <memory>

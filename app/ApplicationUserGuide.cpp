@@ -1,6 +1,6 @@
-#include "core/app/ApplicationUserGuide.h"
+#include "app/ApplicationUserGuide.h"
 
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/InkwardenAppDelegate.h"
 #include "platform/ui/View.h"
 #include "shelf/UserGuideViewController.h"
 

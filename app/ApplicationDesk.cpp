@@ -1,6 +1,6 @@
-#include "core/app/ApplicationDesk.h"
+#include "app/ApplicationDesk.h"
 
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/InkwardenAppDelegate.h"
 #include "desk/DeskViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"

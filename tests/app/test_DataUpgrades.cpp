@@ -1,4 +1,4 @@
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/InkwardenAppDelegate.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/ClassicPaperTable.h"
 #include "core/store/DataServices.h"

@@ -1,7 +1,7 @@
-#include "core/app/DesktopStart.h"
+#include "app/DesktopStart.h"
 
-#include "core/app/CommandLine.h"
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/InkwardenAppDelegate.h"
 #include "ink/pen/CalibrationViewController.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/accessory/AccessoryManager.h"

@@ -4,7 +4,7 @@
 // launch whether data must be upgraded first, starts on the screen recorded in the settings
 // record, switches screens on request, saves the application state when it resigns or ends,
 // routes incoming URLs and answers the push-notification client. Main thread only.
-#include "core/app/ScreenFactory.h"
+#include "app/ScreenFactory.h"
 #include "core/store/StoreStack.h"
 #include "platform/services/PushNotificationDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"

@@ -2,7 +2,7 @@
 // The user-guide reader as the application's screen: a UserGuideScreen whose root view holds the
 // reader's own (UserGuideViewController, a child that hears every appearance and rotation call),
 // and the UserGuideHost that answers the reader from the application delegate.
-#include "core/app/UserGuideScreen.h"
+#include "app/UserGuideScreen.h"
 #include "shelf/UserGuideHost.h"
 
 #include <memory>

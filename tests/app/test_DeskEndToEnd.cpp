@@ -1,9 +1,9 @@
 // The desk through the real window and application delegate, on a fresh data root: a notebook
 // opened, written on with touches, turned, written again, closed to the shelf and the program
 // quit; started again, every stroke is where it was written.
-#include "core/app/ApplicationDesk.h"
-#include "core/app/DeskScreen.h"
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/ApplicationDesk.h"
+#include "app/DeskScreen.h"
+#include "app/InkwardenAppDelegate.h"
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"

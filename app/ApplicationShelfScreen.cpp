@@ -1,6 +1,6 @@
-#include "core/app/ApplicationShelfScreen.h"
+#include "app/ApplicationShelfScreen.h"
 
-#include "core/app/InkwardenAppDelegate.h"
+#include "app/InkwardenAppDelegate.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
