@@ -47,11 +47,12 @@ constexpr int kPagePicturesCacheKB = 32 * 1024;
 const QRectF kWritingFrame(0, 18, 736, 864);
 } // namespace
 
-DeskViewController::DeskViewController(SmartPenEngine* pens)
-    : m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
+DeskViewController::DeskViewController(DataServices& services, SmartPenEngine* pens)
+    : m_services(services)
+    , m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
     , m_zoom(std::make_unique<DeskZoomController>())
-    , m_racks(std::make_unique<DeskRacks>(*this, DataServices::sharedDataServices()))
-    , m_text(std::make_unique<DeskTextLayer>(*this, DataServices::sharedDataServices()))
+    , m_racks(std::make_unique<DeskRacks>(*this, services))
+    , m_text(std::make_unique<DeskTextLayer>(*this, services))
 {
 }
 
@@ -107,9 +108,9 @@ void DeskViewController::recordNotebookSettings()
     m_alwaysInPortrait = m_shelfItem->alwaysInPortrait().value_or(false);
     CoverThemes::sharedCoverThemes().setCurrentCoverTheme(m_shelfItem->coverTheme());
     PaperThemes::sharedPaperThemes().setCurrentPaperTheme(m_shelfItem->paperTheme());
-    StoreStack* store = DataServices::sharedDataServices().storeStack();
+    StoreStack* store = m_services.storeStack();
     Q_ASSERT(store);
-    m_pages = std::make_unique<DeskPageStore>(*store, m_shelfItem, this, DataServices::sharedDataServices());
+    m_pages = std::make_unique<DeskPageStore>(*store, m_shelfItem, this, m_services);
 }
 
 void DeskViewController::buildPageContainer()
@@ -202,7 +203,7 @@ void DeskViewController::buildWristMarker()
 
 void DeskViewController::applyNotebookModes()
 {
-    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
+    ApplicationDefaults* defaults = appDefaults();
     const int tool = defaults ? defaults->currentTool().value_or(DeskModePen) : DeskModePen;
     // Only a plain tool comes back; stickers, photos and regions are transient.
     if (tool == DeskModeHighlighter || tool == DeskModeEraser || tool == DeskModeText)
@@ -299,7 +300,7 @@ void DeskViewController::applyPaperToWritingView()
 
 void DeskViewController::configureBrush()
 {
-    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
+    ApplicationDefaults* defaults = appDefaults();
     const float size = defaults ? defaults->currentPenSize().value_or(3) : 3;
     const std::optional<int> colorIndex = defaults ? defaults->currentPenColor() : std::nullopt;
     InkSurface& ink = m_writingView->ink();

@@ -8,7 +8,8 @@
 // notebook's pages (reads, saves, the neighbour slots and their loader threads, the idle save)
 // live in its DeskPageStore; the page-model calls here forward to it.
 //
-// Made with a plain constructor; setShelfItemManagedObject() before the view is first asked for.
+// Made with the data services it reads and commits through (the application's own, or a test's);
+// setShelfItemManagedObject() before the view is first asked for.
 // The application it belongs to is its DeskHost (not owned; set before leaving is possible).
 // Main thread only.
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
@@ -31,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+class ApplicationDefaults;
+class DataServices;
 class DeskHost;
 class DeskPageStore;
 class DeskRacks;
@@ -89,7 +92,7 @@ public:
     static constexpr double kFontSizeMessageRise = 100;
 
     // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).
-    explicit DeskViewController(SmartPenEngine* pens = nullptr);
+    explicit DeskViewController(DataServices& services, SmartPenEngine* pens = nullptr);
     ~DeskViewController() override;
 
     // --- what the application sets and asks
@@ -316,6 +319,8 @@ private:
     void finishModeSwitch();
     void enterInkTool(int32_t mode);
     void storeCurrentTool(int32_t mode);
+    ApplicationDefaults* appDefaults() const;
+    void commitStore();
     // Rotation.
     struct InvertedDecision {
         bool inverted;
@@ -333,6 +338,7 @@ private:
 
     ShelfItem* m_shelfItem = nullptr;
     DeskHost* m_host = nullptr;
+    DataServices& m_services;
     SmartPenEngine* m_pens;
     std::unique_ptr<DeskPageStore> m_pages;
     std::unique_ptr<DeskZoomController> m_zoom;

@@ -21,12 +21,6 @@
 
 namespace {
 
-void commitStore()
-{
-    if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
-        stack->commitDataChanges();
-}
-
 constexpr double kWristMessageDuration = 1.0;
 
 } // namespace
@@ -117,7 +111,7 @@ void DeskViewController::enterMode(int32_t mode)
 // Pen, highlighter or eraser: the surface's mode, width and colour from the stored settings.
 void DeskViewController::enterInkTool(int32_t mode)
 {
-    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
+    ApplicationDefaults* defaults = appDefaults();
     DeskToolbarView* bar = m_deskToolbarView.get();
     if (m_writingView) {
         InkSurface& ink = m_writingView->ink();
@@ -144,9 +138,20 @@ void DeskViewController::enterInkTool(int32_t mode)
 
 void DeskViewController::storeCurrentTool(int32_t mode)
 {
-    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
+    if (ApplicationDefaults* defaults = appDefaults())
         defaults->setCurrentTool(mode);
     commitStore();
+}
+
+ApplicationDefaults* DeskViewController::appDefaults() const
+{
+    return m_services.appDefaultsManageObject();
+}
+
+void DeskViewController::commitStore()
+{
+    if (StoreStack* stack = m_services.storeStack())
+        stack->commitDataChanges();
 }
 
 bool DeskViewController::retapMode(int32_t mode)

@@ -123,7 +123,7 @@ void DeskViewController::backToShelfButtonAction()
 
 void DeskViewController::delayedSwitch()
 {
-    DataServices::sharedDataServices().setPauseSaving(true);
+    m_services.setPauseSaving(true);
     saveNotebookState(true);
     if (!m_host)
         return;
