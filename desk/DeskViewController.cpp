@@ -11,6 +11,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPenInput.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -53,6 +54,7 @@ DeskViewController::DeskViewController(DataServices& services, SmartPenEngine* p
     , m_zoom(std::make_unique<DeskZoomController>())
     , m_racks(std::make_unique<DeskRacks>(*this, services))
     , m_text(std::make_unique<DeskTextLayer>(*this, services))
+    , m_penInput(std::make_unique<DeskPenInput>(*this, *m_pens))
 {
 }
 
@@ -60,8 +62,7 @@ DeskViewController::~DeskViewController()
 {
     // Nothing may call back into a desk that is gone: the curl, the pen engine and the page
     // store's reports hold plain pointers to it.
-    if (m_pens->delegate() == this)
-        m_pens->setDelegate(nullptr);
+    m_penInput->stopListening();
     if (m_pageCurlView)
         m_pageCurlView->setDelegate(nullptr);
     if (m_writingView) {
@@ -216,14 +217,14 @@ void DeskViewController::applyNotebookModes()
 
 void DeskViewController::buildPenHoverDot()
 {
-    m_pens->setDelegate(this);
+    m_penInput->listen();
     m_smartPenHoverIndicator = std::make_shared<ImageView>(QRectF(0, 0, 5, 5));
     m_smartPenHoverIndicator->setImage(Bundle::imageNamed(kHoverDotImage));
     m_smartPenHoverIndicator->setHidden(true);
     view()->addSubview(m_smartPenHoverIndicator);
-    applyPenState(m_pens->isPenConnected());
+    m_penInput->applyPenState(m_pens->isPenConnected());
     if (m_pens->isPenConnected() && !m_pens->isPenCalibrated())
-        showCalibrationSuggestionMessage();
+        m_penInput->showCalibrationSuggestionMessage();
 }
 
 // Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
@@ -309,14 +310,6 @@ void DeskViewController::configureBrush()
     ink.setColor(InkPalette::penColor(colorIndex));
 }
 
-void DeskViewController::applyPenState(bool connected)
-{
-    if (m_writingView)
-        m_writingView->setAuxiliaryInputAvailable(connected);
-    m_pageCurlView->setSmartPenPageTurnMode(connected);
-    m_onScreenPageView->smartPenIndicator()->setHidden(!connected);
-}
-
 // Appearance.
 void DeskViewController::viewWillAppear(bool)
 {
@@ -362,7 +355,7 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
 void DeskViewController::viewDidAppear(bool)
 {
     installKeyCommands();
-    m_pens->setDelegate(this);
+    m_penInput->listen();
     if (m_pens->isPenConnected())
         m_pens->reloadCalibrationData();
 }
@@ -370,9 +363,8 @@ void DeskViewController::viewDidAppear(bool)
 void DeskViewController::viewWillDisappear(bool)
 {
     removeKeyCommands();
-    endOpenPenStroke();
-    if (m_pens->delegate() == this)
-        m_pens->setDelegate(nullptr);
+    m_penInput->endOpenPenStroke();
+    m_penInput->stopListening();
 }
 
 // Navigator and page numbers.

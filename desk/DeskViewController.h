@@ -19,7 +19,6 @@
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
-#include "ink/pen/SmartPenDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
@@ -36,6 +35,7 @@ class ApplicationDefaults;
 class DataServices;
 class DeskHost;
 class DeskPageStore;
+class DeskPenInput;
 class DeskRacks;
 class DeskTextLayer;
 class DeskToolbarView;
@@ -61,7 +61,6 @@ class QShortcut;
 class DeskViewController : public ViewController,
                            public LeavesViewDelegate,
                            public WritingSurfaceViewDelegate,
-                           public SmartPenDelegate,
                            public DeskToolbarTarget,
                            public AuxiliaryPageNavigatorDelegate,
                            public WristProtectionMarkerDelegate,
@@ -186,18 +185,12 @@ public:
     static float markerPositionForPortrait(float writingPosition);
     static float markerPositionForLandscape(float writingPosition);
 
-    // --- SmartPenDelegate
+    // --- the smart pen (DeskPenInput, the engine's delegate while the desk is on screen)
+    DeskPenInput& penInput() const { return *m_penInput; }
     bool auxInputCanPushPoints() const { return m_deskMode < DeskModeStickers; }
-    void penOutOfRange() override;
-    void penUpEvent(QPointF point) override;
-    void penDownEvent(QPointF point) override;
-    void penMoveEvent(QPointF point) override;
-    void penHoverEvent(QPointF point) override;
-    void penConnected() override;
-    void penDisconnected() override;
-    int getCurrentOrientation() override;
-    void showCalibrationSuggestionMessage();
-    bool penStrokeOpen() const { return m_penStrokeOpen; }
+    bool penStrokeOpen() const;
+    // A page turn runs, from its start to its end.
+    bool turnInProgress() const { return m_turnInProgress; }
     // A stroke is being written on the surface (finger or pen).
     bool strokeInProgress() const;
 
@@ -290,7 +283,6 @@ private:
     void applyPaperToWritingView();
     void configureBrush();
     void observeNotifications();
-    void applyPenState(bool connected);
     void setPageNumberLabelsHidden(bool hidden);
     void reloadNotebook();
     void showPageOnSurface(int index, const QImage& image);
@@ -307,10 +299,6 @@ private:
     // The surface draws page `index`'s text, and the layer of text mode (when there is one)
     // shows its boxes.
     void showTextOfPage(int index);
-    // Pen.
-    void sendPenVertex(QPointF rootPoint, VertexType type);
-    bool penTapTurnsPage(QPointF surfacePoint);
-    void endOpenPenStroke();
     // Modes.
     void leaveMode(int32_t mode);
     void enterMode(int32_t mode);
@@ -344,6 +332,7 @@ private:
     std::unique_ptr<DeskZoomController> m_zoom;
     std::unique_ptr<DeskRacks> m_racks;
     std::unique_ptr<DeskTextLayer> m_text;
+    std::unique_ptr<DeskPenInput> m_penInput;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;
@@ -361,12 +350,6 @@ private:
     bool m_turnInProgress = false;
     int m_preparedSurfaceIndex = -1;
     qint64 m_preparedSurfaceImage = 0;
-
-    // Smart pen: a down used for a page turn swallows its moves and lift; an open stroke is one
-    // that got its first vertex and not yet its last.
-    bool m_penSwallow = false;
-    bool m_penStrokeOpen = false;
-    QPointF m_penLastPoint;
 
     std::shared_ptr<DesktopView> m_desktopView;
     std::shared_ptr<View> m_coverContainerView;

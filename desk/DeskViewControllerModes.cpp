@@ -9,6 +9,7 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPenInput.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
@@ -28,7 +29,7 @@ constexpr double kWristMessageDuration = 1.0;
 void DeskViewController::switchMode(int32_t mode)
 {
     // A mode switch never leaves a pen stroke open (it would keep page turning blocked).
-    endOpenPenStroke();
+    m_penInput->endOpenPenStroke();
     if (mode == m_deskMode) {
         if (!retapMode(mode))
             return;
@@ -182,7 +183,7 @@ void DeskViewController::finishModeSwitch()
 
 void DeskViewController::normalizeDeskMode()
 {
-    endOpenPenStroke();
+    m_penInput->endOpenPenStroke();
     switch (m_deskMode) {
     case DeskModePen:
     case DeskModeHighlighter:
