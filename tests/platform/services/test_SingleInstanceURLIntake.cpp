@@ -30,7 +30,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("urls");
         QTest::newRow("no URLs") << QStringList();
-        QTest::newRow("two URLs") << QStringList { "db-abc://1/connect?state=s", "https://example.org/a" };
+        QTest::newRow("two URLs") << QStringList { "db-abc://connect/1?state=s", "https://example.org/a" };
     }
     void laterStartHandsOverThenAsksToShow()
     {
