@@ -11,6 +11,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPlacement.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -52,6 +53,7 @@ DeskViewController::DeskViewController(SmartPenEngine* pens)
     , m_zoom(std::make_unique<DeskZoomController>())
     , m_racks(std::make_unique<DeskRacks>(*this, DataServices::sharedDataServices()))
     , m_text(std::make_unique<DeskTextLayer>(*this, DataServices::sharedDataServices()))
+    , m_placement(std::make_unique<DeskPlacement>(*this))
 {
 }
 
@@ -68,6 +70,7 @@ DeskViewController::~DeskViewController()
     if (m_pages)
         m_pages->setDelegate(nullptr);
     m_racks.reset();
+    m_placement.reset();
     removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.
@@ -228,8 +231,7 @@ void DeskViewController::buildPenHoverDot()
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
-             bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+    for (Button* button : { bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
 
@@ -459,13 +461,14 @@ bool DeskViewController::flushPageSaves()
     return m_pages ? m_pages->flush() : true;
 }
 
-// Toolbar actions of what comes with later work.
+// A pending photo or region is placed first; then the source of the photo.
 void DeskViewController::photoButtonAction()
 {
-    // The photo picker (which enters modes 4 and 5 with a picked photo) comes with photo placing.
-    qInfo("DeskViewController: photos are not available yet");
+    normalizeDeskMode();
+    m_placement->photoButtonAction();
 }
 
+// Toolbar actions of what comes with later work.
 void DeskViewController::zoomButtonAction()
 {
     m_zoom->zoomButtonAction();
