@@ -11,7 +11,7 @@
 #include "page_objects/placement/ImageTransformerContainerDelegate.h"
 #include "page_objects/stickers/StickerPlacementDelegate.h"
 #include "page_objects/stickers/StickerSelectionDelegate.h"
-#include "platform/ui/ActionSheetDelegate.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImagePickerControllerDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 
@@ -20,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-class ActionSheet;
 class DeskViewController;
 class ImageTransformerContainerView;
 class PopoverController;
@@ -113,7 +112,6 @@ private:
     std::shared_ptr<StickerPlacementView> m_stickerPlacementView;
     std::shared_ptr<ImageTransformerContainerView> m_photoView;
     std::shared_ptr<ImageTransformerContainerView> m_clipboardView;
-    std::shared_ptr<ActionSheet> m_sourceSheetHolder;
     QPointer<ActionSheet> m_sourceSheet;
     std::vector<std::shared_ptr<PopoverController>> m_retired;
 };

@@ -381,7 +381,9 @@ private slots:
         const QImage whole = scene.overlay->getTransformedImage();
         QCOMPARE(whole.size(), QSize(200, 120));
         QCOMPARE(whole.devicePixelRatio(), 2.0);
-        QCOMPARE(whole.convertToFormat(QImage::Format_ARGB32_Premultiplied), photo);
+        QImage pixels = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        pixels.setDevicePixelRatio(1);
+        QCOMPARE(pixels, photo);
         // Over the top edge: only the part inside, bottom half of the photo at its top.
         scene.mouse.drag(scene.inWindow(frame.center()), scene.inWindow(QPointF(frame.center().x(), 0)));
         scene.settle();
