@@ -230,12 +230,12 @@ void DeskViewController::buildPenHoverDot()
         m_penInput->showCalibrationSuggestionMessage();
 }
 
-// Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
+// Zoom and the finder come with their own work;
 // until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+    for (Button* button : { bar->zoomButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
 
@@ -469,11 +469,6 @@ void DeskViewController::photoButtonAction()
 void DeskViewController::zoomButtonAction()
 {
     m_zoom->zoomButtonAction();
-}
-
-void DeskViewController::settingsButtonAction()
-{
-    qInfo("DeskViewController: the notebook settings are not available yet");
 }
 
 void DeskViewController::finderButtonAction()

@@ -16,6 +16,8 @@
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/DeskToolbarTarget.h"
 #include "desk/LeavesViewDelegate.h"
+#include "desk/NotebookSettingsViewControllerDelegate.h"
+#include "platform/ui/PopoverControllerDelegate.h"
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
@@ -57,6 +59,7 @@ class EraserRackView;
 class MarkerRackView;
 class PenRackView;
 class PopoverController;
+class NotebookSettingsViewController;
 class QShortcut;
 
 class DeskViewController : public ViewController,
@@ -66,7 +69,9 @@ class DeskViewController : public ViewController,
                            public AuxiliaryPageNavigatorDelegate,
                            public WristProtectionMarkerDelegate,
                            public SmartMessageDelegate,
-                           public DeskPageStoreDelegate {
+                           public DeskPageStoreDelegate,
+                           public NotebookSettingsViewControllerDelegate,
+                           public PopoverControllerDelegate {
     Q_OBJECT
 public:
     // Desk tool modes (stored as ApplicationDefaults.currentTool).
@@ -143,6 +148,16 @@ public:
     std::shared_ptr<PopoverController> takePhotosPopover() { return std::move(m_photosPopover); }
     void setSettingsPopover(std::shared_ptr<PopoverController> popover) { m_settingsPopover = std::move(popover); }
     void setPageListPopover(std::shared_ptr<PopoverController> popover) { m_pageListPopover = std::move(popover); }
+    // The settings popover's list while it is open (DeskViewControllerSettings.cpp).
+    NotebookSettingsViewController* notebookSettings() const;
+    void dismissSettingsPopover();
+    void popoverControllerDidDismissPopover(PopoverController* popover) override;
+    // --- NotebookSettingsViewControllerDelegate
+    void notebookSettingsViewControllerReadOnlyModeChanged() override;
+    void notebookSettingsViewControllerPageTemplateChanged(
+        const QString& paperGUID, bool defaultGoingForward, bool applyToAllPages) override;
+    void notebookSettingsViewControllerClearPageAction() override;
+    void notebookSettingsSmartPenCalibration() override;
 
     // --- tool modes (DeskViewControllerModes.cpp) and their racks (DeskRacks)
     int32_t deskMode() const { return m_deskMode; }
