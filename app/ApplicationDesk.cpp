@@ -5,7 +5,9 @@
 #include "desk/DeskViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
+#include "shelf/CategoryPickerViewController.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
+#include "shelf/OrientationSettingsViewController.h"
 
 ApplicationDesk::ApplicationDesk(InkwardenAppDelegate* delegate)
     : m_delegate(delegate)
@@ -14,7 +16,24 @@ ApplicationDesk::ApplicationDesk(InkwardenAppDelegate* delegate)
     m_desk->setHost(this);
     m_desk->setMultitaskingWarningFactory(
         [](const QRectF& frame) { return std::make_shared<MultitaskingGesturesWarningView>(frame); });
+    m_desk->setNotebookSettingsScreens(notebookSettingsScreens());
     addChildViewController(m_desk);
+}
+
+NotebookSettingsScreens ApplicationDesk::notebookSettingsScreens()
+{
+    NotebookSettingsScreens screens;
+    screens.paperCategories = [](CategoryPickerDelegate* delegate) {
+        auto picker = std::make_shared<CategoryPickerViewController>(TableViewStyle::Plain, CategoryPickerViewController::Papers);
+        picker->setDelegate(delegate);
+        return std::static_pointer_cast<ViewController>(picker);
+    };
+    screens.orientationSettings = [](ShelfItem* notebook) {
+        auto settings = std::make_shared<OrientationSettingsViewController>(TableViewStyle::Grouped);
+        settings->setShelfItemManagedObject(notebook);
+        return std::static_pointer_cast<ViewController>(settings);
+    };
+    return screens;
 }
 
 ApplicationDesk::~ApplicationDesk()

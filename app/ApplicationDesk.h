@@ -5,6 +5,7 @@
 // of the application layer above it.
 #include "app/DeskScreen.h"
 #include "desk/DeskHost.h"
+#include "desk/NotebookSettingsScreens.h"
 
 #include <memory>
 
@@ -19,6 +20,8 @@ public:
     ~ApplicationDesk() override;
 
     DeskViewController* desk() const { return m_desk.get(); }
+    // The shelf's screens the desk's settings push (paper categories, orientation).
+    static NotebookSettingsScreens notebookSettingsScreens();
 
     // DeskScreen.
     void setShelfItemManagedObject(ShelfItem* item) override;

@@ -16,6 +16,7 @@
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/DeskToolbarTarget.h"
 #include "desk/LeavesViewDelegate.h"
+#include "desk/NotebookSettingsScreens.h"
 #include "desk/NotebookSettingsViewControllerDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "desk/WristProtectionMarkerDelegate.h"
@@ -111,6 +112,8 @@ public:
     {
         m_warningFactory = std::move(factory);
     }
+    // What the settings popover pushes from the shelf (the application's makers).
+    void setNotebookSettingsScreens(NotebookSettingsScreens screens) { m_settingsScreens = std::move(screens); }
     void normalizeDeskMode();
     // Stores the current page index and a dirty page (in the background, or before returning).
     bool saveNotebookState(bool inBackground);
@@ -359,6 +362,7 @@ private:
     std::unique_ptr<DeskPenInput> m_penInput;
     std::unique_ptr<DeskPlacement> m_placement;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
+    NotebookSettingsScreens m_settingsScreens;
 
     int32_t m_deskMode = DeskModePen;
     bool m_firstTimeAnimation = true;

@@ -27,7 +27,7 @@ void DeskViewController::settingsButtonAction()
 {
     normalizeDeskMode();
     saveNotebookState(true);
-    auto settings = std::make_shared<NotebookSettingsViewController>(TableViewStyle::Grouped, m_pens->isPenConnected());
+    auto settings = std::make_shared<NotebookSettingsViewController>(TableViewStyle::Grouped, m_pens->isPenConnected(), m_settingsScreens);
     settings->setDelegate(this);
     settings->setShelfItemManagedObject(m_shelfItem);
     settings->setPageManagedObject(m_pages->getPageManagedObject(int(m_pageCurlView->currentPageIndex())));

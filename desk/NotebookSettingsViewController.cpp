@@ -22,8 +22,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
-#include "shelf/CategoryPickerViewController.h"
-#include "shelf/OrientationSettingsViewController.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +40,10 @@ QString tr_(const char* key)
 
 } // namespace
 
-NotebookSettingsViewController::NotebookSettingsViewController(TableViewStyle style, bool penConnected)
+NotebookSettingsViewController::NotebookSettingsViewController(
+    TableViewStyle style, bool penConnected, NotebookSettingsScreens screens)
     : m_style(style)
+    , m_screens(std::move(screens))
 {
     navigationItem()->setBackBarButtonItem(BarButtonItem::withTitle(tr_("Back"), BarButtonItem::Style::Plain));
     setTitle(tr_("NotebookSettings"));
@@ -95,6 +96,8 @@ void NotebookSettingsViewController::buildCells(bool penConnected)
     markNotBuilt(send.get());
     m_cells.push_back({ makeRow("ChoosePaper", "icon-choosepaper.png", true), makeRow("ClearPage", "icon-clear.png", false),
         tags, send });
+    if (!m_screens.paperCategories)
+        markNotBuilt(m_cells[PageSection][ChoosePaperRow].get());
 
     auto readOnly = makeRow("ReadOnly", "icon-readonly.png", false);
     m_readonlySwitch = std::make_shared<Switch>(QRectF(275, 8, 100, 24));
@@ -105,7 +108,10 @@ void NotebookSettingsViewController::buildCells(bool penConnected)
     fontName->contentView()->addSubview(m_fontNameLabel);
     auto fontSize = makeRow("DefaultFontSize", "icon-size.png", false);
     buildFontSizeControls(fontSize.get());
-    m_cells.push_back({ readOnly, fontName, fontSize, makeRow("OrientationSettings", "icon-orientation.png", true) });
+    auto orientation = makeRow("OrientationSettings", "icon-orientation.png", true);
+    if (!m_screens.orientationSettings)
+        markNotBuilt(orientation.get());
+    m_cells.push_back({ readOnly, fontName, fontSize, orientation });
 
     if (penConnected)
         m_cells.push_back({ makeRow("SmartPenCalibration", "icon-smartpen.png", false) });
@@ -251,10 +257,7 @@ void NotebookSettingsViewController::tableViewDidSelectRowAtIndexPath(TableView*
     if (!m_shelfItem || !rowEnabled(indexPath.section, indexPath.row))
         return;
     if (indexPath.section == PageSection && indexPath.row == ChoosePaperRow) {
-        auto picker = std::make_shared<CategoryPickerViewController>(TableViewStyle::Plain, CategoryPickerViewController::Papers);
-        picker->setDelegate(this);
-        picker->setContentSizeForViewInPopover(QSizeF(kWidth, picker->contentSizeForViewInPopover().height()));
-        pushChooser(picker);
+        pushPaperCategories();
     } else if (indexPath.section == PageSection && indexPath.row == ClearPageRow) {
         showClearPageSheet();
     } else if (indexPath.section == NotebookSection && indexPath.row == FontNameRow) {
@@ -264,13 +267,19 @@ void NotebookSettingsViewController::tableViewDidSelectRowAtIndexPath(TableView*
         picker->setCurrentFont(m_shelfItem->defaultFontName());
         pushChooser(picker);
     } else if (indexPath.section == NotebookSection && indexPath.row == OrientationRow) {
-        auto orientation = std::make_shared<OrientationSettingsViewController>(TableViewStyle::Grouped);
+        std::shared_ptr<ViewController> orientation = m_screens.orientationSettings(m_shelfItem);
         orientation->setContentSizeForViewInPopover(contentSizeForViewInPopover());
-        orientation->setShelfItemManagedObject(m_shelfItem);
         pushChooser(orientation);
     } else if (indexPath.section == PenSection && m_delegate) {
         m_delegate->notebookSettingsSmartPenCalibration();
     }
+}
+
+void NotebookSettingsViewController::pushPaperCategories()
+{
+    std::shared_ptr<ViewController> picker = m_screens.paperCategories(this);
+    picker->setContentSizeForViewInPopover(QSizeF(kWidth, picker->contentSizeForViewInPopover().height()));
+    pushChooser(picker);
 }
 
 void NotebookSettingsViewController::pushChooser(std::shared_ptr<ViewController> controller)

@@ -7,6 +7,7 @@
 // In a read-only notebook the rows that change the page (paper, clear) are dimmed and refuse taps.
 // A held font-size arrow repeats on one timer, which stops when the arrow is let go, the touch
 // is cancelled, the list leaves the screen or the controller goes away.
+#include "desk/NotebookSettingsScreens.h"
 #include "desk/NotebookSettingsViewControllerDelegate.h"
 #include "desk/PaperPickerViewDelegate.h"
 #include "page_objects/text/FontPickerViewControllerDelegate.h"
@@ -49,7 +50,7 @@ public:
     enum PageRow { ChoosePaperRow = 0, ClearPageRow = 1, TagsRow = 2, SendPageRow = 3 };
     enum NotebookRow { ReadOnlyRow = 0, FontNameRow = 1, FontSizeRow = 2, OrientationRow = 3 };
 
-    NotebookSettingsViewController(TableViewStyle style, bool penConnected);
+    NotebookSettingsViewController(TableViewStyle style, bool penConnected, NotebookSettingsScreens screens = {});
     ~NotebookSettingsViewController() override;
 
     ShelfItem* shelfItemManagedObject() const { return m_shelfItem; }
@@ -104,6 +105,7 @@ public:
 
 private:
     void buildCells(bool penConnected);
+    void pushPaperCategories();
     std::shared_ptr<TableViewCell> makeRow(const char* textKey, const char* image, bool disclosure);
     std::shared_ptr<Label> makeValueLabel(const QRectF& frame, int alignment);
     void buildFontSizeControls(TableViewCell* cell);
@@ -118,6 +120,7 @@ private:
     void deletePageText();
 
     TableViewStyle m_style;
+    NotebookSettingsScreens m_screens;
     ShelfItem* m_shelfItem = nullptr;
     Page* m_page = nullptr;
     DelegatePointer<NotebookSettingsViewControllerDelegate> m_delegate;
