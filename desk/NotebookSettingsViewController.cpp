@@ -216,8 +216,8 @@ bool NotebookSettingsViewController::rowEnabled(int section, int row) const
 
 void NotebookSettingsViewController::applyReadOnlyState()
 {
-    const bool editable = !readOnly();
     for (int row : { ChoosePaperRow, ClearPageRow }) {
+        const bool editable = !readOnly() && (row != ChoosePaperRow || m_screens.paperCategories);
         TableViewCell* cell = cellAt(PageSection, row);
         cell->setUserInteractionEnabled(editable);
         cell->textLabel()->setTextColor(editable ? QColor(Qt::black) : QColor(Qt::gray));

@@ -291,7 +291,7 @@ private slots:
     }
 };
 
-} // namespace test_NotebookSettings
+INKWARDEN_TEST_MAIN(TestNotebookSettings)
 
-INKWARDEN_TEST_MAIN(test_NotebookSettings::TestNotebookSettings)
+} // namespace test_NotebookSettings
 #include "test_NotebookSettings.moc"
