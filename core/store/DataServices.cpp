@@ -114,6 +114,7 @@ void DataServices::firstTimeInitialize()
     }
 
     const QList<int>& stickers = seededRecentStickers();
+    m_appDefaults->setMostRecentSticker(stickers.front());
     for (int i = 0; i < stickers.size(); ++i) {
         auto* sticker = context->insertNewObject<RecentStickers>(RecentStickers::kEntityName);
         sticker->setStickerHexCode(stickers[i]);
