@@ -10,9 +10,7 @@
 #include "core/ui_common/ImageAdditions.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
-#include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -30,15 +28,13 @@
 #include "shelf/BookOpenAnimationView.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/NotebookDeletion.h"
-#include "shelf/PINController.h"
-#include "shelf/PINKeypadMaker.h"
-#include "shelf/PasswordSettingViewController.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfAutoscroller.h"
 #include "shelf/ShelfDragLayout.h"
 #include "shelf/ShelfGrouping.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
+#include "shelf/ShelfPasscodeController.h"
 #include "shelf/ShelfScrollView.h"
 #include "shelf/ShelfSettingsViewController.h"
 
@@ -69,6 +65,7 @@ QImage buttonImage(const char* name, double width)
 
 InkwardenViewController::InkwardenViewController(ShelfAppDelegate* appDelegate)
     : m_appDelegate(appDelegate)
+    , m_passcodes(std::make_unique<ShelfPasscodeController>([this](ShelfItemView* tile) { continueAfterPasscode(tile); }))
 {
 }
 
@@ -76,11 +73,8 @@ InkwardenViewController::~InkwardenViewController()
 {
     for (const auto& tile : m_shelfItems)
         tile->setDelegate(nullptr);
-    if (m_pinPopover) {
-        m_pinPopover->setDelegate(nullptr);
-        m_pinPopover->dismissPopoverAnimated(false);
-    }
-    for (PopoverController* popover : { m_settingsPopover.get(), m_groupSettingsPopover.get(), m_passwordSettingPopover.get() }) {
+    m_passcodes.reset();
+    for (PopoverController* popover : { m_settingsPopover.get(), m_groupSettingsPopover.get() }) {
         if (popover) {
             popover->setDelegate(nullptr);
             popover->dismissPopoverAnimated(false);
@@ -495,8 +489,7 @@ void InkwardenViewController::didRotateFromInterfaceOrientation(int)
     NotificationCenter::defaultCenter().post(QStringLiteral("ShelfDidRotate"), this);
     if (m_appDelegate)
         m_appDelegate->dismissVisibleActionSheet();
-    dismissPinPopover();
-    dismissPasswordSettingPopover();
+    m_passcodes->dismissPopovers();
     dismissSettingsPopover();
     if (AddNotebookView* sheet = notebookSheet())
         sheet->dismissPopovers();
@@ -518,7 +511,7 @@ void InkwardenViewController::shelfItemWasTapped(ShelfItemView* tile)
         return;
     }
     if (item->passcode().has_value()) {
-        presentPasscodeKeypad(tile);
+        m_passcodes->presentPasscodeKeypad(tile);
         return;
     }
     if (type == 2) {
@@ -547,47 +540,22 @@ void InkwardenViewController::openItem(ShelfItemView* tile)
     showNotebook(tile);
 }
 
-void InkwardenViewController::presentPasscodeKeypad(ShelfItemView* tile)
+PopoverController* InkwardenViewController::pinPopover() const
 {
-    auto keypad = std::make_shared<PINController>();
-    keypad->setTitle(localized("Passcode"));
-    keypad->setDelegate(this);
-    std::shared_ptr<View> shared = tile->shared_from_this();
-    keypad->setShelfItemView(std::shared_ptr<ShelfItemHolder>(shared, static_cast<ShelfItemHolder*>(tile)));
-    keypad->setPinMode(PINController::PinModeVerify);
-    dismissPinPopover();
-    m_pinPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(keypad));
-    m_pinPopover->setDelegate(this);
-    m_pinPopover->presentPopoverFromRect(tile->shelfItemImage()->frame(), tile,
-        PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
+    return m_passcodes->pinPopover();
 }
 
-void InkwardenViewController::dismissPinPopover()
+PopoverController* InkwardenViewController::passwordSettingPopover() const
 {
-    if (!m_pinPopover)
-        return;
-    m_pinPopover->setDelegate(nullptr);
-    m_pinPopover->dismissPopoverAnimated(true);
-    m_pinPopover.reset();
+    return m_passcodes->passwordSettingPopover();
 }
 
 void InkwardenViewController::popoverControllerDidDismissPopover(PopoverController* popover)
 {
-    if (popover == m_pinPopover.get())
-        m_pinPopover.reset();
     if (popover == m_settingsPopover.get())
         m_settingsPopover.reset();
     if (popover == m_groupSettingsPopover.get())
         m_groupSettingsPopover.reset();
-    if (popover == m_passwordSettingPopover.get())
-        m_passwordSettingPopover.reset();
-}
-
-void InkwardenViewController::pinVerified(PINController* controller)
-{
-    const std::shared_ptr<ShelfItemHolder> holder = controller ? controller->shelfItemView() : nullptr;
-    dismissPinPopover();
-    continueAfterPasscode(dynamic_cast<ShelfItemView*>(holder.get()));
 }
 
 void InkwardenViewController::continueAfterPasscode(ShelfItemView* tile)
@@ -599,15 +567,6 @@ void InkwardenViewController::continueAfterPasscode(ShelfItemView* tile)
         showGroup(tile);
     else if (type == 0)
         openItem(tile); // the same lock as an unlocked notebook
-}
-
-void InkwardenViewController::pinReset(PINController*)
-{
-    dismissPinPopover();
-    auto alert = std::make_shared<AlertView>(QString(),
-        StringFormat::format(localized("PasscodeTrialsExpiredNotice"), QVariantList { 5 }), nullptr, localized("OK"),
-        QStringList());
-    alert->show();
 }
 
 int InkwardenViewController::getCurrentIntergaceOrientation() const
@@ -932,43 +891,15 @@ void InkwardenViewController::groupSettingsDismissPopover(GroupSettingsViewContr
 }
 
 // The settings inside the popover may be the caller: the popover goes at the end of the turn.
-void InkwardenViewController::releaseAtEndOfTurn(std::unique_ptr<PopoverController> popover)
-{
-    popover->setDelegate(nullptr);
-    popover->dismissPopoverAnimated(true);
-    std::shared_ptr<PopoverController> keep(std::move(popover));
-    RunLoop::main().performAfterDelay(Guard(), 0, [keep] { }, "releaseDismissedPopover");
-}
-
 void InkwardenViewController::dismissGroupSettingsPopover()
 {
     if (m_groupSettingsPopover)
-        releaseAtEndOfTurn(std::move(m_groupSettingsPopover));
+        PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_groupSettingsPopover));
 }
 
 void InkwardenViewController::shelfItemPasscodeSelected(ShelfItemView* tile)
 {
-    dismissPasswordSettingPopover();
-    auto settings = std::make_shared<PasswordSettingViewController>(TableViewStyle::Grouped);
-    settings->setDelegate(this);
-    settings->setKeypadMaker(&PINKeypadMaker::makeKeypad);
-    std::shared_ptr<View> shared = tile->shared_from_this();
-    settings->setShelfItemView(std::shared_ptr<ShelfItemTile>(shared, static_cast<ShelfItemTile*>(tile)));
-    m_passwordSettingPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(settings));
-    m_passwordSettingPopover->setDelegate(this);
-    const QRectF from = tile->passButton() ? tile->passButton()->frame() : tile->shelfItemImage()->frame();
-    m_passwordSettingPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
-}
-
-void InkwardenViewController::passwordSettingDismissPopover(PasswordSettingViewController*)
-{
-    dismissPasswordSettingPopover();
-}
-
-void InkwardenViewController::dismissPasswordSettingPopover()
-{
-    if (m_passwordSettingPopover)
-        releaseAtEndOfTurn(std::move(m_passwordSettingPopover));
+    m_passcodes->presentPasscodeSettings(tile);
 }
 
 void InkwardenViewController::shelfItemDeleteSelected(ShelfItemView* tile)

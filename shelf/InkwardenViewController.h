@@ -10,8 +10,6 @@
 #include "shelf/AddNotebookViewDelegate.h"
 #include "shelf/BookOpenAnimationViewDelegate.h"
 #include "shelf/GroupSettingsViewControllerDelegate.h"
-#include "shelf/PINControllerDelegate.h"
-#include "shelf/PasswordSettingViewControllerDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemViewDelegate.h"
 #include "shelf/ShelfSettingsViewControllerDelegate.h"
@@ -32,6 +30,7 @@ class ShelfAutoscroller;
 class ShelfItem;
 class ShelfItemView;
 class ShelfLevel;
+class ShelfPasscodeController;
 class ShelfScrollView;
 class SmartMessageView;
 class StoreStack;
@@ -39,13 +38,11 @@ class StoreStack;
 class InkwardenViewController : public ViewController,
                                 public ShelfItemViewDelegate,
                                 public SmartMessageDelegate,
-                                public PINControllerDelegate,
                                 public BookOpenAnimationViewDelegate,
                                 public PopoverControllerDelegate,
                                 public AddNotebookViewDelegate,
                                 public ShelfSettingsViewControllerDelegate,
-                                public GroupSettingsViewControllerDelegate,
-                                public PasswordSettingViewControllerDelegate {
+                                public GroupSettingsViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kMaxItemsOnLevel = 100;
@@ -105,13 +102,11 @@ public:
     // Opening and closing notebooks.
     void shelfItemWasTapped(ShelfItemView* tile) override;
     std::optional<bool> shelfItemCanMove(ShelfItemView* tile) override;
-    // The passcode keypad's answers; a verified passcode continues with the keypad's tile.
-    void pinSet(PINController*) override { }
-    void pinVerified(PINController* controller) override;
-    void pinCanceled(PINController*) override { }
-    void pinReset(PINController* controller) override;
+    // The passcode flow (ShelfPasscodeController): a locked item asks for its passcode first; a
+    // verified passcode continues with the keypad's tile.
+    ShelfPasscodeController& passcodes() const { return *m_passcodes; }
     void continueAfterPasscode(ShelfItemView* tile);
-    PopoverController* pinPopover() const { return m_pinPopover.get(); }
+    PopoverController* pinPopover() const;
     void popoverControllerDidDismissPopover(PopoverController* popover) override;
     void showNotebook(ShelfItemView* tile);
     void bookOpenAnimationComplete() override;
@@ -152,9 +147,8 @@ public:
     void groupSettingsUngroupRequestedForGroup(GroupSettingsViewController* settings, ShelfItemTile* group) override;
     void groupSettingsRepositionPopover(GroupSettingsViewController* settings) override;
     void groupSettingsDismissPopover(GroupSettingsViewController* settings) override;
-    void passwordSettingDismissPopover(PasswordSettingViewController* settings) override;
     PopoverController* groupSettingsPopover() const { return m_groupSettingsPopover.get(); }
-    PopoverController* passwordSettingPopover() const { return m_passwordSettingPopover.get(); }
+    PopoverController* passwordSettingPopover() const;
 
     // Parts, for the screen's own tests and its owners.
     ShelfScrollView* shelfScrollView() const { return m_shelfScrollView.get(); }
@@ -182,8 +176,6 @@ private:
     void removeTiles();
     QRectF coverFrameIn(ShelfItemView* tile, View* view);
     std::shared_ptr<BookOpenAnimationView> makeBookAnimation(ShelfItem* item, bool alwaysInPortrait);
-    void presentPasscodeKeypad(ShelfItemView* tile);
-    void dismissPinPopover();
     void dismissSettingsPopover();
     void removeNotebookSheet(AddNotebookView* sheet);
     QRectF safeCloseTarget(const QRectF& target);
@@ -195,8 +187,6 @@ private:
     void dropOntoGroupingTarget(ShelfItemView* tile, ShelfItemView* target);
     void presentGroupSettings(ShelfItemView* tile);
     void dismissGroupSettingsPopover();
-    void dismissPasswordSettingPopover();
-    static void releaseAtEndOfTurn(std::unique_ptr<PopoverController> popover);
     void showDeletionFailed();
 
     ShelfAppDelegate* m_appDelegate;
@@ -210,10 +200,9 @@ private:
     std::shared_ptr<LabeledButton> m_optionsButton;
     std::shared_ptr<SmartMessageView> m_loadingMessage;
     std::shared_ptr<BookOpenAnimationView> m_bookOpenAnimationView;
-    std::unique_ptr<PopoverController> m_pinPopover;
+    std::unique_ptr<ShelfPasscodeController> m_passcodes;
     std::unique_ptr<PopoverController> m_settingsPopover;
     std::unique_ptr<PopoverController> m_groupSettingsPopover;
-    std::unique_ptr<PopoverController> m_passwordSettingPopover;
     bool m_groupingMode = false;
     std::weak_ptr<View> m_groupingModeTarget;
     std::unique_ptr<ShelfAutoscroller> m_autoscroller;

@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/RunLoop.h"
 
 PopoverController::PopoverController(std::shared_ptr<ViewController> contentViewController)
     : m_content(std::move(contentViewController))
@@ -81,6 +82,16 @@ void PopoverController::presentPopoverFromBarButtonItem(BarButtonItem* item, int
 void PopoverController::dismissPopoverAnimated(bool animated)
 {
     dismiss(animated, false);
+}
+
+void PopoverController::dismissAndReleaseAtEndOfTurn(std::unique_ptr<PopoverController> popover)
+{
+    if (!popover)
+        return;
+    popover->setDelegate(nullptr);
+    popover->dismissPopoverAnimated(true);
+    std::shared_ptr<PopoverController> keep(std::move(popover));
+    RunLoop::main().performAfterDelay(Guard(), 0, [keep] { }, "releaseDismissedPopover");
 }
 
 void PopoverController::outsideTouch()

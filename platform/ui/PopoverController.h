@@ -60,6 +60,9 @@ public:
     // From the view showing the item in its bar.
     void presentPopoverFromBarButtonItem(BarButtonItem* item, int arrows, bool animated);
     void dismissPopoverAnimated(bool animated);
+    // Dismisses the popover (animated, without its delegate) and lets the controller go at the
+    // end of the turn: its content may be the caller.
+    static void dismissAndReleaseAtEndOfTurn(std::unique_ptr<PopoverController> popover);
 
     QSizeF popoverContentSize() const { return m_contentSize; }
     void setPopoverContentSize(const QSizeF& size, bool animated = false);

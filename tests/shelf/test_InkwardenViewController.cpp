@@ -10,6 +10,7 @@
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "platform/services/StringTable.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
@@ -21,6 +22,8 @@
 #include "shelf/AddNotebookView.h"
 #include "shelf/CustomPaperFlow.h"
 #include "shelf/InkwardenViewController.h"
+#include "shelf/PINController.h"
+#include "shelf/ShelfPasscodeController.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemView.h"
@@ -384,6 +387,40 @@ private slots:
         QVERIFY(shelf.app.lockedWhileHandingOver);
         shelf.driver.advance(2);
         QCOMPARE(shelf.app.desks, QList<ShelfItem*> { locked });
+    }
+
+    // The keypad's answers reach the shelf through its passcode flow: a verified passcode opens
+    // the keypad's notebook; the last wrong one closes the keypad with the notice, opening nothing.
+    void keypadAnswersContinueOrRefuse_data()
+    {
+        QTest::addColumn<bool>("verified");
+        QTest::newRow("verified") << true;
+        QTest::newRow("tries used up") << false;
+    }
+    void keypadAnswersContinueOrRefuse()
+    {
+        QFETCH(bool, verified);
+        ShelfScreen shelf;
+        ShelfItem* locked = shelf.add("Secret");
+        locked->setPasscode(1234);
+        InkwardenViewController& c = shelf.show();
+        c.shelfItemWasTapped(c.tileForItem(locked));
+        shelf.driver.advance(1);
+        QVERIFY(c.pinPopover() && c.pinPopover()->isPopoverVisible());
+        auto* navigation = dynamic_cast<NavigationController*>(c.pinPopover()->contentViewController());
+        auto* keypad = navigation ? dynamic_cast<PINController*>(navigation->topViewController()) : nullptr;
+        QVERIFY(keypad);
+        QCOMPARE(keypad->delegate(), static_cast<PINControllerDelegate*>(&c.passcodes()));
+        if (verified)
+            keypad->delegate()->pinVerified(keypad);
+        else
+            keypad->delegate()->pinReset(keypad);
+        QVERIFY(!c.pinPopover());
+        QCOMPARE(AlertView::visibleAlerts().size(), verified ? 0 : 1);
+        shelf.driver.advance(2);
+        QCOMPARE(shelf.app.desks, verified ? QList<ShelfItem*> { locked } : QList<ShelfItem*>());
+        if (!verified)
+            AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
     }
 
     // After a rotation while the notebook was open the shelf scrolls to the notebook's tile; a
