@@ -11,6 +11,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
+#include "desk/DeskJournalReplay.h"
 #include "platform/services/PushNotificationClient.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -119,8 +120,16 @@ void InkwardenAppDelegate::startApp()
             application->setIdleTimerDisabled(false);
     }
     ShelfThemes::sharedShelfThemes().setCurrentTheme();
+    // Strokes of a run that ended without saving them go into their pages before anything shows.
+    const DeskJournalReplay::Report replay
+        = DeskJournalReplay::replayJournals(m_store, DataServices::sharedDataServices());
     openFirstScreen();
     window()->makeKeyAndVisible();
+    if (const QString message = replay.message(); !message.isEmpty()) {
+        auto alert = std::make_shared<AlertView>(localized(QStringLiteral("JournalRecoveryTitle")), message, nullptr,
+            localized(QStringLiteral("OK")), QStringList());
+        alert->show();
+    }
     startPushClient();
     m_launchOptions.reset();
     // The cloud file service's client is made here once that service exists.

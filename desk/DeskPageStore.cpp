@@ -4,12 +4,14 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
+#include "core/store/PageJournal.h"
 #include "core/store/PageInkReader.h"
 #include "core/store/PaperCatalogue.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/PaperThemes.h"
 #include "desk/DeskPageSlot.h"
+#include "ink/StrokeRecord.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringTable.h"
 #include "platform/foundation/RunLoop.h"
@@ -64,6 +66,11 @@ DeskPageStore::DeskPageStore(
     , m_previousSlot(std::make_unique<DeskPageSlot>())
     , m_liveness(std::make_shared<Liveness>(this))
 {
+    // A notebook not yet stored, or a store that cannot be written, keeps no journal: there
+    // would be nothing to replay it into.
+    PersistentStoreCoordinator* coordinator = stack.persistentStoreCoordinator();
+    if (m_notebook && !m_notebook->objectID().isTemporaryID() && coordinator && !coordinator->isReadOnly())
+        m_journal = std::make_shared<PageJournal>(m_notebook->objectID().URIRepresentation().toString());
 }
 
 DeskPageStore::~DeskPageStore()
@@ -71,6 +78,8 @@ DeskPageStore::~DeskPageStore()
     m_liveness->owner = nullptr;
     if (m_idleTimer)
         m_idleTimer->invalidate();
+    if (m_changeSaveTimer)
+        m_changeSaveTimer->invalidate();
     m_nextSlot->cancelAndJoin();
     m_previousSlot->cancelAndJoin();
 }
@@ -226,6 +235,13 @@ bool DeskPageStore::commit()
 bool DeskPageStore::saveImageForPage(
     int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail)
 {
+    // The image was taken now: it holds every entry journaled so far.
+    return saveImage(index, image, backgroundSavePage, backgroundSaveThumbnail, m_journalSequence);
+}
+
+bool DeskPageStore::saveImage(int index, const QImage& image, bool backgroundSavePage,
+    bool backgroundSaveThumbnail, quint64 journalSequence)
+{
     if (image.isNull()) {
         // An image that could not be taken would store an empty page over the ink.
         reportFailure(index, QStringLiteral("there is no page image to save"));
@@ -240,17 +256,18 @@ bool DeskPageStore::saveImageForPage(
     if (created)
         page = createPage(index);
     if (!page) {
-        keepImage(index, image);
+        keepImage(index, image, journalSequence);
         reportFailure(index, QStringLiteral("there is no store"));
         return false;
     }
     storePageValues(page);
     if (!commit()) {
-        keepImage(index, image);
+        keepImage(index, image, journalSequence);
         reportFailure(index, QStringLiteral("the store did not take the page"));
         return false;
     }
     m_keptImages.remove(index);
+    m_keptSequences.remove(index);
     const ManagedObjectID pageID = page->objectID();
     const bool hasText = !page->textEntries().isEmpty();
     turnIntoFault(page);
@@ -260,7 +277,7 @@ bool DeskPageStore::saveImageForPage(
     // Every image write goes through the one ordered writer, so a page's saves land in order;
     // a save "now" waits for it.
     const QImage textLayer = hasText && m_delegate ? m_delegate->deskPageStoreTextLayerImage(index) : QImage();
-    startBackgroundSave(pageID, index, image, textLayer);
+    startBackgroundSave(pageID, index, image, textLayer, journalSequence);
     placeSavedImageInSlots(index, image);
     if (backgroundSavePage && backgroundSaveThumbnail)
         return true;
@@ -270,8 +287,8 @@ bool DeskPageStore::saveImageForPage(
     return !m_services.unsavedPageSave(pageID).has_value();
 }
 
-void DeskPageStore::startBackgroundSave(
-    const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer)
+void DeskPageStore::startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image,
+    const QImage& textLayer, quint64 journalSequence)
 {
     PageSaveRequest request;
     request.objectID = page;
@@ -280,6 +297,9 @@ void DeskPageStore::startBackgroundSave(
     // Both parts always: a save on the main thread writes image and thumbnail too.
     request.savePage = true;
     request.saveThumbnail = true;
+    request.journal = m_journal;
+    request.journalPage = index;
+    request.journalSequence = journalSequence;
     std::weak_ptr<Liveness> liveness = m_liveness;
     request.completion = [liveness, index](const PageSaveResult& result) {
         const std::shared_ptr<Liveness> alive = liveness.lock();
@@ -322,9 +342,10 @@ void DeskPageStore::reportFailure(int index, const QString& detail)
         m_delegate->deskPageStoreSaveFailed(index, localized(kSaveFailedKey));
 }
 
-void DeskPageStore::keepImage(int index, const QImage& image)
+void DeskPageStore::keepImage(int index, const QImage& image, quint64 journalSequence)
 {
     m_keptImages.insert(index, image);
+    m_keptSequences.insert(index, journalSequence);
     placeSavedImageInSlots(index, image);
 }
 
@@ -412,7 +433,7 @@ bool DeskPageStore::flush()
     // Saves that failed get one more try before the store closes.
     const QHash<int, QImage> kept = m_keptImages;
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        saveImageForPage(it.key(), it.value(), true, true);
+        saveImage(it.key(), it.value(), true, true, m_keptSequences.value(it.key()));
     m_services.waitForPendingSaves();
     if (!m_keptImages.isEmpty())
         return false;
@@ -468,6 +489,11 @@ void DeskPageStore::idleSaveDue()
         return;
     }
     retryFailedSaves();
+    saveDirtyCurrentPage();
+}
+
+void DeskPageStore::saveDirtyCurrentPage()
+{
     if (!m_delegate || !m_delegate->deskPageStoreIsDirty())
         return;
     const QImage image = m_delegate->deskPageStoreCurrentImage();
@@ -475,6 +501,56 @@ void DeskPageStore::idleSaveDue()
         m_currentPageImage = image;
         m_delegate->deskPageStoreSetDirty(false);
     }
+}
+
+// --- the stroke journal
+
+void DeskPageStore::inkStrokeCommitted(const StrokeRecord& stroke)
+{
+    if (!m_journal || m_surfacePage < 0)
+        return;
+    const quint64 sequence = ++m_journalSequence;
+    const int page = m_surfacePage;
+    std::weak_ptr<Liveness> liveness = m_liveness;
+    // The record's lists are shared, not copied: the bytes are made on the writer's thread.
+    m_services.runInOrder([journal = m_journal, stroke, page, sequence, liveness] {
+        PageJournal::Entry entry;
+        entry.pageIndex = page;
+        entry.sequence = sequence;
+        entry.payload = stroke.encoded();
+        QString error;
+        if (journal->append(entry, &error))
+            return;
+        RunLoop::main().runOnMain([liveness, page, error] {
+            const std::shared_ptr<Liveness> alive = liveness.lock();
+            if (alive && alive->owner)
+                alive->owner->journalFailed(page, error);
+        }, false);
+    });
+}
+
+void DeskPageStore::journalFailed(int index, const QString& error)
+{
+    reportFailure(index, QStringLiteral("the stroke journal could not be written: ") + error);
+}
+
+void DeskPageStore::inkChangedWithoutStroke()
+{
+    if (changeSaveScheduled())
+        return;
+    std::weak_ptr<Liveness> liveness = m_liveness;
+    m_changeSaveTimer = Timer::scheduled(Guard(m_liveness), kChangeSaveDelay, false, [liveness](Timer&) {
+        const std::shared_ptr<Liveness> alive = liveness.lock();
+        if (!alive || !alive->owner)
+            return;
+        alive->owner->m_changeSaveTimer.reset();
+        alive->owner->saveDirtyCurrentPage();
+    });
+}
+
+bool DeskPageStore::changeSaveScheduled() const
+{
+    return m_changeSaveTimer && m_changeSaveTimer->isValid();
 }
 
 // --- image slots
@@ -572,6 +648,7 @@ void DeskPageStore::markDirtyIfSaveFailed(int index)
 
 QImage DeskPageStore::loadPageAtIndex(int index)
 {
+    m_surfacePage = index;
     m_currentPageImage = getImageForPage(index);
     if (m_cacheNextPreviousPages) {
         cachePreviousPageImageWithIndex(index - 1);
@@ -605,6 +682,7 @@ QImage DeskPageStore::beginTurn(int fromIndex, int toIndex)
 
 QImage DeskPageStore::endTurn(int newIndex)
 {
+    m_surfacePage = newIndex;
     if (m_justTurnedNext)
         rotateSlotsForward(newIndex);
     else

@@ -16,12 +16,19 @@
 //   the user, once per page until it is saved; no empty image is stored;
 // - loader threads touch only their slot, are cancelled and joined when the store goes;
 // - flush() waits for the writer (quit, window closing, termination signals);
+// - every committed stroke on the page of the writing surface goes to the notebook's stroke
+//   journal (PageJournal) on the ordered writer the moment it ends: nothing on the input path but
+//   a copy of its points; the journal is replayed at the next start if the program is killed
+//   before the page is saved (DeskJournalReplay). Every page save marks the entries it holds;
+// - any other change of the canvas (undo, redo, a clear, a placed image) saves the page in the
+//   background kChangeSaveDelay seconds later (changes in quick succession are saved once);
 // - after kIdleSaveDelay seconds without input (noteInput()) a dirty page is saved in the
-//   background, since a desktop may be killed without warning.
+//   background, which keeps the journal short.
 //
 // Main thread only, except where a method says otherwise.
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/PageWritingPositions.h"
+#include "ink/InkChangeObserver.h"
 #include "platform/objectstore/ManagedObjectID.h"
 
 #include <QImage>
@@ -34,6 +41,7 @@
 
 class DataServices;
 class DeskPageSlot;
+class PageJournal;
 class ManagedObjectContext;
 class Page;
 class PaperCatalogue;
@@ -41,10 +49,12 @@ class ShelfItem;
 class StoreStack;
 class Timer;
 
-class DeskPageStore {
+class DeskPageStore : public InkChangeObserver {
 public:
     // Seconds without input after which a dirty page is saved in the background.
     static constexpr double kIdleSaveDelay = 3.0;
+    // Seconds after a change without a stroke (undo, redo, a clear) until the page is saved.
+    static constexpr double kChangeSaveDelay = 0.05;
     // String-table key of the message shown when a page cannot be saved.
     static constexpr const char* kSaveFailedKey = "PageSaveFailed";
 
@@ -53,7 +63,7 @@ public:
     DeskPageStore(StoreStack& stack, ShelfItem* notebook, DeskPageStoreDelegate* delegate,
         DataServices& services);
     // Cancels and joins the loaders; pending background saves go on without the store.
-    ~DeskPageStore();
+    ~DeskPageStore() override;
     DeskPageStore(const DeskPageStore&) = delete;
     DeskPageStore& operator=(const DeskPageStore&) = delete;
 
@@ -113,6 +123,15 @@ public:
     // this notebook is stored.
     bool flush();
 
+    // --- the stroke journal (InkChangeObserver of the writing surface)
+    void inkStrokeCommitted(const StrokeRecord& stroke) override;
+    void inkChangedWithoutStroke() override;
+    // Null when nothing is journaled (no stored notebook, a store that cannot be written).
+    std::shared_ptr<PageJournal> journal() const { return m_journal; }
+    // The page the writing surface shows (the journal's entries name it); -1 before the first load.
+    int surfacePageIndex() const { return m_surfacePage; }
+    bool changeSaveScheduled() const;
+
     // --- idle save
     // The user gave input: the idle save is due kIdleSaveDelay seconds from now.
     void noteInput();
@@ -166,10 +185,15 @@ private:
     Page* createPage(int index);
     void storePageValues(Page* page);
     bool commit();
-    void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer);
+    bool saveImage(int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail,
+        quint64 journalSequence);
+    void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer,
+        quint64 journalSequence);
+    void saveDirtyCurrentPage();
+    void journalFailed(int index, const QString& error);
     void saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error);
     void reportFailure(int index, const QString& detail);
-    void keepImage(int index, const QImage& image);
+    void keepImage(int index, const QImage& image, quint64 journalSequence);
     void pageStored(int index);
     void cacheSlot(DeskPageSlot& slot, int index);
     QImage slotImageForPage(DeskPageSlot& slot, int index);
@@ -193,8 +217,13 @@ private:
 
     QSet<ManagedObjectID> m_failedSaves; // the writer could not store the page
     QHash<int, QImage> m_keptImages; // the main context could not store the page: its ink waits here
+    QHash<int, quint64> m_keptSequences; // the journal entries each kept image holds
     QSet<int> m_reportedFailures; // the user is told once per page until it is saved
     std::shared_ptr<Timer> m_idleTimer;
+    std::shared_ptr<Timer> m_changeSaveTimer;
+    std::shared_ptr<PageJournal> m_journal;
+    quint64 m_journalSequence = 0; // the last entry handed to the journal
+    int m_surfacePage = -1;
     double m_lastInput = 0;
     // Reports of background saves and the idle timer hold it weakly: once the store is gone
     // they do nothing.

@@ -63,8 +63,10 @@ DeskViewController::~DeskViewController()
         m_pens->setDelegate(nullptr);
     if (m_pageCurlView)
         m_pageCurlView->setDelegate(nullptr);
-    if (m_writingView)
+    if (m_writingView) {
         m_writingView->ink().setDelegate(nullptr);
+        m_writingView->ink().setChangeObserver(nullptr);
+    }
     if (m_pages)
         m_pages->setDelegate(nullptr);
     m_racks.reset();
@@ -267,6 +269,7 @@ void DeskViewController::loadInvisibleViews()
     applyPageSettingsToCurl(index);
     applyPaperToWritingView();
     m_writingView->ink().setDelegate(this);
+    m_writingView->ink().setChangeObserver(m_pages.get());
     m_coverContainerView->addSubview(m_writingView);
     configureBrush();
     getWritingPositionForPage(index);

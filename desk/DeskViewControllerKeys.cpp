@@ -1,8 +1,10 @@
 // Keyboard shortcuts for desktop users: P, H and E choose the pen, the highlighter and the eraser
 // (pressed again they open or close the tool's rack, as a second tap on its button does); the
-// platform's undo and redo keys step the page's history. A key acts exactly when its toolbar
-// button could be tapped. Typing into a text box keeps its keys (the window's keyboard takes
-// them before the shortcuts).
+// platform's undo and redo keys step the page's history; Page Down and Page Up (and the arrow
+// keys) turn the page as a tap in the curl's strips does. A key acts exactly when its toolbar
+// button could be tapped, and never under a popover, sheet, alert or modal screen. Typing into a
+// text box keeps its keys (the window's keyboard takes them, arrows included, before the
+// shortcuts).
 #include "desk/DeskViewController.h"
 
 #include "core/store/ShelfItem.h"
@@ -13,6 +15,7 @@
 #include <QGraphicsView>
 #include <QKeySequence>
 #include <QShortcut>
+#include <optional>
 
 namespace {
 
@@ -26,7 +29,8 @@ struct KeyCommand {
 QList<KeyCommand> keyCommands()
 {
     QList<KeyCommand> commands;
-    for (Qt::Key key : { Qt::Key_P, Qt::Key_H, Qt::Key_E })
+    for (Qt::Key key : { Qt::Key_P, Qt::Key_H, Qt::Key_E, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Right,
+             Qt::Key_Left, Qt::Key_Down, Qt::Key_Up })
         commands.append({ QKeySequence(key), key, Qt::NoModifier });
     for (QKeySequence::StandardKey standard : { QKeySequence::Undo, QKeySequence::Redo }) {
         for (const QKeySequence& sequence : QKeySequence::keyBindings(standard)) {
@@ -42,14 +46,38 @@ bool canTap(const Button* button)
     return button->isEnabled() && !button->isHidden();
 }
 
+// Forward for Page Down, Right and Down, back for Page Up, Left and Up; none for other keys.
+std::optional<bool> pageKeyTurnsForward(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers != Qt::NoModifier)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool DeskViewController::performKeyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
     modifiers &= ~Qt::KeypadModifier;
     if (!isViewLoaded() || m_leaving || !view()->isUserInteractionEnabled()
-        || !m_deskToolbarView->isUserInteractionEnabled() || strokeInProgress())
+        || !m_deskToolbarView->isUserInteractionEnabled() || strokeInProgress() || !view()->window()
+        || !view()->window()->isInFront(view().get()))
         return false;
+    if (const std::optional<bool> forward = pageKeyTurnsForward(key, modifiers)) {
+        m_pageCurlView->tapStrip(*forward);
+        return true;
+    }
     DeskToolbarView* bar = m_deskToolbarView.get();
     const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key)));
     std::pair<Button*, void (DeskViewController::*)()> target { nullptr, nullptr };

@@ -208,14 +208,26 @@ void LeavesView::applyTheme(const QString& paperGUID)
 
 void LeavesView::touchesBegan(const TouchSet& touches, Event*)
 {
-    if (m_smartPenPageTurnMode || m_interactionLocked || m_touchIsActive || touches.isEmpty())
-        return;
+    if (!touches.isEmpty())
+        beginTouchAt(touches.first()->locationInView(this));
+}
+
+void LeavesView::tapStrip(bool forward)
+{
+    if (beginTouchAt((forward ? m_nextPageRect : m_prevPageRect).center()))
+        endTouch();
+}
+
+bool LeavesView::beginTouchAt(const QPointF& point)
+{
+    if (m_smartPenPageTurnMode || m_interactionLocked || m_touchIsActive)
+        return false;
     if (!m_canTurnPage) {
         if (m_delegate)
             m_delegate->leavesViewCannotTurnPage(this);
-        return;
+        return false;
     }
-    m_touchBeganPoint = touches.first()->locationInView(this);
+    m_touchBeganPoint = point;
     if (containsPoint(m_prevPageRect, m_touchBeganPoint)) {
         if (hasPreviousPage())
             beginBackwardDrag();
@@ -229,6 +241,7 @@ void LeavesView::touchesBegan(const TouchSet& touches, Event*)
     } else {
         m_touchIsActive = false;
     }
+    return m_touchIsActive;
 }
 
 void LeavesView::beginBackwardDrag()
@@ -258,7 +271,12 @@ void LeavesView::touchesMoved(const TouchSet& touches, Event*)
     animateLeafEdge(float(touches.first()->locationInView(this).x() / w), kDragStepDuration);
 }
 
-void LeavesView::touchesEnded(const TouchSet& touches, Event*)
+void LeavesView::touchesEnded(const TouchSet&, Event*)
+{
+    endTouch();
+}
+
+void LeavesView::endTouch()
 {
     if (m_smartPenPageTurnMode || m_interactionLocked || !m_touchIsActive)
         return;

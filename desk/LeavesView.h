@@ -47,6 +47,9 @@ public:
     uint32_t numberOfPages() const { return m_numberOfPages; }
     void setNumberOfPages(uint32_t count) { m_numberOfPages = count; }
 
+    // A tap in the right (forward) or left strip, as a finger gives it: refused, or answered
+    // with the first or last page message, exactly as the tap would be (the desktop's page keys).
+    void tapStrip(bool forward);
     // Animated turns started by the owner; they ignore canTurnPage and smartPenPageTurnMode.
     void jumpToNextPage();
     void jumpToPreviousPage();
@@ -81,6 +84,9 @@ public:
     void touchesEnded(const TouchSet& touches, Event* event) override;
 
 private:
+    // A touch beginning or ending in the strips; whether a turn began.
+    bool beginTouchAt(const QPointF& point);
+    void endTouch();
     void setUpLayers();
     void setLayerFrames();
     void setLeafEdgeAtOnce(float edge);

@@ -105,3 +105,40 @@ void InkBrush::bindForStamping(float pointSize) const
     glBindTexture(GL_TEXTURE_2D, m_brushTexture->id());
     glPointSize(pointSize);
 }
+
+InkBrush::State InkBrush::state() const
+{
+    State state;
+    state.writingMode = m_writingMode;
+    state.brushWidth = m_brushWidth;
+    state.pointSize = m_pointSize;
+    state.penBrushName = m_penBrushName;
+    state.eraserTexture = m_brushTexture == &m_eraserTexture;
+    state.blendSrc = m_blendSrc;
+    state.blendDst = m_blendDst;
+    state.velocitySensitive = m_velocitySensitive;
+    state.r = m_r;
+    state.g = m_g;
+    state.b = m_b;
+    state.opacity = m_brushOpacity;
+    return state;
+}
+
+void InkBrush::restore(const State& state)
+{
+    if (state.penBrushName != m_penBrushName && !state.penBrushName.isEmpty()) {
+        if (loadBrush(m_penTexture, state.penBrushName))
+            m_penBrushName = state.penBrushName;
+    }
+    m_writingMode = state.writingMode;
+    m_brushWidth = state.brushWidth;
+    m_pointSize = state.pointSize;
+    m_brushTexture = state.eraserTexture ? &m_eraserTexture : &m_penTexture;
+    m_blendSrc = state.blendSrc;
+    m_blendDst = state.blendDst;
+    m_velocitySensitive = state.velocitySensitive;
+    m_r = state.r;
+    m_g = state.g;
+    m_b = state.b;
+    m_brushOpacity = state.opacity;
+}

@@ -11,6 +11,20 @@
 
 class InkBrush {
 public:
+    // Everything a stamp depends on. The brush gets here by a path of mode, width and colour
+    // changes; a stroke replayed later starts from the state itself.
+    struct State {
+        WritingMode writingMode = WritingMode::Pen;
+        uint32_t brushWidth = 0;
+        float pointSize = 0;
+        QString penBrushName;
+        bool eraserTexture = false;
+        GLenum blendSrc = GL_ONE;
+        GLenum blendDst = GL_ONE_MINUS_SRC_ALPHA;
+        bool velocitySensitive = true;
+        float r = 0, g = 0, b = 0, opacity = 1;
+    };
+
     explicit InkBrush(float scale);
 
     // Loads the three brush images; one that cannot be loaded leaves its texture unmade.
@@ -32,6 +46,9 @@ public:
     float pointSize() const { return m_pointSize; }
     void setPointSize(float size) { m_pointSize = size; }
 
+    State state() const;
+    // Takes `state` as it stands (the pen texture is loaded again when it names another image).
+    void restore(const State& state);
     bool canStamp() const { return m_brushTexture && m_brushTexture->isValid(); }
     const GLTexture& eraserIndicatorTexture() const { return m_eraserIndicatorTexture; }
 

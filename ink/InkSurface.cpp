@@ -177,6 +177,7 @@ void InkSurface::processVertex(QPointF viewPoint, VertexType type)
         qWarning("ink: a stroke point that is not a number is ignored");
         return;
     }
+    recordVertex(viewPoint, type);
     const StrokePoint g = converPointToGLPoint(viewPoint);
     m_stroke.setCurrentPoint(g);
     switch (type) {
@@ -199,6 +200,47 @@ void InkSurface::processVertex(QPointF viewPoint, VertexType type)
     }
     if (m_delegate)
         m_delegate->pointRegistered(QPointF(g.x, g.y), type);
+}
+
+void InkSurface::recordVertex(QPointF viewPoint, VertexType type)
+{
+    if (!m_changeObserver)
+        return;
+    if (type == kFirstVertex) {
+        m_recording = StrokeRecord();
+        m_recording.brush = m_brush.state();
+        StrokeRecord::Positions& p = m_recording.positions;
+        p.writingPosition = m_positions.writingPosition();
+        p.writingPositionLanscape = m_positions.writingPositionLanscape();
+        p.writingPositionLanscapeInverted = m_positions.writingPositionLanscapeInverted();
+        p.wristProtectionOn = m_positions.wristProtectionOn();
+        p.isLandscape = m_positions.isLandscape();
+        p.isInverted = m_positions.isInverted();
+    }
+    m_recording.add(viewPoint, type);
+}
+
+void InkSurface::replayStroke(const StrokeRecord& stroke)
+{
+    // The mode first: the highlighter's layer comes and goes with it.
+    setWritingMode(stroke.brush.writingMode);
+    prepareGL();
+    m_brush.restore(stroke.brush);
+    const StrokeRecord::Positions& p = stroke.positions;
+    m_positions.setWritingPosition(p.writingPosition);
+    m_positions.setWritingPositionLanscape(p.writingPositionLanscape);
+    m_positions.setWritingPositionLanscapeInverted(p.writingPositionLanscapeInverted);
+    m_positions.setWristProtectionOn(p.wristProtectionOn);
+    m_positions.setIsLandscape(p.isLandscape);
+    m_positions.setIsInverted(p.isInverted);
+    for (qsizetype i = 0; i < stroke.points.size(); ++i)
+        processVertex(stroke.points[i], stroke.types.value(i, kInterimVertex));
+}
+
+void InkSurface::changedWithoutStroke()
+{
+    if (m_changeObserver)
+        m_changeObserver->inkChangedWithoutStroke();
 }
 
 void InkSurface::pushPointFromZoomPanel(QPointF point, VertexType type)
@@ -265,6 +307,8 @@ void InkSurface::commitStroke(const QRect& box)
     const QRectF viewBox = m_stroke.bounds().viewRect(m_page.scale(), kViewHeight);
     m_impactedRect = m_impactedRect.isNull() ? viewBox : m_impactedRect.united(viewBox);
     m_compositor.strokeCommitted();
+    if (m_changeObserver && !m_recording.points.isEmpty())
+        m_changeObserver->inkStrokeCommitted(m_recording);
 }
 
 // ---------------------------------------------------------------- page images
@@ -330,6 +374,7 @@ void InkSurface::putUIImageInRect(const QImage& image, const QRectF& r)
     m_layers.writeCanvas(inside, bitmap);
     publishCanvas();
     setIsDirty(true);
+    changedWithoutStroke();
 }
 
 void InkSurface::clearImageInRect(const QRectF& r)
@@ -343,6 +388,7 @@ void InkSurface::clearImageInRect(const QRectF& r)
     m_layers.clearCanvas(inside);
     publishCanvas();
     setIsDirty(true);
+    changedWithoutStroke();
 }
 
 void InkSurface::eraseAll()
@@ -352,6 +398,7 @@ void InkSurface::eraseAll()
     m_positions.reset();
     writingPositionsChanged();
     setIsDirty(true);
+    changedWithoutStroke();
 }
 
 void InkSurface::setBackgroundTexture(
@@ -403,6 +450,7 @@ void InkSurface::performUndoRedo(const std::shared_ptr<UndoCache>& step)
     m_positions.swapWith(*step);
     writingPositionsChanged();
     setIsDirty(true);
+    changedWithoutStroke();
 }
 
 void InkSurface::setDelegate(WritingSurfaceViewDelegate* d)

@@ -10,6 +10,7 @@
 // point writing area. Layers hold premultiplied RGBA; ink is blended ONE, ONE_MINUS_SRC_ALPHA and
 // the eraser ZERO, ONE_MINUS_SRC_ALPHA. Main thread only.
 #include "ink/InkBrush.h"
+#include "ink/InkChangeObserver.h"
 #include "ink/InkCompositor.h"
 #include "ink/InkLayers.h"
 #include "ink/InkMirror.h"
@@ -19,6 +20,7 @@
 #include "ink/PatchBufferPool.h"
 #include "ink/StampBatch.h"
 #include "ink/StrokePipeline.h"
+#include "ink/StrokeRecord.h"
 #include "ink/VertexType.h"
 #include "ink/WritingMode.h"
 #include "ink/WritingPositions.h"
@@ -111,6 +113,10 @@ public:
     }
     void drawPoint(StrokePoint point) { m_stamps.add(point, m_brush.pointSize()); }
     void performStrokeCompletionTasks();
+    // Draws a recorded stroke again: its brush and writing positions first, then its points.
+    void replayStroke(const StrokeRecord& stroke);
+    // Not owned; hears of every committed stroke and every other change of the canvas. Null: none.
+    void setChangeObserver(InkChangeObserver* observer) { m_changeObserver = observer; }
 
     bool strokeInProgress() const { return m_stroke.inProgress(); }
     StrokePoint currentPoint() const { return m_stroke.currentPoint(); }
@@ -190,6 +196,8 @@ private:
     void reportUndoCounts();
     void writingPositionsChanged();
     void warmPatchBuffers();
+    void recordVertex(QPointF viewPoint, VertexType type);
+    void changedWithoutStroke();
 
     // Declared first, destroyed last: everything below lives on it.
     std::unique_ptr<GLContext> m_context;
@@ -210,4 +218,6 @@ private:
     QRectF m_currentZoomRect;
     DelegatePointer<WritingSurfaceViewDelegate> m_delegate;
     std::function<void(bool)> m_takesTouches;
+    InkChangeObserver* m_changeObserver = nullptr;
+    StrokeRecord m_recording; // the stroke in progress, while there is an observer
 };

@@ -14,10 +14,13 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "platform/foundation/StretchableImage.h"
 #include "shelf/PINControllerInterface.h"
 #include "shelf/ShelfItemHolder.h"
 
+#include <QGraphicsView>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -356,6 +359,55 @@ Label* PINController::attemptLabel() const
 {
     return m_ui->attemptLabel.get();
 }
+void PINController::viewDidAppear(bool)
+{
+    listenToKeys(true);
+}
+
+void PINController::viewWillDisappear(bool)
+{
+    listenToKeys(false);
+}
+
+void PINController::listenToKeys(bool listen)
+{
+    if (m_keySource)
+        m_keySource->removeEventFilter(this);
+    m_keySource = nullptr;
+    Window* window = listen ? view()->window() : nullptr;
+    if (QGraphicsView* widget = window ? window->graphicsView() : nullptr) {
+        m_keySource = widget;
+        widget->installEventFilter(this);
+    }
+}
+
+bool PINController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != m_keySource)
+        return false;
+    Window* window = view()->window();
+    if (!window || !window->isInFront(view().get()))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return pressKeyFor(key->key(), key->modifiers());
+}
+
+// Through the on-screen key, as a tap on it.
+bool PINController::pressKeyFor(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    Button* button = nullptr;
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        button = key(qtKey - Qt::Key_0);
+    else if (qtKey == Qt::Key_Backspace)
+        button = key(kDeleteKeyTag);
+    if (!button)
+        return false;
+    numpadBtnHit(button);
+    return true;
+}
+
 Button* PINController::key(int digitOrTag) const
 {
     if (digitOrTag == kDeleteKeyTag)

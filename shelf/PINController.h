@@ -9,6 +9,7 @@
 #include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -88,6 +89,11 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // The keyboard's digits (the keypad's too) and Backspace press the keys while the keypad is
+    // on screen with nothing over it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
     void didRotateFromInterfaceOrientation(int fromOrientation) override { applyScrollEnabled(); }
 
@@ -103,6 +109,8 @@ private:
     void pushConfirmKeypad();
     void showConfirmation();
     void verifyEntry();
+    void listenToKeys(bool listen);
+    bool pressKeyFor(int qtKey, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<PINControllerInterface> m_ui;
     std::array<int, 4> m_nums {};
@@ -113,4 +121,5 @@ private:
     bool m_disabled = false;
     std::weak_ptr<ShelfItemHolder> m_shelfItemView;
     DelegatePointer<PINControllerDelegate> m_delegate;
+    QPointer<QObject> m_keySource; // the window's widget while listening
 };

@@ -4,6 +4,7 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
+#include "core/store/PageJournal.h"
 #include "core/store/PageSaver.h"
 #include "core/store/PaperCatalogue.h"
 #include "core/store/RecentStickers.h"
@@ -176,11 +177,18 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
         if (result.saved && it != m_unsaved.end() && it->sequence == sequence)
             m_unsaved.erase(it);
     }
+    if (result.saved && request.journal)
+        request.journal->pageStored(request.journalPage, request.journalSequence);
     if (!result.saved)
         qWarning().noquote() << "Saving page" << request.objectID.URIRepresentation().toString()
                              << "failed:" << result.error.description();
     if (request.completion)
         RunLoop::main().runOnMain([completion = request.completion, result] { completion(result); }, false);
+}
+
+void DataServices::runInOrder(std::function<void()> job)
+{
+    m_queue.enqueue(std::move(job));
 }
 
 void DataServices::lock()

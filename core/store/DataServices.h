@@ -52,6 +52,9 @@ public:
     // Queues the save; it runs on the worker thread under the lock. A failure is logged and
     // reported to the request's completion on the main thread.
     void backgroundSave(const PageSaveRequest& request);
+    // Runs `job` on the ordered writer, after every save and job given before (the stroke
+    // journal's appends).
+    void runInOrder(std::function<void()> job);
     // Blocks until every queued save has run (quit, close, resign).
     void waitForPendingSaves();
     bool hasPendingSaves() const;

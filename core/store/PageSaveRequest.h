@@ -7,6 +7,9 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
+
+class PageJournal;
 
 class PageSaveRequest {
 public:
@@ -16,4 +19,10 @@ public:
     bool savePage = false;
     bool saveThumbnail = false;
     std::function<void(const PageSaveResult&)> completion;
+    // The page's stroke journal, when it has one: the image holds every entry of it up to
+    // `journalSequence` for page `journalPage`; the stored image says so (its mark), and once it
+    // is stored the journal forgets those entries.
+    std::shared_ptr<PageJournal> journal;
+    int journalPage = -1;
+    quint64 journalSequence = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
+#include "core/store/PageJournal.h"
 #include "core/store/PageThumbnail.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 
@@ -29,7 +30,11 @@ PageSaveResult PageSaver::save(PersistentStoreCoordinator* coordinator, const Pa
             content = context.insertNewObject<DrawingContent>(DrawingContent::kEntityName);
             page->setDrawingContent(content);
         }
-        content->setDrawingContentImage(request.imageToSave);
+        QImage image = request.imageToSave;
+        if (request.journal)
+            image.setText(QString::fromLatin1(PageJournal::kMarkKey),
+                PageJournal::markText(request.journal->generation(), request.journalSequence));
+        content->setDrawingContentImage(image);
     }
     if (request.saveThumbnail) {
         const QImage textLayer = page->textEntries().isEmpty() ? QImage() : request.textLayerImage;

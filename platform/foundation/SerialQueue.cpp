@@ -2,16 +2,26 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-// A nice value of its own for the calling thread (Linux keeps one per thread); raising it is
-// always allowed.
+// A nice value of its own for the calling thread (Linux keeps one per thread), counted from the
+// one it inherited so that a program started under nice still keeps its queue below itself;
+// raising it is always allowed.
 void lowerThreadPriority()
 {
-    constexpr int kBackgroundNice = 10;
-    if (setpriority(PRIO_PROCESS, id_t(gettid()), kBackgroundNice) != 0)
+    constexpr int kBackgroundSteps = 10;
+    constexpr int kLowestPriority = 19;
+    errno = 0;
+    const int inherited = getpriority(PRIO_PROCESS, id_t(gettid()));
+    if (errno != 0)
+        return;
+    const int nice = std::min(kLowestPriority, inherited + kBackgroundSteps);
+    if (setpriority(PRIO_PROCESS, id_t(gettid()), nice) != 0)
         qWarning("SerialQueue: cannot lower the priority of a background thread");
 }
 } // namespace

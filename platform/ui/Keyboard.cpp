@@ -361,6 +361,22 @@ void Keyboard::deliverHide()
             responder->resignFirstResponder();
 }
 
+// By code points, not UTF-16 units: each half of an emoji's surrogate pair alone is no
+// character. Joiners and other format characters belong to emoji and scripts.
+bool Keyboard::isTypable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 bool Keyboard::deliverKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     KeyInput* in = input();
@@ -392,9 +408,8 @@ bool Keyboard::deliverKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
     }
     if (command || text.isEmpty())
         return false;
-    for (QChar c : text)
-        if (!c.isPrint())
-            return false; // Escape, Tab and other control characters
+    if (!isTypable(text))
+        return false; // Escape, Tab and other control characters
     in->insertText(text);
     return true;
 }

@@ -108,6 +108,7 @@ private:
     void post(const QString& name, const QRectF& begin, const QRectF& end, double duration);
     QRectF shownFrame(int orientation, double height) const;
     QRectF hiddenFrame(int orientation, double height) const;
+    static bool isTypable(const QString& text);
     bool deliverKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void deliverText(const QString& text);
     void deliverBackspace();

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -199,6 +200,24 @@ void Window::keepSubviewInFront(View* view, int level)
     }
     if (view->superview() == this)
         didAddSubview(view);
+}
+
+bool Window::isInFront(const View* view) const
+{
+    const View* held = view;
+    while (held && held->superview() != this)
+        held = held->superview();
+    if (!held)
+        return false;
+    auto aside = [this](const View* sub) {
+        return std::any_of(m_frontViews.begin(), m_frontViews.end(),
+            [sub](const auto& entry) { return entry.first == sub && entry.second >= KeyboardFrontLevel; });
+    };
+    const auto subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend() && it->get() != held; ++it)
+        if (!(*it)->isHidden() && !aside(it->get()))
+            return false;
+    return true;
 }
 
 void Window::didAddSubview(View*)

@@ -106,6 +106,11 @@ public:
     // takes over. Null at other times.
     Responder* incomingFirstResponder() const { return m_incomingFirstResponder; }
 
+    // Whether `view` is in this window with nothing modal over it: the window's subview that
+    // holds it is the frontmost one shown, the keyboard and the edit menu left aside (a popover,
+    // a sheet, an alert or a modal controller above it covers it). Keys go only to such views.
+    bool isInFront(const View* view) const;
+
     // Subviews that stay in front of the others (the keyboard, the edit menu): views added to the
     // window later go below them. Higher levels lie in front; level 0 ends the arrangement.
     void keepSubviewInFront(View* view, int level);

@@ -137,8 +137,9 @@ void WindowGraphicsView::mouseReleaseEvent(QMouseEvent* event)
 
 void WindowGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press already arrived as a press; tap counts come from the touches.
-    event->accept();
+    // Qt delivers the second press of a double-click as this event only; tap counts come from
+    // the touches.
+    mousePressEvent(event);
 }
 
 void WindowGraphicsView::wheelEvent(QWheelEvent* event)

@@ -3,6 +3,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -21,6 +22,7 @@
 #include "support/TestPictures.h"
 #include "support/ThemeStoreFixture.h"
 
+#include <QGraphicsView>
 #include <QTest>
 
 namespace test_PINController {
@@ -226,6 +228,35 @@ private slots:
         QCOMPARE(screen.opener.log, QStringList { "verified" });
         QCOMPARE(item()->pinAttempts(), std::optional<int>(0));
         QCOMPARE(item()->pinLastTrial(), std::optional<double>(0.0));
+    }
+
+    // The keyboard's digits, the keypad's and Backspace press the keys; under an alert they do not.
+    void keyboardDigitsAndBackspace()
+    {
+        item()->setPasscode(1234);
+        m_store->store().commitDataChanges();
+        KeypadScreen screen(*m_store, PINController::PinModeVerify);
+        QGraphicsView* widget = screen.window.graphicsView();
+        QTest::keyClick(widget, Qt::Key_1);
+        QTest::keyClick(widget, Qt::Key_9, Qt::KeypadModifier);
+        QTest::keyClick(widget, Qt::Key_A);
+        QTest::keyClick(widget, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(screen.keypad->numsEntered(), 2);
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        QCOMPARE(screen.keypad->numsEntered(), 1);
+
+        auto alert = std::make_shared<AlertView>(QStringLiteral("Over it"), QString(), nullptr, QStringLiteral("OK"), QStringList());
+        alert->show();
+        screen.driver.advance(1);
+        QTest::keyClick(widget, Qt::Key_2);
+        QCOMPARE(screen.keypad->numsEntered(), 1);
+        alert->dismissWithClickedButtonIndex(0, false);
+        screen.driver.flush();
+
+        QTest::keyClick(widget, Qt::Key_2);
+        QTest::keyClick(widget, Qt::Key_3, Qt::KeypadModifier);
+        QTest::keyClick(widget, Qt::Key_4);
+        QCOMPARE(screen.opener.log, QStringList { "verified" });
     }
 
     void lockOutSurvivesAReopen()

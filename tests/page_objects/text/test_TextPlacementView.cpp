@@ -21,6 +21,10 @@
 #include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"
 
+#include <QApplication>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QTest>
 
 namespace test_TextPlacementView {
@@ -244,6 +248,31 @@ private slots:
         scene.driver.advance(1);
         scene.driver.tap(scene.at(QPointF(100, 100)));
         QCOMPARE(scene.desk.log, QStringList { "changed" });
+    }
+
+    // A mouse double-click as Qt delivers it (press, release, double-click, release) places a
+    // box; a single click does not.
+    void doubleClickWithTheMouse()
+    {
+        LayerScene scene;
+        QGraphicsView* view = scene.window.graphicsView();
+        const QPointF at = view->mapFromScene(scene.window.mapToScene(scene.at(QPointF(200, 300))));
+        auto send = [&](QEvent::Type type) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+            QApplication::sendEvent(view->viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        QVERIFY(!scene.layer->activeFlexTextView());
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+        FlexibleTextView* box = scene.layer->activeFlexTextView();
+        QVERIFY(box);
+        QVERIFY(box->editMode());
+        // Where the click was, within the rounding of the window's scale.
+        QVERIFY2(QLineF(box->frame().topLeft(), QPointF(180, 280)).length() < 2, show(box->frame()));
     }
 
     // A cancelled touch ends the drag or the sizing: the next double tap places a box again.

@@ -323,6 +323,40 @@ private slots:
         QVERIFY(keys->keys().isEmpty());
     }
 
+    // Real key presses are checked by code points: emoji (surrogate pairs) and other scripts
+    // type, control characters and lone surrogates do not.
+    void keyTextByCodePoints_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600") << true;
+        QTest::newRow("emoji with skin tone") << QStringLiteral("\U0001F44D\U0001F3FD") << true;
+        QTest::newRow("emoji joined by ZWJ") << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467") << true;
+        QTest::newRow("musical symbol") << QStringLiteral("\U0001D11E") << true;
+        QTest::newRow("Cyrillic") << QStringLiteral("\u0416") << true;
+        QTest::newRow("Han") << QStringLiteral("\u4E2D") << true;
+        QTest::newRow("Hangul") << QStringLiteral("\uD55C") << true;
+        QTest::newRow("accented") << QStringLiteral("e\u0301") << true;
+        QTest::newRow("Escape") << QStringLiteral("\x1b") << false;
+        QTest::newRow("Tab") << QStringLiteral("\t") << false;
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) << false;
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << false;
+        QTest::newRow("emoji and a bell") << QStringLiteral("\U0001F600\a") << false;
+    }
+    void keyTextByCodePoints()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, typed);
+        Keyboard::setOnScreenKeyboardEnabled(false);
+        Window window;
+        auto chip = std::make_shared<Chip>(QRectF(50, 100, 300, 100));
+        window.addSubview(chip);
+        QVERIFY(chip->becomeFirstResponder());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(window.graphicsView(), &press);
+        QCOMPARE(chip->log, typed ? QStringList { "insert " + text } : QStringList());
+    }
+
     // Taps on the keys type into the first responder and reach nothing below the keyboard.
     void keysTypeWhenTapped()
     {

@@ -1,0 +1,12 @@
+#pragma once
+// Who keeps a page's changes safe hears of each as the ink engine makes it (main thread).
+class StrokeRecord;
+
+class InkChangeObserver {
+public:
+    virtual ~InkChangeObserver() = default;
+    // A stroke was committed to the canvas (not one that wrist protection dropped).
+    virtual void inkStrokeCommitted(const StrokeRecord& stroke) = 0;
+    // The canvas changed otherwise: undo, redo, the page or a region cleared, an image placed.
+    virtual void inkChangedWithoutStroke() = 0;
+};
