@@ -13,9 +13,12 @@
 option(INKWARDEN_SHARED "Build the project's libraries as shared libraries" ON)
 if(INKWARDEN_SHARED)
   set(INKWARDEN_LIBRARY_TYPE SHARED)
-  # A program loads every library it names, also one it calls nothing of itself (GCC passes
-  # --as-needed outside sanitizer builds).
-  add_link_options(-Wl,--no-as-needed)
+  # Each library is linked with every library it uses: a missing DEPS entry fails the library's
+  # own link instead of leaving the symbol for a program or the loader to find. So a program
+  # needs to load only the libraries it calls itself (GCC passes --as-needed outside sanitizer
+  # builds), and the loader brings in the rest through theirs.
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,defs")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-z,defs")
 else()
   set(INKWARDEN_LIBRARY_TYPE STATIC)
 endif()
