@@ -1,6 +1,7 @@
 #include "app/ApplicationDesk.h"
 
 #include "app/InkwardenAppDelegate.h"
+#include "core/store/DataServices.h"
 #include "desk/DeskViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
@@ -8,7 +9,7 @@
 
 ApplicationDesk::ApplicationDesk(InkwardenAppDelegate* delegate)
     : m_delegate(delegate)
-    , m_desk(std::make_shared<DeskViewController>())
+    , m_desk(std::make_shared<DeskViewController>(DataServices::sharedDataServices()))
 {
     m_desk->setHost(this);
     m_desk->setMultitaskingWarningFactory(

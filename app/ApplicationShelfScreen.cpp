@@ -1,6 +1,7 @@
 #include "app/ApplicationShelfScreen.h"
 
 #include "app/InkwardenAppDelegate.h"
+#include "core/store/DataServices.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
@@ -12,7 +13,7 @@
 
 ApplicationShelfScreen::ApplicationShelfScreen(InkwardenAppDelegate* appDelegate)
     : m_appDelegate(appDelegate)
-    , m_shelf(std::make_shared<InkwardenViewController>(this))
+    , m_shelf(std::make_shared<InkwardenViewController>(DataServices::sharedDataServices(), this))
 {
     addChildViewController(m_shelf);
 }

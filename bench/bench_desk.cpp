@@ -93,7 +93,7 @@ struct DeskBench {
     }
     void open()
     {
-        desk = std::make_shared<DeskViewController>(&engine);
+        desk = std::make_shared<DeskViewController>(DataServices::sharedDataServices(), &engine);
         desk->setShelfItemManagedObject(notebook);
         window.addSubview(desk->view());
         driver.runUntilIdle();

@@ -88,7 +88,7 @@ struct OpenStore {
     ~OpenStore() { DataServices::sharedDataServices().setStoreStack(nullptr); }
     std::shared_ptr<InkwardenViewController> showShelf()
     {
-        auto shelf = std::make_shared<InkwardenViewController>();
+        auto shelf = std::make_shared<InkwardenViewController>(DataServices::sharedDataServices());
         window.addSubview(shelf->view());
         driver.flush();
         return shelf;

@@ -11,6 +11,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPenInput.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -47,11 +48,13 @@ constexpr int kPagePicturesCacheKB = 32 * 1024;
 const QRectF kWritingFrame(0, 18, 736, 864);
 } // namespace
 
-DeskViewController::DeskViewController(SmartPenEngine* pens)
-    : m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
+DeskViewController::DeskViewController(DataServices& services, SmartPenEngine* pens)
+    : m_services(services)
+    , m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
     , m_zoom(std::make_unique<DeskZoomController>())
-    , m_racks(std::make_unique<DeskRacks>(*this, DataServices::sharedDataServices()))
-    , m_text(std::make_unique<DeskTextLayer>(*this, DataServices::sharedDataServices()))
+    , m_racks(std::make_unique<DeskRacks>(*this, services))
+    , m_text(std::make_unique<DeskTextLayer>(*this, services))
+    , m_penInput(std::make_unique<DeskPenInput>(*this, *m_pens))
 {
 }
 
@@ -59,8 +62,7 @@ DeskViewController::~DeskViewController()
 {
     // Nothing may call back into a desk that is gone: the curl, the pen engine and the page
     // store's reports hold plain pointers to it.
-    if (m_pens->delegate() == this)
-        m_pens->setDelegate(nullptr);
+    m_penInput->stopListening();
     if (m_pageCurlView)
         m_pageCurlView->setDelegate(nullptr);
     if (m_writingView) {
@@ -107,9 +109,9 @@ void DeskViewController::recordNotebookSettings()
     m_alwaysInPortrait = m_shelfItem->alwaysInPortrait().value_or(false);
     CoverThemes::sharedCoverThemes().setCurrentCoverTheme(m_shelfItem->coverTheme());
     PaperThemes::sharedPaperThemes().setCurrentPaperTheme(m_shelfItem->paperTheme());
-    StoreStack* store = DataServices::sharedDataServices().storeStack();
+    StoreStack* store = m_services.storeStack();
     Q_ASSERT(store);
-    m_pages = std::make_unique<DeskPageStore>(*store, m_shelfItem, this, DataServices::sharedDataServices());
+    m_pages = std::make_unique<DeskPageStore>(*store, m_shelfItem, this, m_services);
 }
 
 void DeskViewController::buildPageContainer()
@@ -202,7 +204,7 @@ void DeskViewController::buildWristMarker()
 
 void DeskViewController::applyNotebookModes()
 {
-    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
+    ApplicationDefaults* defaults = appDefaults();
     const int tool = defaults ? defaults->currentTool().value_or(DeskModePen) : DeskModePen;
     // Only a plain tool comes back; stickers, photos and regions are transient.
     if (tool == DeskModeHighlighter || tool == DeskModeEraser || tool == DeskModeText)
@@ -215,14 +217,14 @@ void DeskViewController::applyNotebookModes()
 
 void DeskViewController::buildPenHoverDot()
 {
-    m_pens->setDelegate(this);
+    m_penInput->listen();
     m_smartPenHoverIndicator = std::make_shared<ImageView>(QRectF(0, 0, 5, 5));
     m_smartPenHoverIndicator->setImage(Bundle::imageNamed(kHoverDotImage));
     m_smartPenHoverIndicator->setHidden(true);
     view()->addSubview(m_smartPenHoverIndicator);
-    applyPenState(m_pens->isPenConnected());
+    m_penInput->applyPenState(m_pens->isPenConnected());
     if (m_pens->isPenConnected() && !m_pens->isPenCalibrated())
-        showCalibrationSuggestionMessage();
+        m_penInput->showCalibrationSuggestionMessage();
 }
 
 // Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
@@ -299,21 +301,13 @@ void DeskViewController::applyPaperToWritingView()
 
 void DeskViewController::configureBrush()
 {
-    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
+    ApplicationDefaults* defaults = appDefaults();
     const float size = defaults ? defaults->currentPenSize().value_or(3) : 3;
     const std::optional<int> colorIndex = defaults ? defaults->currentPenColor() : std::nullopt;
     InkSurface& ink = m_writingView->ink();
     ink.setWritingMode(WritingMode::Pen);
     ink.setBrushWidth(uint32_t(std::max(0.0f, size)));
     ink.setColor(InkPalette::penColor(colorIndex));
-}
-
-void DeskViewController::applyPenState(bool connected)
-{
-    if (m_writingView)
-        m_writingView->setAuxiliaryInputAvailable(connected);
-    m_pageCurlView->setSmartPenPageTurnMode(connected);
-    m_onScreenPageView->smartPenIndicator()->setHidden(!connected);
 }
 
 // Appearance.
@@ -361,7 +355,7 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
 void DeskViewController::viewDidAppear(bool)
 {
     installKeyCommands();
-    m_pens->setDelegate(this);
+    m_penInput->listen();
     if (m_pens->isPenConnected())
         m_pens->reloadCalibrationData();
 }
@@ -369,9 +363,8 @@ void DeskViewController::viewDidAppear(bool)
 void DeskViewController::viewWillDisappear(bool)
 {
     removeKeyCommands();
-    endOpenPenStroke();
-    if (m_pens->delegate() == this)
-        m_pens->setDelegate(nullptr);
+    m_penInput->endOpenPenStroke();
+    m_penInput->stopListening();
 }
 
 // Navigator and page numbers.

@@ -8,7 +8,8 @@
 // notebook's pages (reads, saves, the neighbour slots and their loader threads, the idle save)
 // live in its DeskPageStore; the page-model calls here forward to it.
 //
-// Made with a plain constructor; setShelfItemManagedObject() before the view is first asked for.
+// Made with the data services it reads and commits through (the application's own, or a test's);
+// setShelfItemManagedObject() before the view is first asked for.
 // The application it belongs to is its DeskHost (not owned; set before leaving is possible).
 // Main thread only.
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
@@ -18,7 +19,6 @@
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
-#include "ink/pen/SmartPenDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
@@ -31,8 +31,11 @@
 #include <memory>
 #include <vector>
 
+class ApplicationDefaults;
+class DataServices;
 class DeskHost;
 class DeskPageStore;
+class DeskPenInput;
 class DeskRacks;
 class DeskTextLayer;
 class DeskToolbarView;
@@ -58,7 +61,6 @@ class QShortcut;
 class DeskViewController : public ViewController,
                            public LeavesViewDelegate,
                            public WritingSurfaceViewDelegate,
-                           public SmartPenDelegate,
                            public DeskToolbarTarget,
                            public AuxiliaryPageNavigatorDelegate,
                            public WristProtectionMarkerDelegate,
@@ -89,7 +91,7 @@ public:
     static constexpr double kFontSizeMessageRise = 100;
 
     // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).
-    explicit DeskViewController(SmartPenEngine* pens = nullptr);
+    explicit DeskViewController(DataServices& services, SmartPenEngine* pens = nullptr);
     ~DeskViewController() override;
 
     // --- what the application sets and asks
@@ -183,18 +185,12 @@ public:
     static float markerPositionForPortrait(float writingPosition);
     static float markerPositionForLandscape(float writingPosition);
 
-    // --- SmartPenDelegate
+    // --- the smart pen (DeskPenInput, the engine's delegate while the desk is on screen)
+    DeskPenInput& penInput() const { return *m_penInput; }
     bool auxInputCanPushPoints() const { return m_deskMode < DeskModeStickers; }
-    void penOutOfRange() override;
-    void penUpEvent(QPointF point) override;
-    void penDownEvent(QPointF point) override;
-    void penMoveEvent(QPointF point) override;
-    void penHoverEvent(QPointF point) override;
-    void penConnected() override;
-    void penDisconnected() override;
-    int getCurrentOrientation() override;
-    void showCalibrationSuggestionMessage();
-    bool penStrokeOpen() const { return m_penStrokeOpen; }
+    bool penStrokeOpen() const;
+    // A page turn runs, from its start to its end.
+    bool turnInProgress() const { return m_turnInProgress; }
     // A stroke is being written on the surface (finger or pen).
     bool strokeInProgress() const;
 
@@ -287,7 +283,6 @@ private:
     void applyPaperToWritingView();
     void configureBrush();
     void observeNotifications();
-    void applyPenState(bool connected);
     void setPageNumberLabelsHidden(bool hidden);
     void reloadNotebook();
     void showPageOnSurface(int index, const QImage& image);
@@ -304,10 +299,6 @@ private:
     // The surface draws page `index`'s text, and the layer of text mode (when there is one)
     // shows its boxes.
     void showTextOfPage(int index);
-    // Pen.
-    void sendPenVertex(QPointF rootPoint, VertexType type);
-    bool penTapTurnsPage(QPointF surfacePoint);
-    void endOpenPenStroke();
     // Modes.
     void leaveMode(int32_t mode);
     void enterMode(int32_t mode);
@@ -316,6 +307,8 @@ private:
     void finishModeSwitch();
     void enterInkTool(int32_t mode);
     void storeCurrentTool(int32_t mode);
+    ApplicationDefaults* appDefaults() const;
+    void commitStore();
     // Rotation.
     struct InvertedDecision {
         bool inverted;
@@ -333,11 +326,13 @@ private:
 
     ShelfItem* m_shelfItem = nullptr;
     DeskHost* m_host = nullptr;
+    DataServices& m_services;
     SmartPenEngine* m_pens;
     std::unique_ptr<DeskPageStore> m_pages;
     std::unique_ptr<DeskZoomController> m_zoom;
     std::unique_ptr<DeskRacks> m_racks;
     std::unique_ptr<DeskTextLayer> m_text;
+    std::unique_ptr<DeskPenInput> m_penInput;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;
@@ -355,12 +350,6 @@ private:
     bool m_turnInProgress = false;
     int m_preparedSurfaceIndex = -1;
     qint64 m_preparedSurfaceImage = 0;
-
-    // Smart pen: a down used for a page turn swallows its moves and lift; an open stroke is one
-    // that got its first vertex and not yet its last.
-    bool m_penSwallow = false;
-    bool m_penStrokeOpen = false;
-    QPointF m_penLastPoint;
 
     std::shared_ptr<DesktopView> m_desktopView;
     std::shared_ptr<View> m_coverContainerView;

@@ -9,6 +9,7 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPenInput.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
@@ -21,12 +22,6 @@
 
 namespace {
 
-void commitStore()
-{
-    if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
-        stack->commitDataChanges();
-}
-
 constexpr double kWristMessageDuration = 1.0;
 
 } // namespace
@@ -34,7 +29,7 @@ constexpr double kWristMessageDuration = 1.0;
 void DeskViewController::switchMode(int32_t mode)
 {
     // A mode switch never leaves a pen stroke open (it would keep page turning blocked).
-    endOpenPenStroke();
+    m_penInput->endOpenPenStroke();
     if (mode == m_deskMode) {
         if (!retapMode(mode))
             return;
@@ -117,7 +112,7 @@ void DeskViewController::enterMode(int32_t mode)
 // Pen, highlighter or eraser: the surface's mode, width and colour from the stored settings.
 void DeskViewController::enterInkTool(int32_t mode)
 {
-    ApplicationDefaults* defaults = DataServices::sharedAppDefaults();
+    ApplicationDefaults* defaults = appDefaults();
     DeskToolbarView* bar = m_deskToolbarView.get();
     if (m_writingView) {
         InkSurface& ink = m_writingView->ink();
@@ -144,9 +139,20 @@ void DeskViewController::enterInkTool(int32_t mode)
 
 void DeskViewController::storeCurrentTool(int32_t mode)
 {
-    if (ApplicationDefaults* defaults = DataServices::sharedAppDefaults())
+    if (ApplicationDefaults* defaults = appDefaults())
         defaults->setCurrentTool(mode);
     commitStore();
+}
+
+ApplicationDefaults* DeskViewController::appDefaults() const
+{
+    return m_services.appDefaultsManageObject();
+}
+
+void DeskViewController::commitStore()
+{
+    if (StoreStack* stack = m_services.storeStack())
+        stack->commitDataChanges();
 }
 
 bool DeskViewController::retapMode(int32_t mode)
@@ -177,7 +183,7 @@ void DeskViewController::finishModeSwitch()
 
 void DeskViewController::normalizeDeskMode()
 {
-    endOpenPenStroke();
+    m_penInput->endOpenPenStroke();
     switch (m_deskMode) {
     case DeskModePen:
     case DeskModeHighlighter:

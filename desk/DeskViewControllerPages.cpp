@@ -5,6 +5,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPenInput.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DesktopView.h"
@@ -76,7 +77,7 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
     const int to = int(pageIndex);
     m_coverContainerView->bringSubviewToFront(m_pageCurlView.get());
     // A pen stroke cannot stay open across a turn (the page it writes on goes away).
-    endOpenPenStroke();
+    m_penInput->endOpenPenStroke();
     // The boxes save first, so that the page left is stored and pictured with its text.
     m_text->finalizeTextPlacement();
     m_text->setHidden(true);

@@ -224,7 +224,6 @@ void DeskViewController::layoutControlsForOrientation(int orientation)
     }
     if (decision.fromTurn) {
         m_shelfItem->setIsInverted(decision.inverted);
-        if (StoreStack* stack = DataServices::sharedDataServices().storeStack())
-            stack->commitDataChanges();
+        commitStore();
     }
 }

@@ -6,6 +6,7 @@
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskHost.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPenInput.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
 #include "desk/LeavesView.h"
@@ -108,9 +109,8 @@ void DeskViewController::backToShelfButtonAction()
     if (m_leaving)
         return;
     m_leaving = true;
-    endOpenPenStroke();
-    if (m_pens->delegate() == this)
-        m_pens->setDelegate(nullptr);
+    m_penInput->endOpenPenStroke();
+    m_penInput->stopListening();
     resignFirstResponder();
     if (m_host)
         m_host->removeSearchCache(m_shelfItem->objectID().URIRepresentation().toString());
@@ -123,7 +123,7 @@ void DeskViewController::backToShelfButtonAction()
 
 void DeskViewController::delayedSwitch()
 {
-    DataServices::sharedDataServices().setPauseSaving(true);
+    m_services.setPauseSaving(true);
     saveNotebookState(true);
     if (!m_host)
         return;

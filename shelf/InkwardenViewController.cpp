@@ -49,11 +49,6 @@ const QRectF kBookEndingFrame(0, 0, 768, 960);
 // Entering and leaving a group flip the whole screen.
 constexpr double kLevelFlipSeconds = 0.5;
 
-ApplicationDefaults* settings()
-{
-    return DataServices::sharedDataServices().appDefaultsManageObject();
-}
-
 QImage buttonImage(const char* name, double width)
 {
     const QImage image = ImageAdditions::imageFromFile(QString::fromLatin1(name));
@@ -63,8 +58,9 @@ QImage buttonImage(const char* name, double width)
 }
 } // namespace
 
-InkwardenViewController::InkwardenViewController(ShelfAppDelegate* appDelegate)
-    : m_appDelegate(appDelegate)
+InkwardenViewController::InkwardenViewController(DataServices& services, ShelfAppDelegate* appDelegate)
+    : m_services(services)
+    , m_appDelegate(appDelegate)
     , m_passcodes(std::make_unique<ShelfPasscodeController>([this](ShelfItemView* tile) { continueAfterPasscode(tile); }))
 {
 }
@@ -88,7 +84,12 @@ InkwardenViewController::~InkwardenViewController()
 
 StoreStack* InkwardenViewController::store() const
 {
-    return DataServices::sharedDataServices().storeStack();
+    return m_services.storeStack();
+}
+
+ApplicationDefaults* InkwardenViewController::appDefaults() const
+{
+    return m_services.appDefaultsManageObject();
 }
 
 void InkwardenViewController::commit()
@@ -132,7 +133,7 @@ void InkwardenViewController::loadView()
     view()->setBackgroundColor(Qt::black);
     buildScrollView();
     buildToolbar();
-    ApplicationDefaults* defaults = settings();
+    ApplicationDefaults* defaults = appDefaults();
     m_parentShelfItem = defaults ? defaults->activeParentShelfItem() : nullptr;
     if (m_appDelegate && !m_appDelegate->shelfHandOver().titleSearchKeyword.isEmpty())
         m_shelfScrollView->searchTextField()->setText(m_appDelegate->shelfHandOver().titleSearchKeyword);
@@ -266,7 +267,7 @@ void InkwardenViewController::textFieldDidChange()
 // Levels.
 void InkwardenViewController::setActiveParentShelfItem(ShelfItem* group)
 {
-    if (ApplicationDefaults* defaults = settings())
+    if (ApplicationDefaults* defaults = appDefaults())
         defaults->setActiveParentShelfItem(group);
     commit();
 }
@@ -536,7 +537,7 @@ void InkwardenViewController::shelfItemWasTapped(ShelfItemView* tile)
 // is not read while a background save writes it.
 void InkwardenViewController::openItem(ShelfItemView* tile)
 {
-    std::lock_guard<DataServices> lock(DataServices::sharedDataServices());
+    std::lock_guard<DataServices> lock(m_services);
     showNotebook(tile);
 }
 

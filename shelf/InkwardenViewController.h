@@ -20,6 +20,8 @@
 #include <vector>
 
 class ActionLabel;
+class ApplicationDefaults;
+class DataServices;
 class AddNotebookView;
 class BookOpenAnimationView;
 class ImageView;
@@ -52,8 +54,9 @@ public:
     static constexpr double kRefusalSeconds = 2.0;
     static constexpr double kHiddenSearchOffset = 44;
 
-    // `appDelegate` is not owned; without one nothing is handed over and nothing opens.
-    explicit InkwardenViewController(ShelfAppDelegate* appDelegate = nullptr);
+    // `services`: the store and settings the shelf reads and commits (the application's own, or a
+    // test's). `appDelegate` is not owned; without one nothing is handed over and nothing opens.
+    explicit InkwardenViewController(DataServices& services, ShelfAppDelegate* appDelegate = nullptr);
     ~InkwardenViewController() override;
 
     void loadView() override;
@@ -165,6 +168,7 @@ public:
 
 private:
     StoreStack* store() const;
+    ApplicationDefaults* appDefaults() const;
     void commit();
     ShelfLevel level() const;
     void buildScrollView();
@@ -189,6 +193,7 @@ private:
     void dismissGroupSettingsPopover();
     void showDeletionFailed();
 
+    DataServices& m_services;
     ShelfAppDelegate* m_appDelegate;
     std::shared_ptr<ShelfScrollView> m_shelfScrollView;
     std::shared_ptr<ImageView> m_toolbarImageView;

@@ -109,7 +109,7 @@ struct DeskScene {
 
     void open()
     {
-        desk = std::make_shared<DeskViewController>(engine.get());
+        desk = std::make_shared<DeskViewController>(DataServices::sharedDataServices(), engine.get());
         desk->setHost(&host);
         desk->setShelfItemManagedObject(notebook);
         window->addSubview(desk->view());

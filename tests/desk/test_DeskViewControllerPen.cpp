@@ -1,6 +1,7 @@
 // The desk controller and the smart pen: footer taps that turn pages, strokes that always end,
 // the hover dot.
 #include "DeskScene.h"
+#include "desk/DeskPenInput.h"
 #include "support/TestMain.h"
 
 namespace test_DeskViewControllerPen {
@@ -27,17 +28,17 @@ private slots:
         QFETCH(QPointF, down);
         QFETCH(bool, turns);
         DeskScene s;
-        s.desk->penConnected();
+        s.desk->penInput().penConnected();
         QVERIFY(s.desk->writingView()->auxiliaryInputAvailable());
         QVERIFY(s.desk->pageCurlView()->smartPenPageTurnMode());
         QVERIFY(!s.desk->onScreenPageView()->smartPenIndicator()->isHidden());
         WritingSurfaceView* surface = s.desk->writingView();
         const QPointF root = surface->convertPointToView(down, s.desk->view().get());
-        s.desk->penDownEvent(root);
+        s.desk->penInput().penDownEvent(root);
         // The first page has nothing before it and nothing past it: a tap asks and gets the message.
         QCOMPARE(s.driver->findViews<SmartMessageView>(s.desk->view().get()).size(), turns ? 1 : 0);
-        s.desk->penMoveEvent(root + QPointF(30, -300));
-        s.desk->penUpEvent(root + QPointF(60, -300));
+        s.desk->penInput().penMoveEvent(root + QPointF(30, -300));
+        s.desk->penInput().penUpEvent(root + QPointF(60, -300));
         s.driver->advance(LeavesView::kTurnDuration + 0.1);
         s.driver->runUntilIdle();
         QCOMPARE(s.desk->writingView()->ink().isDirty(), !turns);
@@ -61,17 +62,17 @@ private slots:
     {
         QFETCH(QString, interruption);
         DeskScene s;
-        s.desk->penConnected();
+        s.desk->penInput().penConnected();
         WritingSurfaceView* surface = s.desk->writingView();
         auto root = [&](QPointF p) { return surface->convertPointToView(p, s.desk->view().get()); };
-        s.desk->penDownEvent(root({ 100, 300 }));
-        s.desk->penMoveEvent(root({ 200, 310 }));
+        s.desk->penInput().penDownEvent(root({ 100, 300 }));
+        s.desk->penInput().penMoveEvent(root({ 200, 310 }));
         QVERIFY(!s.desk->pageCurlView()->canTurnPage());
         if (interruption == "switch") {
             s.desk->eraserButtonAction();
-            s.desk->penUpEvent(root({ 250, 310 }));
+            s.desk->penInput().penUpEvent(root({ 250, 310 }));
         } else if (interruption == "disconnect") {
-            s.desk->penDisconnected();
+            s.desk->penInput().penDisconnected();
         } else if (interruption == "normalize") {
             s.desk->normalizeDeskMode();
         } else {
@@ -91,25 +92,25 @@ private slots:
     {
         DeskScene s;
         s.write({ 100, 200 }, { 400, 220 });
-        s.desk->penConnected();
+        s.desk->penInput().penConnected();
         WritingSurfaceView* surface = s.desk->writingView();
         auto root = [&](QPointF p) { return surface->convertPointToView(p, s.desk->view().get()); };
         LeavesView* curl = s.desk->pageCurlView();
         // A tap in the footer's right half turns forward; the pen writes while the leaf moves.
-        s.desk->penDownEvent(root({ 500, 900 }));
-        s.desk->penUpEvent(root({ 500, 900 }));
+        s.desk->penInput().penDownEvent(root({ 500, 900 }));
+        s.desk->penInput().penUpEvent(root({ 500, 900 }));
         s.driver->advance(LeavesView::kTurnDuration / 4);
-        s.desk->penDownEvent(root({ 100, 500 }));
-        s.desk->penMoveEvent(root({ 250, 520 }));
-        s.desk->penUpEvent(root({ 400, 540 }));
+        s.desk->penInput().penDownEvent(root({ 100, 500 }));
+        s.desk->penInput().penMoveEvent(root({ 250, 520 }));
+        s.desk->penInput().penUpEvent(root({ 400, 540 }));
         QVERIFY(!s.desk->penStrokeOpen());
         s.driver->advance(LeavesView::kTurnDuration + 0.1);
         s.driver->runUntilIdle();
         QCOMPARE(curl->currentPageIndex(), 1u);
         QVERIFY(!surface->ink().isDirty());
         QVERIFY(inkBounds(surface->ink().getUIImage()).isEmpty());
-        s.desk->penDownEvent(root({ 100, 900 }));
-        s.desk->penUpEvent(root({ 100, 900 }));
+        s.desk->penInput().penDownEvent(root({ 100, 900 }));
+        s.desk->penInput().penUpEvent(root({ 100, 900 }));
         s.driver->advance(LeavesView::kTurnDuration + 0.1);
         s.driver->runUntilIdle();
         QCOMPARE(curl->currentPageIndex(), 0u);
@@ -126,13 +127,13 @@ private slots:
         DeskScene s;
         ImageView* dot = s.desk->smartPenHoverIndicator();
         const QPointF onPage = s.desk->onScreenPageView()->convertPointToView({ 300, 400 }, s.desk->view().get());
-        s.desk->penHoverEvent(onPage);
+        s.desk->penInput().penHoverEvent(onPage);
         QVERIFY(!dot->isHidden());
         QCOMPARE(dot->center(), onPage);
-        s.desk->penHoverEvent(QPointF(760, 10));
+        s.desk->penInput().penHoverEvent(QPointF(760, 10));
         QVERIFY(dot->isHidden());
-        s.desk->penHoverEvent(onPage);
-        s.desk->penOutOfRange();
+        s.desk->penInput().penHoverEvent(onPage);
+        s.desk->penInput().penOutOfRange();
         QVERIFY(dot->isHidden());
     }
 };

@@ -3,6 +3,7 @@
 // tests. Items are added with the order numbers a level would give them, or with the numbers
 // given; levelTitles() marks any item whose stored number is not its place.
 #include "core/store/ApplicationDefaults.h"
+#include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/store/ThemeGUIDs.h"
@@ -58,7 +59,7 @@ public:
         if (controller)
             controller->view()->removeFromSuperview();
         window.setDeviceOrientation(orientation);
-        controller = std::make_shared<InkwardenViewController>(&app);
+        controller = std::make_shared<InkwardenViewController>(DataServices::sharedDataServices(), &app);
         window.addSubview(controller->view());
         driver.flush();
         return *controller;
