@@ -1,0 +1,347 @@
+// The program in the real window, killed (SIGKILL) at random moments after strokes, undo and
+// redo, during steady writing and while it restores its journal at start: every change that ended
+// at least 200 ms before the kill is in its page at the next start.
+//
+// The child (this program again) starts the application on the shared data root, first reports
+// which strokes its notebook holds ("has"), then writes through the test driver, printing each
+// change as it ends ("done", "undone", "redone" with the stroke's number), and waits to be killed.
+// Each stroke has a cell of its own on page 0, so the parent can tell them apart.
+#include "app/ApplicationDesk.h"
+#include "app/DeskScreen.h"
+#include "app/InkwardenAppDelegate.h"
+#include "core/store/DataServices.h"
+#include "core/store/DrawingContent.h"
+#include "core/store/Page.h"
+#include "core/store/ShelfItem.h"
+#include "desk/DeskPageStore.h"
+#include "desk/DeskToolbarView.h"
+#include "desk/DeskViewController.h"
+#include "ink/WritingSurfaceView.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/Predicate.h"
+#include "platform/services/Paths.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace test_StrokeKill {
+
+namespace {
+constexpr const char* kChildVariable = "INKWARDEN_TEST_STROKE_KILL";
+constexpr int kColumns = 8;
+constexpr double kCellWidth = 90, kCellHeight = 40;
+constexpr int kCells = kColumns * 21;
+constexpr qint64 kDurableWithinMs = 200;
+
+enum Scenario { AfterStrokes, SteadyWriting, UndoRedo, DuringStart, CheckOnly };
+
+QPointF cellOrigin(int stroke)
+{
+    return { 10 + (stroke % kColumns) * kCellWidth, 10 + (stroke / kColumns) * kCellHeight };
+}
+
+bool hasInkInCell(const QImage& page, int stroke)
+{
+    if (page.isNull())
+        return false;
+    const double scale = page.width() / 736.0;
+    const QPointF o = cellOrigin(stroke);
+    const QRect area = QRectF(o.x() + 30, o.y() + 12, 30, 16).toRect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAlpha(page.pixel(int(x * scale), int(y * scale))) > 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+void say(const QByteArray& line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// --- the child
+
+class Writer {
+public:
+    Writer()
+        : m_app(&m_delegate)
+    {
+    }
+
+    void launch()
+    {
+        m_app.launch();
+        m_driver = std::make_unique<TestDriver>(m_app.window());
+        m_driver->runUntilIdle();
+    }
+
+    ShelfItem* notebook()
+    {
+        FetchRequest request(ShelfItem::kEntityName);
+        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
+        return m_delegate.storeStack().fetchObjects<ShelfItem>(request).value(0);
+    }
+
+    void reportStoredStrokes()
+    {
+        QImage page;
+        for (Page* p : notebook()->pages()) {
+            if (p->pageIndex().value_or(-1) == 0)
+                page = p->drawingContent()->drawingContentImage();
+        }
+        QByteArray line = "has";
+        for (int stroke = 0; stroke < kCells; ++stroke) {
+            if (hasInkInCell(page, stroke))
+                line += ' ' + QByteArray::number(stroke);
+        }
+        say(line);
+    }
+
+    DeskViewController* desk() const
+    {
+        auto* screen = dynamic_cast<ApplicationDesk*>(m_delegate.deskViewController());
+        return screen ? screen->desk() : nullptr;
+    }
+
+    void openDesk()
+    {
+        if (!desk()) {
+            m_delegate.switchToDesk(notebook());
+            m_driver->runUntilIdle();
+        }
+    }
+
+    // A short stroke in the stroke's cell, as a user writes it: the clock moves between points.
+    void write(int stroke)
+    {
+        WritingSurfaceView* surface = desk()->writingView();
+        const QPointF a = cellOrigin(stroke) + QPointF(10, 20), b = a + QPointF(70, 2);
+        auto at = [&](QPointF p) { return surface->convertPointToView(p, nullptr); };
+        const int id = m_driver->began(at(a));
+        for (int i = 1; i < 8; ++i) {
+            m_driver->advance(0.01);
+            m_driver->moved(id, at(a + (b - a) * (i / 8.0)));
+        }
+        m_driver->ended(id, at(b));
+        m_driver->runUntilIdle();
+        say("done " + QByteArray::number(stroke));
+    }
+
+    void tap(Button* button, const QByteArray& what, int stroke)
+    {
+        m_driver->tapView(button);
+        m_driver->runUntilIdle();
+        say(what + ' ' + QByteArray::number(stroke));
+        // The save that follows a change without a stroke, on the application's clock.
+        m_driver->advance(DeskPageStore::kChangeSaveDelay);
+        m_driver->runUntilIdle();
+    }
+
+    void pause(double seconds)
+    {
+        m_driver->advance(seconds);
+        m_driver->runUntilIdle();
+    }
+
+    DeskToolbarView* toolbar() const { return desk()->deskToolbarView(); }
+
+private:
+    InkwardenAppDelegate m_delegate;
+    Application m_app;
+    std::unique_ptr<TestDriver> m_driver;
+};
+
+int runChild(const QString& argument)
+{
+    const QStringList parts = argument.split('|');
+    Paths::setDataRoot(parts.value(0));
+    const Scenario scenario = Scenario(parts.value(1).toInt());
+    const int first = parts.value(2).toInt();
+    Screen::setMainScale(1);
+    TestDriver::useManualClock();
+    Writer writer;
+    say("starting");
+    writer.launch();
+    writer.reportStoredStrokes();
+    if (scenario != DuringStart && scenario != CheckOnly) {
+        writer.openDesk();
+        switch (scenario) {
+        case AfterStrokes:
+            writer.write(first);
+            writer.write(first + 1);
+            break;
+        case SteadyWriting:
+            for (int i = 0; i < 6; ++i) {
+                writer.write(first + i);
+                writer.pause(0.3);
+            }
+            break;
+        case UndoRedo:
+            writer.write(first);
+            writer.write(first + 1);
+            writer.write(first + 2);
+            writer.tap(writer.toolbar()->undoButton(), "undone", first + 2);
+            writer.tap(writer.toolbar()->undoButton(), "undone", first + 1);
+            writer.tap(writer.toolbar()->redoButton(), "redone", first + 1);
+            break;
+        case DuringStart:
+        case CheckOnly:
+            break;
+        }
+    }
+    say("idle");
+    std::getchar(); // until killed
+    return 0;
+}
+
+// --- the parent
+
+struct Change {
+    bool present = false;
+    qint64 at = 0; // ms on the parent's clock when the child said it
+};
+
+} // namespace
+
+class TestStrokeKill : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QElapsedTimer m_clock;
+    QHash<int, Change> m_changes;
+    QRandomGenerator m_random { 20261215 };
+
+    // Starts a child, checks what its start found ("has") against the changes said before the
+    // last kill, and kills it `delayMs` after its first stroke (steady writing), after it said it
+    // waits, or after it started (to land in the replay at start). False when the start was
+    // killed before it reported.
+    bool runChild(Scenario scenario, int firstStroke, qint64 delayMs)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildVariable,
+            m_root.path() + '|' + QString::number(int(scenario)) + '|' + QString::number(firstStroke));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!child.waitForStarted())
+            return false;
+        qint64 killAt = -1;
+        bool sawHas = false;
+        while (child.state() == QProcess::Running) {
+            const qint64 now = m_clock.elapsed();
+            if (killAt >= 0 && now >= killAt)
+                break;
+            const int wait = killAt >= 0 ? int(std::max<qint64>(1, killAt - now)) : 60000;
+            if (!child.canReadLine() && !child.waitForReadyRead(wait)) {
+                if (killAt < 0)
+                    break; // silent for a minute
+                continue;
+            }
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                const qint64 at = m_clock.elapsed();
+                const QList<QByteArray> words = line.split(' ');
+                if (words[0] == "starting" && scenario == DuringStart)
+                    killAt = at + delayMs;
+                else if (words[0] == "has") {
+                    sawHas = true;
+                    QSet<int> found;
+                    for (int i = 1; i < words.size(); ++i)
+                        found << words[i].toInt();
+                    verify(found);
+                } else if (words[0] == "done" || words[0] == "redone")
+                    m_changes[words.value(1).toInt()] = { true, at };
+                else if (words[0] == "undone")
+                    m_changes[words.value(1).toInt()] = { false, at };
+                else if (words[0] == "idle" && killAt < 0)
+                    killAt = at + delayMs;
+                // Steady writing: the kill comes while the writing goes on.
+                if (scenario == SteadyWriting && words[0] == "done" && killAt < 0)
+                    killAt = at + delayMs;
+            }
+        }
+        const qint64 killedAt = m_clock.elapsed();
+        if (child.state() == QProcess::Running) {
+            child.kill();
+            child.waitForFinished();
+        } else {
+            qWarning("the child ended by itself with status %d", child.exitCode());
+        }
+        m_lastKill = killedAt;
+        return sawHas;
+    }
+
+    // Every change said at least 200 ms before the last kill is in the page as it was left.
+    void verify(const QSet<int>& found)
+    {
+        ++m_checks;
+        for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+            if (m_lastKill - it->at < kDurableWithinMs)
+                continue;
+            QVERIFY2(found.contains(it.key()) == it->present,
+                qPrintable(QString("stroke %1 should %2 (said %3 ms before the kill)")
+                        .arg(it.key())
+                        .arg(it->present ? "be there" : "be gone")
+                        .arg(m_lastKill - it->at)));
+        }
+    }
+
+    qint64 m_lastKill = 0;
+    int m_checks = 0;
+
+private slots:
+    void initTestCase() { m_clock.start(); }
+
+    void killedAtRandomMomentsKeepsEveryChange()
+    {
+        static const Scenario order[] = { AfterStrokes, SteadyWriting, UndoRedo, AfterStrokes, DuringStart };
+        int next = 0;
+        for (int run = 0; run < 20; ++run) {
+            const Scenario scenario = order[run % 5];
+            const qint64 delay = scenario == DuringStart ? qint64(m_random.bounded(300)) : qint64(m_random.bounded(2001));
+            runChild(scenario, next, delay);
+            if (QTest::currentTestFailed())
+                return;
+            next += scenario == SteadyWriting ? 6 : 3;
+        }
+        QVERIFY(runChild(CheckOnly, 0, 0));
+        QVERIFY(m_checks >= 17); // a start killed before it reported is checked by the next one
+        int kept = 0;
+        for (const Change& change : std::as_const(m_changes))
+            kept += change.present;
+        QVERIFY(kept > 20);
+    }
+};
+
+int testMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString argument = qEnvironmentVariable(kChildVariable);
+    if (!argument.isEmpty())
+        return runChild(argument);
+    TestStrokeKill test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+INKWARDEN_TEST_ENTRY(testMain)
+
+} // namespace test_StrokeKill
+
+#include "test_StrokeKill.moc"
