@@ -75,7 +75,7 @@ PersistentStoreCoordinator* StoreStack::persistentStoreCoordinator()
     if (!coordinator->addSQLiteStore(path, options, &error)) {
         m_openFailed = true;
         lock.unlock();
-        StoreFailure::report(StoreFailure(error, path, StoreFailure::Exit));
+        StoreFailure::report(StoreFailure(error, path, StoreFailure::Open));
         return nullptr;
     }
     if (coordinator->isReadOnly())
@@ -118,6 +118,14 @@ QString StoreStack::readOnlyMessage() const
     return StringFormat::format(localized("StoreIsReadOnly"), storePath());
 }
 
+QString StoreStack::passphraseProblem()
+{
+    PersistentStoreCoordinator* coordinator = persistentStoreCoordinator();
+    if (!coordinator || StorePassphrase::status() == StorePassphrase::Status::Ready)
+        return {};
+    return StorePassphrase::problemMessage();
+}
+
 ManagedObjectContext* StoreStack::managedObjectContext()
 {
     if (m_context)
@@ -143,7 +151,7 @@ FetchResult StoreStack::fetchData(const FetchRequest& request)
         qWarning().noquote() << "Fetch not run:" << error.description();
         return {};
     }
-    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Fetch));
     return {};
 }
 
@@ -161,7 +169,18 @@ void StoreStack::commitDataChanges()
             qWarning().noquote() << "Changes not saved:" << error.description();
         return;
     }
-    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    if (error.code() == StoreError::TransformFailed) {
+        // One value the store cannot take (a secret without its key file) is refused; the rest
+        // of the changes are saved.
+        const QStringList refused = context->discardUnstorableChanges();
+        StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::RefuseValue, refused));
+        StoreError again;
+        if (refused.isEmpty() || context->save(&again))
+            return;
+        error = again;
+    }
+    // The changes stay in the context: the next save tries them again.
+    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Save));
 }
 
 bool StoreStack::needsMigration() const
@@ -182,5 +201,5 @@ void StoreStack::compactDatabaseAtPath(const QString& path)
     options.manualVacuum = true;
     StoreError error;
     if (!coordinator.addSQLiteStore(path, options, &error))
-        StoreFailure::report(StoreFailure(error, path, StoreFailure::Abort));
+        StoreFailure::report(StoreFailure(error, path, StoreFailure::Compact));
 }
