@@ -295,7 +295,8 @@ void DeskViewController::applyPaperToWritingView()
     if (!m_writingView)
         return;
     PaperThemes& papers = PaperThemes::sharedPaperThemes();
-    m_writingView->ink().setBackgroundTexture(papers.paperFullImage(), CoverThemes::sharedCoverThemes().coverCornerImage(),
+    m_writingView->ink().setBackgroundTexture(papers.paperFullImageForTheme(m_onScreenPageView->lastAppliedTheme()),
+        CoverThemes::sharedCoverThemes().coverCornerImage(),
         papers.bunchCornerImageForTheme(m_shelfItem->paperTheme()));
 }
 

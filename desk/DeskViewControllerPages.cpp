@@ -148,8 +148,11 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
     const QImage image = m_pages->endTurn(n);
     if (!forward)
         m_paperThemeChangedWithPastPageTurn = m_onScreenPageView->applyTheme(getThemeForPage(n));
-    if (m_paperThemeChangedWithPastPageTurn)
+    if (m_paperThemeChangedWithPastPageTurn) {
         applyPaperToWritingView();
+        // The page put on the surface during the turn lies on the paper left behind.
+        m_preparedSurfaceIndex = -1;
+    }
     showTurnedPageOnSurface(n, image);
     showTextOfPage(n);
     m_turnInProgress = false;

@@ -2,9 +2,13 @@
 // A passive picture of one whole notebook page, 736 x 924 points: paper, ink, a 60-point footer
 // with page number, notebook title and date, and the smart-pen indicator. It keeps no page model:
 // clients put images and texts into its parts, and may ask it to show a page's text boxes read-only.
+// The desk's live page: its parts are views of their own (cached apart while pages turn), with
+// the footer and paper pictures the page renderer (page_objects/PageRenderer) draws from, so a
+// page drawn by either looks the same.
 //
 // Creating one builds six light subviews and nothing else; re-filling it is a matter of setting
 // images and texts, and applyTheme() does nothing while the paper stays the same.
+#include "page_objects/PageFooter.h"
 #include "platform/ui/View.h"
 
 #include <QString>
@@ -17,14 +21,14 @@ class Page;
 class PageView : public View {
     Q_OBJECT
 public:
-    static constexpr double kFooterHeight = 60;
-    static constexpr const char* kPenIndicatorImage = "penconnected.png";
+    static constexpr double kFooterHeight = PageFooter::kHeight;
+    static constexpr const char* kPenIndicatorImage = PageFooter::kPenIndicatorImage;
 
     explicit PageView(const QRectF& frame = QRectF(0, 0, 736, 924));
     ~PageView() override;
 
-    // Makes the paper current in the paper catalogue and shows its full picture. False, with
-    // nothing changed (not even the catalogue), when it is the paper last applied here.
+    // Shows the paper's full picture (PageRenderer::paperImage: the catalogue's current paper stays
+    // as it is). False, with nothing changed, when it is the paper last applied here.
     bool applyTheme(const QString& paperGUID);
     // The date (seconds since 1 January 2001) in the user's short date style.
     void setDate(double date);
@@ -50,8 +54,6 @@ public:
     void setLastAppliedTheme(const QString& guid) { m_lastAppliedTheme = guid; }
 
 private:
-    static std::shared_ptr<Label> makeFooterLabel(const QRectF& frame);
-
     std::shared_ptr<Label> m_pageNumberLabel;
     std::shared_ptr<Label> m_notebookTitleLabel;
     std::shared_ptr<Label> m_dateLabel;

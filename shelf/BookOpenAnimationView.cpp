@@ -6,11 +6,11 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/CoverThemes.h"
-#include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/AdjustableLabel.h"
 #include "core/ui_common/ImageAdditions.h"
-#include "desk/PageView.h"
+#include "page_objects/PagePictureView.h"
+#include "page_objects/text/OffscreenTextLayerView.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -61,7 +61,6 @@ BookOpenAnimationView::BookOpenAnimationView(const QRectF& frame, ShelfItem* ite
     const QString paperGUID = item ? item->paperTheme() : QString();
     CoverThemes& covers = CoverThemes::sharedCoverThemes();
     covers.setCurrentCoverTheme(coverGUID);
-    PaperThemes::sharedPaperThemes().setCurrentPaperTheme(paperGUID);
 
     m_animationContainerView = std::make_shared<View>(bounds());
     m_animationContainerView->setClipsToBounds(false);
@@ -358,43 +357,43 @@ void BookOpenAnimationView::bookCloseAnimationDidStop()
     removeFromSuperview();
 }
 
-std::shared_ptr<PageView> BookOpenAnimationView::getPageViewForCurrentPage()
+std::shared_ptr<PagePictureView> BookOpenAnimationView::getPageViewForCurrentPage()
 {
-    auto pageView = std::make_shared<PageView>(QRectF(0, 18, 736, 924));
+    auto pageView = std::make_shared<PagePictureView>(QRectF(0, 18, 736, 924));
     if (!m_item)
         return pageView;
     const int type = m_item->type().value_or(0);
     const int index = m_item->currentPageIndex().value_or(0);
+    PageContent content;
     if (type == 1) {
-        pageView->applyTheme(QString::fromLatin1(kUserGuidePaper));
-        pageView->drawingImageView()->setImage(
-            ImageAdditions::imageFromFile(StringFormat::format(QStringLiteral("user_guide4_page_%d.png"), index + 1)));
-        pageView->pageNumberLabel()->setText(
-            StringFormat::format(localized("NofN"), index + 1, int(kUserGuidePageCount)));
+        content.paperGUID = QString::fromLatin1(kUserGuidePaper);
+        content.ink = ImageAdditions::imageFromFile(
+            StringFormat::format(QStringLiteral("user_guide4_page_%d.png"), index + 1));
+        content.pageNumber = StringFormat::format(localized("NofN"), index + 1, int(kUserGuidePageCount));
     } else if (type == 0) {
-        fillNotebookPage(*pageView);
+        fillNotebookPage(content);
     }
-    pageView->notebookTitleLabel()->setText(m_item->title());
+    content.notebookTitle = m_item->title();
+    pageView->setContent(content);
     return pageView;
 }
 
-void BookOpenAnimationView::fillNotebookPage(PageView& pageView)
+void BookOpenAnimationView::fillNotebookPage(PageContent& content)
 {
     const int index = m_item->currentPageIndex().value_or(0);
+    DataServices& services = DataServices::sharedDataServices();
     if (Page* page = getPageManagedObject(index)) {
         const QString paper = page->paperTheme();
-        pageView.applyTheme(paper.isEmpty() ? m_item->paperTheme() : paper);
+        content.paperGUID = paper.isEmpty() ? m_item->paperTheme() : paper;
         const QImage handedOver = m_takeClosingImage ? m_takeClosingImage() : QImage();
-        pageView.drawingImageView()->setImage(
-            m_isOpening ? PageInkReader(DataServices::sharedDataServices()).read(page) : handedOver);
-        pageView.setDate(page->creationDate().value_or(0));
-        pageView.showTextForPage(page);
+        content.ink = m_isOpening ? PageInkReader(services).read(page) : handedOver;
+        content.date = services.formatDateForShelfItem(page->creationDate().value_or(0));
+        content.text = OffscreenTextLayerView::layerForPage(page);
     } else {
-        pageView.applyTheme(m_item->paperTheme());
-        pageView.setDate(RunLoop::main().now());
+        content.paperGUID = m_item->paperTheme();
+        content.date = services.formatDateForShelfItem(RunLoop::main().now());
     }
-    pageView.pageNumberLabel()->setText(
-        StringFormat::format(localized("NofN"), index + 1, int(m_item->pages().size()) + 1));
+    content.pageNumber = StringFormat::format(localized("NofN"), index + 1, int(m_item->pages().size()) + 1);
 }
 
 Page* BookOpenAnimationView::getPageManagedObject(int pageIndex)

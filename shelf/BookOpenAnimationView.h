@@ -25,7 +25,8 @@ class AdjustableLabel;
 class FlattenedView;
 class ImageView;
 class Page;
-class PageView;
+class PageContent;
+class PagePictureView;
 class ShelfItem;
 
 class BookOpenAnimationView : public View {
@@ -52,8 +53,8 @@ public:
     void bookCloseAnimationToFrame(const QRectF& tileFrame);
     void bookCloseAnimationToFrameClassic(const QRectF& tileFrame);
 
-    // A new page view showing the item's current page.
-    std::shared_ptr<PageView> getPageViewForCurrentPage();
+    // A new view showing the item's current page, drawn by the page renderer.
+    std::shared_ptr<PagePictureView> getPageViewForCurrentPage();
     // The item's page with that index, when exactly one matches.
     Page* getPageManagedObject(int pageIndex);
 
@@ -107,7 +108,7 @@ private:
     void prepareClosing(View* holder);
     void closeAnimation(const QRectF& tileFrame, bool regular);
     void bookCloseAnimationDidStop();
-    void fillNotebookPage(PageView& pageView);
+    void fillNotebookPage(PageContent& content);
     // The cover and the inside move as single pictures while the book opens or closes.
     void flattenBook();
     void unflattenBook();

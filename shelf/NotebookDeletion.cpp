@@ -9,25 +9,21 @@
 
 #include <QDebug>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 
 namespace {
-// Tags that only pages of this notebook carry.
-QList<Tag*> tagsOnlyItUses(ShelfItem* notebook)
+// Tags no page carries once this notebook's pages are gone: those only it used, and those no page
+// carried before.
+QList<Tag*> tagsLeftUnused(StoreStack& store, ShelfItem* notebook)
 {
     const QList<Page*> pages = notebook->pages();
     const QSet<Page*> own(pages.begin(), pages.end());
     QList<Tag*> tags;
-    for (Page* page : pages) {
-        for (Tag* tag : page->tags()) {
-            if (tags.contains(tag))
-                continue;
-            bool onlyHere = true;
-            for (Page* carrier : tag->pages())
-                onlyHere = onlyHere && own.contains(carrier);
-            if (onlyHere)
-                tags << tag;
-        }
+    for (Tag* tag : store.fetchObjects<Tag>(FetchRequest(Tag::kEntityName))) {
+        const QList<Page*> carriers = tag->pages();
+        if (std::all_of(carriers.begin(), carriers.end(), [&](Page* carrier) { return own.contains(carrier); }))
+            tags << tag;
     }
     return tags;
 }
@@ -49,7 +45,7 @@ NotebookDeletion::Result NotebookDeletion::deleteNotebook(StoreStack& store, She
     // Everything is read before the first deletion: a fetch would write the pending deletions
     // into a transaction of its own.
     ShelfItem* group = notebook->parentShelfItem();
-    const QList<Tag*> tags = tagsOnlyItUses(notebook);
+    const QList<Tag*> tags = tagsLeftUnused(store, notebook);
     result.groupDeleted = group && group->childShelfItems() == QList<ShelfItem*> { notebook };
     ShelfItem* level = result.groupDeleted ? group->parentShelfItem() : group;
     QList<ShelfItem*> remaining = ShelfLevel(store, level).allItems();

@@ -1,10 +1,11 @@
 #pragma once
 // Deleting a notebook from the shelf: its pages with their ink images, thumbnails and text boxes,
-// the tags no other notebook's page carries, and its group when the notebook was the group's last
-// child, all in one transaction of the main context under the page-storage lock (so no background
-// save writes a page of it meanwhile). The level it stood on is renumbered 0..n-1 in the user's
-// order in the same transaction. When the store refuses the transaction nothing is lost: every
-// change is dropped and the notebook stays whole.
+// every tag that no page carries afterwards (what DataServices::deleteUnusedTags would remove),
+// and its group when the notebook was the group's last child, all in one transaction of the main
+// context under the page-storage lock (so no background save writes a page of it meanwhile). The
+// level it stood on is renumbered 0..n-1 in the user's order in the same transaction. When the
+// store refuses the transaction nothing is lost: every change is dropped and the notebook stays
+// whole.
 #include <QString>
 
 class ShelfItem;

@@ -117,7 +117,7 @@ void PaperThemes::resetForTesting()
 {
     std::lock_guard lock(m_lock);
     m_current.clear();
-    m_fullPageImage = QImage();
+    forgetFullImages();
     m_paperThemes = ThemeSupport::bundleDictionary(kPaperThemesList);
     m_paperCategories = ThemeSupport::bundleDictionary(kPaperCategoriesList);
 }
@@ -177,9 +177,8 @@ QImage PaperThemes::atPaperSize(QImage image, Piece piece)
     return image;
 }
 
-QImage PaperThemes::rewriteFromAsset(Piece piece)
+QImage PaperThemes::rewriteFromAsset(CustomPaper* row, Piece piece)
 {
-    CustomPaper* row = customPaper();
     CustomAsset* asset = piece == Piece::Thumbnail ? row->paperThumbnailImage()
         : piece == Piece::Full                     ? row->paperFullImage()
                                                    : row->paperExportBackgroundImage();
@@ -197,9 +196,9 @@ QImage PaperThemes::rewriteFromAsset(Piece piece)
     return image;
 }
 
-QImage PaperThemes::storedImage(Piece piece)
+QImage PaperThemes::storedImage(SelectedTheme<CustomPaper>& paper, Piece piece)
 {
-    CustomPaper* row = customPaper();
+    CustomPaper* row = paper.row();
     const QString guid = row->paperGUID();
     const auto path
         = ThemeFolders::themeFile(ThemeFolders::Kind::Paper, guid, kPaperPieces[int(piece)].fileName);
@@ -215,60 +214,82 @@ QImage PaperThemes::storedImage(Piece piece)
         return photoPaper ? atPaperSize(image, piece) : image;
     if (photoPaper) {
         // A paper made from a photo keeps its pictures in the store.
-        image = rewriteFromAsset(piece);
+        image = rewriteFromAsset(row, piece);
         if (!image.isNull())
             return atPaperSize(image, piece);
     }
-    // The files are gone and cannot be made again: the fallback paper for everyone after us.
-    if (currentPaperTheme() == kFallbackPaper)
+    // The files are gone and cannot be made again: the fallback paper answers.
+    if (paper.isSelected(kFallbackPaper))
         return {};
-    setCurrentPaperTheme(kFallbackPaper);
-    switch (piece) {
-    case Piece::Thumbnail:
-        return paperThumbnailImage();
-    case Piece::Full:
-        return paperFullImage();
-    case Piece::Export:
-        return paperExportBackgroundImage();
-    }
-    return {};
+    paper.select(kFallbackPaper, m_paperThemes, CustomPaper::Keys::paperGUID);
+    return pieceImage(paper, piece);
+}
+
+QImage PaperThemes::pieceImage(SelectedTheme<CustomPaper>& paper, Piece piece)
+{
+    if (paper.row())
+        return storedImage(paper, piece);
+    const QString name = paper.attribute(kPaperPieces[int(piece)].key).toString();
+    if (name.isEmpty())
+        return {};
+    if (piece == Piece::Thumbnail)
+        return Bundle::imageNamed(name);
+    QImage image = ImageAdditions::imageFromFile(name);
+    if (piece == Piece::Full && !image.isNull() && StringAdditions::pathExtension(name) == "jpg")
+        image = ImageAdditions::imageByAddingPageRoundedCorners(image);
+    return image;
+}
+
+QImage PaperThemes::currentPieceImage(Piece piece)
+{
+    const QString selected = m_current.guid();
+    QImage image = pieceImage(m_current, piece);
+    // The fallback answered and is current now: what was kept belongs to the paper before.
+    if (m_current.guid() != selected)
+        m_fullPageImage = QImage();
+    return image;
 }
 
 QImage PaperThemes::paperThumbnailImage()
 {
-    if (customPaper())
-        return storedImage(Piece::Thumbnail);
-    const QString name = m_current.attribute("paper_thumbnail_image").toString();
-    return name.isEmpty() ? QImage() : Bundle::imageNamed(name);
+    return currentPieceImage(Piece::Thumbnail);
 }
 
 QImage PaperThemes::paperFullImage()
 {
-    if (!m_fullPageImage.isNull())
-        return m_fullPageImage;
-    QImage image;
-    if (customPaper()) {
-        image = storedImage(Piece::Full);
-        if (!m_fullPageImage.isNull())
-            return m_fullPageImage; // filled while the fallback answered
-    } else {
-        const QString name = m_current.attribute("paper_full_image").toString();
-        if (name.isEmpty())
-            return {};
-        image = ImageAdditions::imageFromFile(name);
-        if (!image.isNull() && StringAdditions::pathExtension(name) == "jpg")
-            image = ImageAdditions::imageByAddingPageRoundedCorners(image);
-    }
-    m_fullPageImage = image;
-    return image;
+    if (m_fullPageImage.isNull())
+        m_fullPageImage = currentPieceImage(Piece::Full);
+    return m_fullPageImage;
 }
 
 QImage PaperThemes::paperExportBackgroundImage()
 {
-    if (customPaper())
-        return storedImage(Piece::Export);
-    const QString name = m_current.attribute("paper_export_background_image").toString();
-    return name.isEmpty() ? QImage() : ImageAdditions::imageFromFile(name);
+    return currentPieceImage(Piece::Export);
+}
+
+QImage PaperThemes::paperFullImageForTheme(const QString& paperGUID)
+{
+    const quint64 store = ThemeSupport::storeIdentity();
+    for (const KeptPaper& kept : m_keptFullImages) {
+        if (kept.guid == paperGUID && kept.storeIdentity == store)
+            return kept.image;
+    }
+    SelectedTheme<CustomPaper> paper;
+    if (!paper.select(paperGUID, m_paperThemes, CustomPaper::Keys::paperGUID))
+        paper.select(kFallbackPaper, m_paperThemes, CustomPaper::Keys::paperGUID);
+    QImage image = pieceImage(paper, Piece::Full);
+    if (!image.isNull())
+        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_keptFullImages.push_front(KeptPaper { paperGUID, store, image });
+    if (m_keptFullImages.size() > kKeptFullImages)
+        m_keptFullImages.pop_back();
+    return image;
+}
+
+void PaperThemes::forgetFullImages()
+{
+    m_fullPageImage = QImage();
+    m_keptFullImages.clear();
 }
 
 int PaperThemes::bunchTheme()
@@ -485,7 +506,7 @@ bool PaperThemes::replacePaperWithImage(
     row->setPaperName(paperTitle);
     storePhotoPaperImages(row, images);
     // The pictures are new: the next full background is read again.
-    m_fullPageImage = QImage();
+    forgetFullImages();
     return true;
 }
 
@@ -497,6 +518,7 @@ bool PaperThemes::populateCustomPaperWithImage(CustomPaper* paper, const QImage&
     if (!images.valid())
         return false;
     storePhotoPaperImages(paper, images);
+    forgetFullImages();
     return true;
 }
 
@@ -557,7 +579,7 @@ void PaperThemes::deletePaperTheme(const QString& paperGUID)
         // Nothing may keep pointing at the deleted row: the next selection starts afresh.
         std::lock_guard lock(m_lock);
         m_current.clear();
-        m_fullPageImage = QImage();
+        forgetFullImages();
     }
     if (guid == getDefaultPaperTheme()) {
         setCurrentPaperTheme(kFallbackPaper);
@@ -590,8 +612,7 @@ QString PaperThemes::saveAirshipPaperWithSettings(
 
     PackInstallation::recreateFolder(ThemeFolders::Kind::Paper, paperGUID, problems);
     ThemeSupport::commit();
-    if (currentPaperTheme() == paperGUID)
-        m_fullPageImage = QImage(); // its pictures were just replaced
+    forgetFullImages(); // its pictures are replaced
 
     ThemeFolders::installPackImage(filesAtPath, settings.value(kPaperPieces[0].key).toString(),
         ThemeFolders::Kind::Paper, paperGUID, kPaperPieces[0].fileName, false, problems);

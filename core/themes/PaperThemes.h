@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <deque>
 #include <mutex>
 
 class CustomAsset;
@@ -56,6 +57,10 @@ public:
     QImage paperThumbnailImage();
     QImage paperFullImage(); // kept until another paper is selected
     QImage paperExportBackgroundImage();
+    // The full page picture of any paper, premultiplied, without making it current: a GUID that
+    // names nothing, or a paper whose pictures are gone, answers with the fallback paper's. The
+    // last two papers asked for are kept.
+    QImage paperFullImageForTheme(const QString& paperGUID);
 
     // Page edges and corners in the five paper colours (0 white, 1 beige, 2 yellow, 3 blue,
     // 4 green); other numbers have none, and a white back.
@@ -122,8 +127,13 @@ private:
     // All three pictures of a photo paper, or none when any cannot be made.
     PhotoPaperImages makePhotoPaperImages(const QImage& photo);
     void storePhotoPaperImages(CustomPaper* paper, const PhotoPaperImages& images);
-    QImage storedImage(Piece piece);
-    QImage rewriteFromAsset(Piece piece);
+    // A piece of `paper`; where its pictures are gone, `paper` turns into the fallback paper,
+    // which answers.
+    QImage pieceImage(SelectedTheme<CustomPaper>& paper, Piece piece);
+    QImage storedImage(SelectedTheme<CustomPaper>& paper, Piece piece);
+    QImage currentPieceImage(Piece piece);
+    QImage rewriteFromAsset(CustomPaper* row, Piece piece);
+    void forgetFullImages();
     static QImage atPaperSize(QImage image, Piece piece);
     static bool writePng(const QString& path, const QImage& image);
     int bunchTheme();
@@ -133,4 +143,11 @@ private:
     QVariantMap m_paperCategories;
     QVariantMap m_paperThemes;
     QImage m_fullPageImage;
+    struct KeptPaper {
+        QString guid;
+        quint64 storeIdentity; // a stored paper's pictures belong to its store
+        QImage image;
+    };
+    static constexpr size_t kKeptFullImages = 2;
+    std::deque<KeptPaper> m_keptFullImages; // newest first
 };

@@ -24,21 +24,26 @@ void OffscreenTextLayerView::showTextForPage(Page* page)
     }
 }
 
-QImage OffscreenTextLayerView::textLayerImageForPage(Page* page, double scale)
+std::shared_ptr<OffscreenTextLayerView> OffscreenTextLayerView::layerForPage(Page* page)
 {
     if (!page || page->textEntries().isEmpty())
-        return {};
+        return nullptr;
     auto layer = std::make_shared<OffscreenTextLayerView>(QRectF(0, 0, kWidth, kHeight));
     layer->showTextForPage(page);
-    return layer->renderToImage(scale > 0 ? scale : Screen::mainScale());
+    return layer;
+}
+
+QImage OffscreenTextLayerView::textLayerImageForPage(Page* page, double scale)
+{
+    const auto layer = layerForPage(page);
+    return layer ? layer->renderToImage(scale > 0 ? scale : Screen::mainScale()) : QImage();
 }
 
 bool OffscreenTextLayerView::renderTextForPage(Page* page, QPainter& painter)
 {
-    if (!page || page->textEntries().isEmpty())
+    const auto layer = layerForPage(page);
+    if (!layer)
         return false;
-    auto layer = std::make_shared<OffscreenTextLayerView>(QRectF(0, 0, kWidth, kHeight));
-    layer->showTextForPage(page);
     layer->renderInContext(painter);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 
 #include <QImage>
+#include <memory>
 
 class Page;
 class QPainter;
@@ -21,6 +22,8 @@ public:
     // touches, with no owner and no record. Boxes already here stay.
     void showTextForPage(Page* page);
 
+    // A layer of the writing area's size with the page's boxes; none without text records.
+    static std::shared_ptr<OffscreenTextLayerView> layerForPage(Page* page);
     // The page's text layer: a transparent image of the writing area at the scale (the screen's
     // when 0), or a null image when the page has no text records.
     static QImage textLayerImageForPage(Page* page, double scale = 0);

@@ -52,15 +52,13 @@ bool PersistentStoreCoordinator::addSQLiteStore(
     if (!m_model || !m_model->isFinished())
         return StoreError::set(
             error, StoreError(StoreError::OpenFailed, "The data model is not finished.", path));
-    // In a folder that cannot be written, SQLite could not even read a WAL store the usual way.
-    const bool folderWritable
-        = ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
-    const SqliteConnection::Mode readMode = folderWritable ? SqliteConnection::ReadOnly : SqliteConnection::Immutable;
+    const bool asItStands = readAsItStands(path);
+    const SqliteConnection::Mode readMode = asItStands ? SqliteConnection::Immutable : SqliteConnection::ReadOnly;
     if (!inspectExistingFile(path, readMode, options, error))
         return false;
     if (!QFileInfo::exists(path) && !createPrivateFile(path, error))
         return false;
-    const SqliteConnection::Mode mode = folderWritable ? SqliteConnection::ReadWrite : SqliteConnection::Immutable;
+    const SqliteConnection::Mode mode = asItStands ? SqliteConnection::Immutable : SqliteConnection::ReadWrite;
     std::unique_ptr<SqliteConnection> connection
         = SqliteConnection::open(path, mode, options.busyTimeoutMs, error);
     if (!connection)
@@ -81,6 +79,18 @@ bool PersistentStoreCoordinator::addSQLiteStore(
     m_readOnly = readOnly;
     m_connectionMode = mode;
     return true;
+}
+
+bool PersistentStoreCoordinator::readAsItStands(const QString& path)
+{
+    // In a folder that cannot be written, SQLite could not even read a WAL store the usual way.
+    if (::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0)
+        return true;
+    // A file that cannot be written would get empty "-wal" and "-shm" files beside it; unless it
+    // has a journal of its own already, whose pages only the usual way reads.
+    const QByteArray file = QFile::encodeName(path);
+    return QFileInfo::exists(path) && ::access(file.constData(), W_OK) != 0
+        && !QFileInfo::exists(path + "-wal");
 }
 
 bool PersistentStoreCoordinator::inspectExistingFile(
@@ -265,8 +275,8 @@ std::optional<StoreMetadata> PersistentStoreCoordinator::metadataForPersistentSt
 {
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    std::unique_ptr<SqliteConnection> connection
-        = SqliteConnection::open(path, SqliteConnection::ReadOnly, 1000, error);
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(
+        path, readAsItStands(path) ? SqliteConnection::Immutable : SqliteConnection::ReadOnly, 1000, error);
     if (!connection)
         return std::nullopt;
     StoreError failure;

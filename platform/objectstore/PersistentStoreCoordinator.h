@@ -50,6 +50,9 @@ public:
         const QString& path, StoreError* error);
 
 private:
+    // The file is read without a journal (SqliteConnection::Immutable): its folder cannot be
+    // written, or it cannot be written itself and has no journal beside it.
+    static bool readAsItStands(const QString& path);
     static bool inspectExistingFile(
         const QString& path, SqliteConnection::Mode mode, const Options& options, StoreError* error);
     static bool isStoreOrEmpty(SqliteConnection& connection, StoreError* error);

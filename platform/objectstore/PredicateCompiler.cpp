@@ -165,18 +165,6 @@ QString PredicateCompiler::likePattern(const QString& pattern)
     return result;
 }
 
-QString PredicateCompiler::globPattern(const QString& pattern)
-{
-    QString result;
-    for (const QChar c : pattern) {
-        if (c == '[')
-            result += "[[]";
-        else
-            result += c; // * and ? are GLOB's own wildcards; ] alone is literal
-    }
-    return result;
-}
-
 bool PredicateCompiler::compileTextList(const Target& target, const QList<PredicateValue>& values, QString* sql)
 {
     // Each text is its own parameter, bound with its length: a JSON list would cut a text at "\u0000".
@@ -253,12 +241,11 @@ bool PredicateCompiler::compileNode(const Predicate::Node& node, QString* sql)
             *sql = QString("COALESCE(instr(%1, %2) > 0, 0)").arg(column, parameter(folded));
             return true;
         }
-        const bool like = options & Predicate::CaseInsensitive;
-        const QString pattern = like ? likePattern(folded) : globPattern(folded);
-        if (!patternFits(pattern))
+        // Bounded as SQLite bounds its own LIKE patterns: matching costs the text's length times
+        // the pattern's.
+        if (!patternFits(likePattern(folded)))
             return false;
-        *sql = like ? QString("COALESCE(%1 LIKE %2 ESCAPE '\\', 0)").arg(column, parameter(pattern))
-                    : QString("COALESCE(%1 GLOB %2, 0)").arg(column, parameter(pattern));
+        *sql = QString("COALESCE(%1(%2, %3), 0)").arg(SqliteConnection::kLikeFunction, column, parameter(folded));
         return true;
     }
     case Node::In: {

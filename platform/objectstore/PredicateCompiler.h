@@ -2,9 +2,11 @@
 // Turns a fetch request into one parameterised SELECT: key paths through to-one relationships
 // become LEFT JOINs, every value is a bound parameter (sets of numbers and objects as one JSON
 // array, sets of texts one parameter each so that every text keeps its full length), and text
-// matches fold case and diacritics through the connection's folding function. Conditions never
-// yield NULL, so NOT behaves as it does on objects in memory. A request that cannot run (a LIKE or
-// GLOB pattern longer than SQLite allows, too many texts in a set) fails with InvalidRequest.
+// matches fold case and diacritics through the connection's folding function, and wildcard
+// matches run in its LIKE function, which keeps texts whole past a NUL. Conditions never yield
+// NULL, so NOT behaves as it does on objects in memory. A request that cannot run (a wildcard
+// pattern longer than SQLite allows a LIKE pattern, too many texts in a set) fails with
+// InvalidRequest.
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/StoreError.h"
@@ -34,10 +36,9 @@ public:
     std::optional<Query> compile(
         const FetchRequest& request, const QStringList& columns, bool count, StoreError* error);
 
-    // A LIKE pattern where * and ? are the wildcards and %, _ and \ are literal (escape \).
+    // A LIKE pattern where * and ? are the wildcards and %, _ and \ are literal (escape \): the
+    // form whose length bounds a wildcard match, which runs in the connection's own LIKE.
     static QString likePattern(const QString& pattern);
-    // The same as a GLOB pattern (case-sensitive matching).
-    static QString globPattern(const QString& pattern);
 
 private:
     struct Target {

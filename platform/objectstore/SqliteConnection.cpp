@@ -1,24 +1,38 @@
 #include "platform/objectstore/SqliteConnection.h"
 
 #include "platform/objectstore/TextFolding.h"
+#include "platform/objectstore/WildcardPattern.h"
 
 #include <QUrl>
 
 #include <sqlite3.h>
 
 namespace {
+QString textArgument(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
 void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int size = sqlite3_value_bytes(argv[0]);
     const int options = sqlite3_value_int(argv[1]);
-    const QByteArray folded = TextFolding::fold(QString::fromUtf8(text, size), options).toUtf8();
+    const QByteArray folded = TextFolding::fold(textArgument(argv[0]), options).toUtf8();
     sqlite3_result_text64(
         context, folded.constData(), sqlite3_uint64(folded.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int(context, WildcardPattern::matches(textArgument(argv[0]), textArgument(argv[1])) ? 1 : 0);
 }
 } // namespace
 
@@ -63,6 +77,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(
     sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kMaxPatternBytes);
     sqlite3_create_function_v2(db, kFoldFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, foldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, kLikeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+        nullptr, likeFunction, nullptr, nullptr, nullptr);
     // Reading the schema first tells a file that is no database apart before anything is written.
     StoreError failure;
     if (!connection->execute("PRAGMA schema_version", &failure)) {

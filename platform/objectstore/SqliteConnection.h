@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite connection: WAL journal, full sync on commit, a busy timeout for the other
-// connections' writes, the store's folding function, and a cache of prepared statements.
+// connections' writes, the store's folding function and its LIKE, and a cache of prepared
+// statements.
 // A connection belongs to one thread at a time. A read-write connection to a file that cannot be
 // written opens read-only (isReadOnly()) and changes nothing about the file's journal.
 #include "platform/objectstore/SqliteStatement.h"
@@ -14,8 +15,9 @@ struct sqlite3;
 
 class SqliteConnection {
 public:
-    // Immutable: read-only for a file whose folder cannot be written either (a WAL store could not
-    // even be read otherwise); the file must not change while it is open.
+    // Immutable: read-only without a journal, for a file whose folder cannot be written (a WAL
+    // store could not even be read otherwise) or that cannot be written itself (reading would
+    // leave empty "-wal" and "-shm" files beside it); the file must not change while it is open.
     enum Mode { ReadWrite, ReadOnly, Immutable };
 
     static std::unique_ptr<SqliteConnection> open(
@@ -44,6 +46,8 @@ public:
 
     // The SQL name of the folding function: inkwarden_fold(text, options) (TextFolding options).
     static constexpr const char* kFoldFunction = "inkwarden_fold";
+    // The SQL name of the store's LIKE: inkwarden_like(text, pattern) (WildcardPattern).
+    static constexpr const char* kLikeFunction = "inkwarden_like";
     // The longest LIKE or GLOB pattern, in bytes, that a statement may use.
     static constexpr int kMaxPatternBytes = 50000;
 

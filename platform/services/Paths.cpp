@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -18,16 +19,30 @@ QString g_bundle;
 QString Paths::ensure(const QString& dir)
 {
     // The data root and its folders hold the user's notes: private to the user whatever the
-    // umask is (folders made here get mode 0700).
-    const QString root = dataRoot();
-    const bool rootIsNew = !QFileInfo::exists(root);
-    const bool dirIsNew = !QFileInfo::exists(dir);
-    QDir().mkpath(dir);
-    if (rootIsNew)
-        ::chmod(QFile::encodeName(root).constData(), S_IRWXU);
-    if (dirIsNew)
-        ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
+    // umask is.
+    makePrivatePath(dir);
     return dir;
+}
+
+bool Paths::makePrivatePath(const QString& dir)
+{
+    const QString target = QDir::cleanPath(QDir(dir).absolutePath());
+    QStringList missing;
+    for (QString at = target; !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    for (const QString& folder : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+        // mkdir's mode passes through the umask; the folder is the user's alone either way.
+        ::chmod(native.constData(), S_IRWXU);
+    }
+    return QFileInfo(target).isDir();
 }
 
 QString Paths::dataRoot()

@@ -22,6 +22,9 @@ public:
     static std::optional<QString> childPath(const QString& folder, const QString& name);
     // True when `path` (made absolute and clean) lies strictly inside `folder`.
     static bool isInside(const QString& path, const QString& folder);
+    // Makes `dir` and whatever folders above it are missing, each new one mode 0700 whatever the
+    // umask; folders that exist keep their mode. True when `dir` is a folder afterwards.
+    static bool makePrivatePath(const QString& dir);
 
 private:
     static QString ensure(const QString& dir);

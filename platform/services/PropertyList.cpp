@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -411,6 +412,11 @@ private:
 
 QVariant PropertyList::read(const QByteArray& xml, QString* error)
 {
+    if (xml.size() > kMaxBytes) {
+        if (error)
+            *error = tooLarge(xml.size());
+        return {};
+    }
     Reader reader(xml);
     return reader.run(error);
 }
@@ -423,11 +429,21 @@ QVariant PropertyList::readFile(const QString& path, QString* error)
             *error = QString("cannot read %1: %2").arg(path, file.errorString());
         return {};
     }
+    // One byte more than may be read tells a file that is too large (also one whose size the file
+    // system does not know) without reading it all.
+    const QByteArray bytes = file.read(kMaxBytes + 1);
     QString message;
-    QVariant value = read(file.readAll(), &message);
+    const QVariant value = bytes.size() > kMaxBytes ? QVariant() : read(bytes, &message);
+    if (bytes.size() > kMaxBytes)
+        message = tooLarge(std::max(file.size(), qint64(bytes.size())));
     if (!value.isValid() && error)
         *error = path + ": " + message;
     return value;
+}
+
+QString PropertyList::tooLarge(qint64 size)
+{
+    return QString("%1 bytes, more than the %2 a property list may have; not read").arg(size).arg(kMaxBytes);
 }
 
 QByteArray PropertyList::write(const QVariant& value, QString* error)

@@ -7,7 +7,8 @@
 //
 // Reading refuses what is not a well-formed property list (with the line and column in the error)
 // rather than guessing: unknown elements, text where none belongs, a key without a value,
-// duplicate keys, numbers or dates that do not parse, nesting deeper than 256 levels.
+// duplicate keys, numbers or dates that do not parse, nesting deeper than 256 levels, more than
+// kMaxBytes of XML (a file that large is not read at all).
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -25,4 +26,9 @@ public:
     static bool writeFile(const QString& path, const QVariant& value, QString* error = nullptr);
 
     static constexpr int kMaxDepth = 256;
+    // Far above the bundle's lists (tens of kilobytes) and theme packs' settings.
+    static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+
+private:
+    static QString tooLarge(qint64 size);
 };

@@ -2,9 +2,14 @@
 
 #include "platform/services/Paths.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 UserDefaults& UserDefaults::standardUserDefaults()
 {
@@ -38,8 +43,39 @@ void UserDefaults::reload()
     if (m_settings)
         m_settings->sync();
     const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Paths::makePrivatePath(QFileInfo(path).absolutePath());
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > kMaxFileBytes)) {
+        qWarning().noquote() << QString("The settings file %1 is not read: it is %2, more than the %3 bytes "
+                                        "settings may take. It is kept as it is, and settings changed now "
+                                        "are not saved.")
+                                    .arg(path, info.isFile() ? QString("%1 bytes").arg(info.size()) : "no plain file")
+                                    .arg(kMaxFileBytes);
+        m_settings = std::make_unique<QSettings>(path, unreadFormat());
+        return;
+    }
+    if (!info.exists())
+        createPrivateFile(path);
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QSettings::Format UserDefaults::unreadFormat()
+{
+    // Reads nothing and refuses to write, so the file stays as it is.
+    static const QSettings::Format format = QSettings::registerFormat(
+        "unread", [](QIODevice&, QSettings::SettingsMap&) { return true; },
+        [](QIODevice&, const QSettings::SettingsMap&) { return false; });
+    return format;
+}
+
+void UserDefaults::createPrivateFile(const QString& path)
+{
+    // Rewrites keep the mode of the file they replace: it starts as the user's alone.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        ::close(fd);
+    }
 }
 
 bool UserDefaults::hasKey(const QString& key) const

@@ -1,15 +1,20 @@
 #pragma once
 // The user-defaults store: small values under string keys in one settings file below the
-// data root (Library/Preferences/Inkwarden.ini). Written out by synchronize() and on exit.
+// data root (Library/Preferences/Inkwarden.ini). Written out by synchronize() and on exit. The
+// file and the folders made for it are the user's alone (0600, 0700) whatever the umask. A file
+// larger than kMaxFileBytes is not read (with a warning) and left as it is: the settings start
+// empty and changes are not saved (synchronize() says false).
+#include <QSettings>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <mutex>
 
-class QSettings;
-
 class UserDefaults {
 public:
+    // Far above what the application writes (a few kilobytes).
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     // The application's settings: the file below the current data root.
     static UserDefaults& standardUserDefaults();
     // Settings kept in a file of their own (handed to what reads them, as tests do).
@@ -35,6 +40,8 @@ public:
 
 private:
     UserDefaults();
+    static QSettings::Format unreadFormat();
+    static void createPrivateFile(const QString& path);
     QString m_filePath; // empty: the data root's
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<QSettings> m_settings;

@@ -33,6 +33,53 @@ private slots:
         QCOMPARE(s.notebook->lastUpdated().value_or(0), notebookStored);
     }
 
+    // The page turned to has a paper of its own: the writing surface takes it at the end of the
+    // turn, though the desk makes no paper current on the way.
+    void theSurfaceTakesThePaperOfThePageTurnedTo()
+    {
+        const QString grid = "965b2fdb-b265-4251-9bf0-db6ff3b36153";
+        DeskScene s(2, [&](ShelfItem* notebook, ApplicationDefaults*) {
+            ManagedObjectContext* context = notebook->managedObjectContext();
+            for (const QString& paper : { notebook->paperTheme(), grid }) {
+                auto* page = context->insertNewObject<Page>(Page::kEntityName);
+                page->setPageIndex(int(notebook->pages().size()));
+                page->setPaperTheme(paper);
+                page->setDrawingContent(context->insertNewObject<DrawingContent>(DrawingContent::kEntityName));
+                notebook->addPagesObject(page);
+            }
+        });
+        PaperThemes& papers = PaperThemes::sharedPaperThemes();
+        const QImage ruled = papers.paperFullImageForTheme(s.notebook->paperTheme());
+        const QImage gridPaper = papers.paperFullImageForTheme(grid);
+        // The place in the writing area where the two papers differ most.
+        const auto distance = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        };
+        QPoint place;
+        for (int y = 200; y < 1600; ++y)
+            for (int x = 200; x < 1400; x += 2)
+                if (distance(ruled.pixel(x, y), gridPaper.pixel(x, y))
+                    > distance(ruled.pixel(place), gridPaper.pixel(place)))
+                    place = QPoint(x, y);
+        QVERIFY(distance(ruled.pixel(place), gridPaper.pixel(place)) > 60);
+        // What the surface shows there, the page view under it hidden.
+        const auto surface = [&] {
+            s.desk->onScreenPageView()->setHidden(true);
+            const QPointF at = s.inWindow(s.desk->writingView(), QPointF(place) / 2) * 2;
+            const QRgb shown = s.driver->renderScene(2).pixel(at.toPoint());
+            s.desk->onScreenPageView()->setHidden(false);
+            return shown;
+        };
+        const auto nearer = [&](QRgb shown, const QImage& paper, const QImage& other) {
+            return distance(shown, paper.pixel(place)) < distance(shown, other.pixel(place));
+        };
+        QVERIFY(nearer(surface(), ruled, gridPaper));
+        papers.setCurrentPaperTheme(s.notebook->paperTheme()); // whatever the catalogue holds
+        s.turnPage(true);
+        QCOMPARE(s.desk->onScreenPageView()->lastAppliedTheme(), grid);
+        QVERIFY(nearer(surface(), gridPaper, ruled));
+    }
+
     void thumbnailIsAQuarterOfThePageAtEveryScale_data()
     {
         QTest::addColumn<int>("scale");

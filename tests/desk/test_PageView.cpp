@@ -107,12 +107,14 @@ private slots:
     void applyingThePaperAgainChangesNothing()
     {
         PaperThemes& papers = PaperThemes::sharedPaperThemes();
+        papers.setCurrentPaperTheme(kGrid);
         PageView page;
         QVERIFY(page.applyTheme(kRuled));
         QCOMPARE(page.lastAppliedTheme(), QString(kRuled));
-        QCOMPARE(papers.currentPaperTheme(), QString(kRuled));
+        QCOMPARE(papers.currentPaperTheme(), QString(kGrid)); // the catalogue's paper stays
         const QImage ruled = page.backgroundImageView()->image();
         QVERIFY(!ruled.isNull());
+        papers.setCurrentPaperTheme(kRuled);
         QCOMPARE(ruled, papers.paperFullImage().convertToFormat(ruled.format()));
 
         // Another client selects a paper meanwhile: applying the same one here leaves it alone.

@@ -4,7 +4,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/ui_common/AdjustableLabel.h"
-#include "desk/PageView.h"
+#include "page_objects/PagePictureView.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -340,9 +340,9 @@ private slots:
         QVERIFY(!screen.view->isOpening());
         QCOMPARE(takes, 1);
         QVERIFY(handedOver.isNull());
-        auto pages = screen.driver.findViews<PageView>(screen.view->bookInsideImage());
+        auto pages = screen.driver.findViews<PagePictureView>(screen.view->bookInsideImage());
         QCOMPARE(pages.size(), 1);
-        QVERIFY(!pages.first()->drawingImageView()->image().isNull());
+        QVERIFY(!pages.first()->content().ink.isNull());
         QCOMPARE(screen.view->frame(), viewFrame.isNull() ? before : viewFrame);
         QVERIFY(sameTurn(screen.view->animationContainerView()->transform(), containerTurn));
         QCOMPARE(screen.view->animationContainerView()->frame(), containerFrame);
@@ -387,11 +387,11 @@ private slots:
         view.setIsOpening(true);
         const auto page = view.getPageViewForCurrentPage();
         QCOMPARE(page->frame(), QRectF(0, 18, 736, 924));
-        QCOMPARE(page->pageNumberLabel()->text(), number);
-        QCOMPARE(page->notebookTitleLabel()->text(), shown->title());
+        QCOMPARE(page->content().pageNumber, number);
+        QCOMPARE(page->content().notebookTitle, shown->title());
         if (type == 0)
-            QCOMPARE(page->drawingImageView()->image().isNull(), !ink);
-        QCOMPARE(page->lastAppliedTheme(),
+            QCOMPARE(page->content().ink.isNull(), !ink);
+        QCOMPARE(page->content().paperGUID,
             type == 1 ? QString(BookOpenAnimationView::kUserGuidePaper) : shown->paperTheme());
     }
 
@@ -400,7 +400,7 @@ private slots:
         AnimationScreen screen(item(), 1);
         const QImage cover = screen.view->bookCoverImage()->image();
         screen.view->bookOpenAnimationFromFrame(kTile);
-        const auto pages = screen.driver.findViews<PageView>(screen.view->bookInsideImage());
+        const auto pages = screen.driver.findViews<PagePictureView>(screen.view->bookInsideImage());
         QCOMPARE(pages.size(), 1);
         screen.driver.advance(0.25);
         QVERIFY(pages.first()->isHidden()); // one picture moves meanwhile
@@ -430,12 +430,12 @@ private slots:
             services.backgroundSave(save);
             BookOpenAnimationView view(QRectF(0, 0, 768, 1004), item());
             view.setIsOpening(true);
-            QCOMPARE(view.getPageViewForCurrentPage()->drawingImageView()->image(), written);
+            QCOMPARE(view.getPageViewForCurrentPage()->content().ink, written);
         }
         services.waitForPendingSaves();
         BookOpenAnimationView view(QRectF(0, 0, 768, 1004), item());
         view.setIsOpening(true);
-        const QImage stored = view.getPageViewForCurrentPage()->drawingImageView()->image();
+        const QImage stored = view.getPageViewForCurrentPage()->content().ink;
         QCOMPARE(stored.pixelColor(60, 120), QColor(Qt::red)); // on the first line's start
     }
 

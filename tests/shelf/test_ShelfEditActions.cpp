@@ -83,8 +83,8 @@ SmartMessageView* deleteThroughTheTile(ShelfScreen& shelf, ShelfItemView* tile)
 class TestShelfEditActions : public QObject {
     Q_OBJECT
 private slots:
-    // A 50-page notebook goes with its pages, their images, thumbnails and text boxes, and the
-    // tags only it used; a tag another notebook carries stays. The screen is blocked by the
+    // A 50-page notebook goes with its pages, their images, thumbnails and text boxes, and every
+    // tag left on no page (also one that was on none before); a tag another notebook carries stays. The screen is blocked by the
     // "Deleting..." message until 0.5 s after the work.
     void deleteTakesEverythingTheNotebookHeld()
     {
@@ -94,7 +94,7 @@ private slots:
         ShelfItem* other = shelf.add("Other");
         Tag* own = addTag(store, "own");
         Tag* shared = addTag(store, "shared");
-        addTag(store, "unused before"); // on no page already: not this notebook's to take
+        addTag(store, "unused before"); // on no page already: goes in the same transaction
         for (int i = 0; i < 50; ++i)
             addPage(store, doomed, i, i % 2 ? QList<Tag*> { own } : QList<Tag*> { own, shared });
         addPage(store, other, 0, { shared });
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(shelf.fixture.count(DrawingContent::kEntityName), 1);
         QCOMPARE(shelf.fixture.count(DrawingThumbnail::kEntityName), 1);
         QCOMPARE(shelf.fixture.count(TextEntry::kEntityName), 1);
-        QCOMPARE(tagNames(store), (QStringList { "shared", "unused before" }));
+        QCOMPARE(tagNames(store), QStringList { "shared" });
         QCOMPARE(shelf.shownTitles(), (QStringList { localized("SampleNotebook"), "Other" }));
         QVERIFY(!c.view()->isUserInteractionEnabled());
         shelf.driver.advance(0.5);
@@ -121,7 +121,7 @@ private slots:
         shelf.fixture.reopen();
         QCOMPARE(shelf.levelTitles(), (QStringList { localized("SampleNotebook"), "Other" }));
         QCOMPARE(shelf.fixture.count(Page::kEntityName), 1);
-        QCOMPARE(tagNames(shelf.fixture.store()), (QStringList { "shared", "unused before" }));
+        QCOMPARE(tagNames(shelf.fixture.store()), QStringList { "shared" });
     }
 
     // Deleting inside a group: the last child takes its group along and the main shelf shows;

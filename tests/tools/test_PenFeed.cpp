@@ -89,6 +89,28 @@ private:
     std::thread m_thread;
 };
 
+// Listens at `path` and takes one peer without ever reading from it, as a program that speaks
+// another protocol (or an application that refuses the pen's) does.
+class DeafPeer {
+public:
+    explicit DeafPeer(const QString& path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+        m_listening = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_fd, 1) == 0;
+    }
+    ~DeafPeer() { ::close(m_fd); }
+    bool isListening() const { return m_listening; }
+
+private:
+    int m_fd = -1;
+    bool m_listening = false;
+};
+
 QString penFeed()
 {
     return SourceTree::path("tools/pen-feed");
@@ -148,6 +170,31 @@ private slots:
         QCOMPARE(feed.exitStatus(), QProcess::NormalExit);
         QVERIFY2(feed.exitCode() == exitCode, qPrintable(output));
         QVERIFY2(output.contains(says), qPrintable(output));
+    }
+
+    // The connection is queued but nothing reads the pen's reports: once the socket's buffer is
+    // full pen-feed gives up after its timeout and says why, instead of waiting forever.
+    void aPeerThatTakesNoPenDataEndsTheFeed()
+    {
+        const QString tool = penFeed();
+        const QString python = QStandardPaths::findExecutable("python3");
+        if (tool.isEmpty() || python.isEmpty())
+            QSKIP("tools/pen-feed or python3 not found");
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath("other.sock");
+        DeafPeer peer(socket);
+        QVERIFY(peer.isListening());
+
+        QProcess feed;
+        feed.start(python,
+            QStringList { tool, "--socket", socket, "--settings", runtime.filePath("Inkwarden.ini"), "--reports",
+                "2000", "--interval", "0", "--pause", "0", "--timeout", "0.3" });
+        QVERIFY(feed.waitForFinished(30000));
+        const QString output = QString::fromUtf8(feed.readAllStandardOutput() + feed.readAllStandardError());
+        QCOMPARE(feed.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(feed.exitCode() == 1, qPrintable(output));
+        QVERIFY2(output.contains("took no pen data for 0.3 s: it is not the application's accessory socket"),
+            qPrintable(output));
     }
 };
 

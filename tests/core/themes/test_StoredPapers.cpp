@@ -306,6 +306,54 @@ private slots:
         QCOMPARE(row(guid)->paperName(), QString("After"));
     }
 
+    // The plain query: any paper's full picture, the current paper left as it was.
+    void aPapersPictureWithoutMakingItCurrent_data()
+    {
+        QTest::addColumn<QString>("paper"); // pack, pack without folder, photo without files, nothing
+        QTest::addColumn<QColor>("colour"); // at the page's middle; invalid: the fallback's picture
+        QTest::newRow("a pack paper") << "pack" << QColor(Qt::cyan);
+        QTest::newRow("a pack paper whose folder is gone") << "pack without folder" << QColor();
+        QTest::newRow("a photo paper whose files are gone") << "photo without files" << QColor(Qt::blue);
+        QTest::newRow("a GUID that names nothing") << "nothing" << QColor();
+    }
+
+    void aPapersPictureWithoutMakingItCurrent()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QColor, colour);
+        QString guid = "0b5c2a71-0000-4000-8000-000000000000";
+        if (paper.startsWith("pack")) {
+            installPack(packSettings("Cyan"));
+            guid = kPackPaper;
+            if (paper == "pack without folder")
+                QVERIFY(QDir(folder(guid)).removeRecursively());
+        } else if (paper == "photo without files") {
+            guid = papers().generatePaperWithImage(solid(1000, 2000, Qt::blue), "Sky");
+            QVERIFY(QDir(folder(guid)).removeRecursively());
+        }
+        const QString grid = "965b2fdb-b265-4251-9bf0-db6ff3b36153";
+        papers().setCurrentPaperTheme(grid);
+        const QImage gridPicture = papers().paperFullImage();
+
+        const QImage picture = papers().paperFullImageForTheme(guid);
+        QCOMPARE(picture.format(), QImage::Format_ARGB32_Premultiplied);
+        if (colour.isValid())
+            QCOMPARE(pixel(picture, picture.width() / 2, picture.height() / 2), colour);
+        else
+            QCOMPARE(picture, Bundle::imageFromFile("paper-plain-white.png").convertToFormat(picture.format()));
+        QCOMPARE(papers().currentPaperTheme(), grid);
+        QCOMPARE(papers().paperFullImage(), gridPicture);
+        QCOMPARE(papers().paperFullImageForTheme(guid).cacheKey(), picture.cacheKey()); // kept
+    }
+
+    void theQueryAnswersANewPhotoAtOnce()
+    {
+        const QString guid = papers().generatePaperWithImage(solid(20, 20, Qt::red), "Before");
+        QCOMPARE(pixel(papers().paperFullImageForTheme(guid), 736, 924), QColor(Qt::red));
+        papers().replacePaperWithImage(solid(20, 20, Qt::green), "After", guid);
+        QCOMPARE(pixel(papers().paperFullImageForTheme(guid), 736, 924), QColor(Qt::green));
+    }
+
     void defaultPaperIsStoredOnce()
     {
         QVERIFY(m_store->settings()->defaultPaperTheme().isEmpty());

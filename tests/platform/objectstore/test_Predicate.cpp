@@ -247,6 +247,27 @@ private slots:
         QCOMPARE(fetchNames(context, mine && Predicate::key("s") == withNul), QStringList { withNul });
         QCOMPARE(fetchNames(context, mine && Predicate::key("s").contains(QString(QChar(0)) + "t")),
             QStringList { withNul });
+        // Wildcard matches, case-sensitive and not: the NUL is one character, nothing ends there.
+        const struct {
+            QString pattern;
+            QStringList expected;
+        } likes[] = {
+            { withNul, { withNul } },
+            { "nul", { "nul" } },
+            { "nul*", { "nul", withNul } },
+            { "*tail", { withNul } },
+            { QString("nul?tail"), { withNul } },
+            { QString("nul") + QChar(0), {} },
+            { QString("*") + QChar(0) + "*", { withNul } },
+        };
+        for (const auto& like : likes) {
+            for (int options : { 0, int(Predicate::CaseDiacriticInsensitive) }) {
+                QCOMPARE(fetchNames(context, mine && Predicate::key("s").like(like.pattern, options)), like.expected);
+                const QString upper = like.pattern.toUpper();
+                QCOMPARE(fetchNames(context, mine && Predicate::key("s").like(upper, options)),
+                    options || upper == like.pattern ? like.expected : QStringList {});
+            }
+        }
         const QList<ManagedObject*> all = context.executeFetchRequest(FetchRequest("Item"))->objects;
         for (ManagedObject* object : all) {
             if (object->valueForKey("i32") == 50)

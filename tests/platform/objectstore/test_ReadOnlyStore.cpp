@@ -161,6 +161,34 @@ private slots:
             QStringList { "a" });
     }
 
+    // A file that cannot be written, in a folder that can: read as it stands, with no empty
+    // journal files left beside it; one with a journal of its own is read with it.
+    void aReadOnlyFileInAWritableFolderGetsNoJournalFiles()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("alone.sqlite");
+        {
+            auto coordinator = ObjectStoreTestModel::open(file);
+            ManagedObjectContext context(coordinator.get());
+            insert(context, "Item", "s", "kept");
+            QVERIFY(context.save());
+        }
+        QVERIFY(!QFile::exists(file + "-wal"));
+        ReadOnlyPath readOnly(file);
+        if (!readOnly.isReadOnly())
+            QSKIP("this file system cannot make a file read-only for this user");
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        {
+            auto coordinator = ObjectStoreTestModel::open(file);
+            QVERIFY(coordinator->isReadOnly());
+            QVERIFY(PersistentStoreCoordinator::metadataForPersistentStoreAtPath(file, nullptr).has_value());
+            ManagedObjectContext context(coordinator.get());
+            QCOMPARE(names(fetch(context)), QStringList { "kept" });
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+
     // Rows first read during a fetch with changes keep every value the store holds.
     void rowsReadBesideChangesKeepTheirValues()
     {
