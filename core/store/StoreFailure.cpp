@@ -50,6 +50,8 @@ QString StoreFailure::userMessage() const
             text += QStringLiteral("\n\n") + StorePassphrase::problemMessage();
         return text;
     }
+    case NewInReadOnlyStore:
+        return StringFormat::format(localized("StoreCannotSaveNew"), m_path);
     case Compact:
         return StringFormat::format(localized("StoreCompactFailed"), m_error.message());
     }

@@ -17,7 +17,8 @@
 class StoreFailure {
 public:
     enum Action { Exit, Abort, Continue };
-    enum Operation { Open, Fetch, Save, RefuseValue, Compact };
+    // NewInReadOnlyStore: something new (a notebook) was made in a store that can only be read.
+    enum Operation { Open, Fetch, Save, RefuseValue, NewInReadOnlyStore, Compact };
     static constexpr int kExitStatus = -1;
 
     // `refused`: the values dropped ("Entity.attribute"), for RefuseValue.

@@ -164,8 +164,11 @@ void StoreStack::commitDataChanges()
     if (context->save(&error))
         return;
     if (error.code() == StoreError::ReadOnlyStore) {
-        // The user was told when the store opened; the changes stay in memory only.
-        if (!std::exchange(m_readOnlyReported, true))
+        // The user was told when the store opened; the changes stay in memory only. Something
+        // new would look made: the user is told it cannot be saved.
+        if (!context->insertedObjects().isEmpty())
+            StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::NewInReadOnlyStore));
+        else if (!std::exchange(m_readOnlyReported, true))
             qWarning().noquote() << "Changes not saved:" << error.description();
         return;
     }

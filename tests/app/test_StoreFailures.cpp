@@ -16,6 +16,7 @@
 #include "platform/objectstore/Predicate.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/services/Paths.h"
+#include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -23,11 +24,13 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +156,35 @@ private slots:
         QVERIFY(page);
         QVERIFY(!run.desk()->pageStore()->getImageForPage(0).isNull());
         run.app.terminate();
+    }
+
+    // A data folder that cannot be written is said at start; a notebook made there is said to be
+    // unsaveable instead of looking made.
+    void aReadOnlyStoreIsSaidAndANewNotebookTold()
+    {
+        QString storePath;
+        {
+            Run first;
+            first.launch();
+            storePath = first.delegate.storeStack().storePath();
+            first.app.terminate();
+        }
+        ReadOnlyPath readOnly(QFileInfo(storePath).absolutePath());
+        if (!readOnly.isReadOnly())
+            QSKIP("this file system cannot make a folder read-only for this user");
+        Run second;
+        second.launch();
+        QVERIFY(second.delegate.shelfViewController());
+        QCOMPARE(second.alertMessages(), QStringList { second.delegate.storeStack().readOnlyMessage() });
+        AlertView::visibleAlerts().value(0)->dismissWithClickedButtonIndex(0, false);
+
+        auto* notebook = second.delegate.managedObjectContext()->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
+        notebook->setTitle("New");
+        second.delegate.commitDataChanges();
+        second.driver->runUntilIdle();
+        QCOMPARE(second.alertMessages(),
+            QStringList { StringFormat::format(localized("StoreCannotSaveNew"), storePath) });
+        second.app.terminate();
     }
 
     // Without the key file, the window says at start why notebooks with a passcode read as
