@@ -22,6 +22,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"
+#include "shelf/UserGuideViewController.h"
 
 #include <QDebug>
 
@@ -83,6 +84,9 @@ bool InkwardenAppDelegate::applicationDidFinishLaunchingWithOptions(Application*
     });
     DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     DataServices::sharedDataServices().setStoreStack(&m_store);
+    // A new store puts the user guide on the shelf beside the sample notebook.
+    DataServices::sharedDataServices().setAdditionalSeed(
+        [](ManagedObjectContext* context) { UserGuideViewController::insertGuideItem(context, 1.0); });
     if (needsMigration()) {
         // The store is opened (and upgraded) only once this screen has been drawn.
         showMigrationScreen(true);

@@ -8,6 +8,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/ActionLabel.h"
 #include "core/ui_common/ImageAdditions.h"
+#include "core/ui_common/HelpPageViewController.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "platform/services/StringTable.h"
@@ -44,6 +45,7 @@
 namespace {
 constexpr const char* kUserGuidePaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
 constexpr const char* kUserGuideCover = "1d9e5935-ec6e-4762-89f2-04860056b5e1";
+constexpr const char* kShelfHelpPicture = "user_guide4_page_2.png";
 const QRectF kAlwaysPortraitFrame(0, 44, 1024, 960);
 const QRectF kBookEndingFrame(0, 0, 768, 960);
 // Entering and leaving a group flip the whole screen.
@@ -455,8 +457,10 @@ void InkwardenViewController::shelfSettingsViewControllerShelfThemeChanged()
 void InkwardenViewController::shelfSettingsViewControllerShowUserguide()
 {
     dismissSettingsPopover();
-    // The help pages need an in-app web browser, which the platform layer does not offer yet.
-    qInfo("Shelf: the help pages are not available yet");
+    // The guide's page on the shelf, as a help page over it.
+    auto help = std::make_shared<HelpPageViewController>();
+    presentModalViewController(help, true);
+    help->imageView()->setImage(ImageAdditions::imageFromFile(QString::fromLatin1(kShelfHelpPicture)));
 }
 
 void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
