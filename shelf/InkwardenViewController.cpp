@@ -27,11 +27,11 @@
 #include "platform/ui/ViewTransition.h"
 #include "shelf/AddNotebookView.h"
 #include "shelf/BookOpenAnimationView.h"
-#include "shelf/GroupSettingsViewController.h"
 #include "shelf/NotebookDeletion.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfAutoscroller.h"
 #include "shelf/ShelfDragLayout.h"
+#include "shelf/ShelfGroupSettingsController.h"
 #include "shelf/ShelfGrouping.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
@@ -64,6 +64,7 @@ InkwardenViewController::InkwardenViewController(DataServices& services, ShelfAp
     : m_services(services)
     , m_appDelegate(appDelegate)
     , m_passcodes(std::make_unique<ShelfPasscodeController>([this](ShelfItemView* tile) { continueAfterPasscode(tile); }))
+    , m_groupSettings(std::make_unique<ShelfGroupSettingsController>([this](ShelfItemView* tile) { ungroup(tile); }))
 {
 }
 
@@ -72,11 +73,10 @@ InkwardenViewController::~InkwardenViewController()
     for (const auto& tile : m_shelfItems)
         tile->setDelegate(nullptr);
     m_passcodes.reset();
-    for (PopoverController* popover : { m_settingsPopover.get(), m_groupSettingsPopover.get() }) {
-        if (popover) {
-            popover->setDelegate(nullptr);
-            popover->dismissPopoverAnimated(false);
-        }
+    m_groupSettings.reset();
+    if (m_settingsPopover) {
+        m_settingsPopover->setDelegate(nullptr);
+        m_settingsPopover->dismissPopoverAnimated(false);
     }
     if (AddNotebookView* sheet = notebookSheet())
         sheet->setDelegate(nullptr);
@@ -396,7 +396,7 @@ void InkwardenViewController::shelfItemEditSelected(ShelfItemView* tile)
 {
     const int type = tile->shelfItemManagedObject()->type().value_or(0);
     if (type == 2)
-        presentGroupSettings(tile);
+        m_groupSettings->presentGroupSettings(tile);
     else if (type == 0)
         presentNotebookSheet(tile->shelfItemManagedObject());
 }
@@ -472,7 +472,7 @@ void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
 // Rotation.
 bool InkwardenViewController::shouldAutorotateToInterfaceOrientation(int) const
 {
-    return !(m_groupSettingsPopover && m_groupSettingsPopover->isPopoverVisible());
+    return !m_groupSettings->isShowing();
 }
 
 void InkwardenViewController::willAnimateRotationToInterfaceOrientation(int orientation, double)
@@ -559,8 +559,6 @@ void InkwardenViewController::popoverControllerDidDismissPopover(PopoverControll
 {
     if (popover == m_settingsPopover.get())
         m_settingsPopover.reset();
-    if (popover == m_groupSettingsPopover.get())
-        m_groupSettingsPopover.reset();
 }
 
 void InkwardenViewController::continueAfterPasscode(ShelfItemView* tile)
@@ -867,39 +865,9 @@ void InkwardenViewController::saveShelfItemPositions(ShelfItem* group)
 }
 
 // Edit actions.
-void InkwardenViewController::presentGroupSettings(ShelfItemView* tile)
+PopoverController* InkwardenViewController::groupSettingsPopover() const
 {
-    dismissGroupSettingsPopover();
-    auto settings = std::make_shared<GroupSettingsViewController>(TableViewStyle::Grouped);
-    settings->setDelegate(this);
-    std::shared_ptr<View> shared = tile->shared_from_this();
-    settings->setShelfItemView(std::shared_ptr<ShelfItemTile>(shared, static_cast<ShelfItemTile*>(tile)));
-    m_groupSettingsPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(settings));
-    m_groupSettingsPopover->setDelegate(this);
-    tile->applyButtonSettings();
-    const QRectF from = tile->editButton() ? tile->editButton()->frame() : tile->shelfItemImage()->frame();
-    m_groupSettingsPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
-}
-
-void InkwardenViewController::groupSettingsRepositionPopover(GroupSettingsViewController* settings)
-{
-    auto* tile = settings ? dynamic_cast<ShelfItemView*>(settings->shelfItemView().get()) : nullptr;
-    if (!m_groupSettingsPopover || !tile)
-        return;
-    const QRectF from = tile->editButton() ? tile->editButton()->frame() : tile->shelfItemImage()->frame();
-    m_groupSettingsPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
-}
-
-void InkwardenViewController::groupSettingsDismissPopover(GroupSettingsViewController*)
-{
-    dismissGroupSettingsPopover();
-}
-
-// The settings inside the popover may be the caller: the popover goes at the end of the turn.
-void InkwardenViewController::dismissGroupSettingsPopover()
-{
-    if (m_groupSettingsPopover)
-        PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_groupSettingsPopover));
+    return m_groupSettings->groupSettingsPopover();
 }
 
 void InkwardenViewController::shelfItemPasscodeSelected(ShelfItemView* tile)
@@ -968,10 +936,8 @@ void InkwardenViewController::shelfItemMoveToMainShelfSelected(ShelfItemView* ti
     repositionShelfItems(true);
 }
 
-void InkwardenViewController::groupSettingsUngroupRequestedForGroup(GroupSettingsViewController*, ShelfItemTile* group)
+void InkwardenViewController::ungroup(ShelfItemView* tile)
 {
-    dismissGroupSettingsPopover();
-    auto* tile = dynamic_cast<ShelfItemView*>(group);
     if (!store() || !tile || indexOfTile(tile) < 0)
         return;
     ShelfGrouping grouping(*store());
