@@ -1,11 +1,11 @@
 #include "app/ApplicationDesk.h"
 
 #include "app/InkwardenAppDelegate.h"
+#include "app/PaperCategoryPicker.h"
 #include "core/store/DataServices.h"
 #include "desk/DeskViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
-#include "shelf/CategoryPickerViewController.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
 #include "shelf/OrientationSettingsViewController.h"
 
@@ -23,10 +23,8 @@ ApplicationDesk::ApplicationDesk(InkwardenAppDelegate* delegate)
 NotebookSettingsScreens ApplicationDesk::notebookSettingsScreens()
 {
     NotebookSettingsScreens screens;
-    screens.paperCategories = [](CategoryPickerDelegate* delegate) {
-        auto picker = std::make_shared<CategoryPickerViewController>(TableViewStyle::Plain, CategoryPickerViewController::Papers);
-        picker->setDelegate(delegate);
-        return std::static_pointer_cast<ViewController>(picker);
+    screens.paperCategories = [](NotebookSettingsScreens::CategoryChosen chosen) {
+        return std::static_pointer_cast<ViewController>(std::make_shared<PaperCategoryPicker>(std::move(chosen)));
     };
     screens.orientationSettings = [](ShelfItem* notebook) {
         auto settings = std::make_shared<OrientationSettingsViewController>(TableViewStyle::Grouped);

@@ -24,6 +24,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -277,7 +278,11 @@ void NotebookSettingsViewController::tableViewDidSelectRowAtIndexPath(TableView*
 
 void NotebookSettingsViewController::pushPaperCategories()
 {
-    std::shared_ptr<ViewController> picker = m_screens.paperCategories(this);
+    std::shared_ptr<ViewController> picker = m_screens.paperCategories(
+        [guard = QPointer<NotebookSettingsViewController>(this)](ViewController* from, const QString& category) {
+            if (guard)
+                guard->categoryPickerCategorySelected(from, category);
+        });
     picker->setContentSizeForViewInPopover(QSizeF(kWidth, picker->contentSizeForViewInPopover().height()));
     pushChooser(picker);
 }
@@ -397,7 +402,7 @@ void NotebookSettingsViewController::showClearPageSheet()
         showSheet(ClearPageSheet, QStringLiteral("AreYouSureToClear"), { QStringLiteral("Cancel") }, nullptr);
 }
 
-void NotebookSettingsViewController::categoryPickerCategorySelected(CategoryPickerViewController*, const QString& categoryGUID)
+void NotebookSettingsViewController::categoryPickerCategorySelected(ViewController*, const QString& categoryGUID)
 {
     auto picker = std::make_shared<PaperPickerViewController>(categoryGUID);
     picker->setDelegate(this);

@@ -17,7 +17,6 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "shelf/CategoryPickerDelegate.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +35,6 @@ class NotebookSettingsViewController : public ViewController,
                                        public TableViewDataSource,
                                        public TableViewDelegate,
                                        public ActionSheetDelegate,
-                                       public CategoryPickerDelegate,
                                        public PaperPickerViewDelegate,
                                        public FontPickerViewControllerDelegate {
     Q_OBJECT
@@ -98,7 +96,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
     void actionSheetDidDismissWithButtonIndex(ActionSheet* actionSheet, int buttonIndex) override;
-    void categoryPickerCategorySelected(CategoryPickerViewController* picker, const QString& categoryGUID) override;
+    // From the paper categories.
+    void categoryPickerCategorySelected(ViewController* picker, const QString& categoryGUID);
     void paperTemplateSelected(const QString& paperGUID) override;
     void fontPickerViewControllerDidSelectFont(ViewController* sender, const Font& font) override;
     void fontPickerViewControllerDismiss(ViewController*) override { }
