@@ -4,6 +4,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/store/TextEntry.h"
+#include "platform/objectstore/KeyPathExpression.h"
 
 QList<Page*> FinderFilter::pages(StoreStack& store, ShelfItem* notebook) const
 {

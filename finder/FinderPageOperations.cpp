@@ -7,6 +7,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/objectstore/KeyPathExpression.h"
 
 FinderPageOperations::FinderPageOperations(DataServices& services, ShelfItem* notebook)
     : m_services(services)
@@ -68,6 +69,8 @@ void FinderPageOperations::shiftCurrentPageForInsert(int insertAt)
 Page* FinderPageOperations::insertAfter(Page* page, Page* inserted)
 {
     QList<Page*> order = pagesInOrder();
+    // The fetch may already hold the new page (inserted, not yet numbered).
+    order.removeAll(inserted);
     const int at = int(order.indexOf(page)) + 1;
     order.insert(at, inserted);
     shiftCurrentPageForInsert(at);

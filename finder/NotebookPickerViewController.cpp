@@ -5,6 +5,7 @@
 #include "core/store/StoreStack.h"
 #include "finder/FinderPageOperations.h"
 #include "finder/NotebookPickerCell.h"
+#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
