@@ -34,11 +34,13 @@ void drawNotebookGlyph(QPainter& p, bool pressed)
         p.drawLine(QPointF(14, y), QPointF(24, y));
 }
 
-void drawBadge(QPainter& p, QSizeF size, const QColor& top, const QColor& bottom)
+// The page buttons stand partly below the thumbnail, which clips them: their badge sits at the
+// top of the picture (`top` true) so that it shows whole.
+void drawBadge(QPainter& p, QSizeF size, const QColor& top, const QColor& bottom, bool atTop = false)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(size.width() / 2, size.height() / 2);
-    const double r = std::min(size.width(), size.height()) / 2 - 2;
+    const double r = std::min(size.width(), size.height()) / 2 - (atTop ? 4 : 2);
+    const QPointF c(size.width() / 2, atTop ? r + 1.5 : size.height() / 2);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 80));
     p.drawEllipse(c + QPointF(0, 1.2), r + 0.5, r + 0.5);
@@ -72,8 +74,8 @@ enum class PageGlyph { Add, Duplicate, Move };
 
 void drawPageButton(QPainter& p, QSizeF size, PageGlyph glyph)
 {
-    drawBadge(p, size, QColor(80, 80, 86), QColor(14, 14, 16));
-    const QPointF c(size.width() / 2, size.height() / 2);
+    drawBadge(p, size, QColor(80, 80, 86), QColor(14, 14, 16), true);
+    const QPointF c(size.width() / 2, std::min(size.width(), size.height()) / 2 - 2.5);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     switch (glyph) {
