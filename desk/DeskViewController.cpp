@@ -228,13 +228,13 @@ void DeskViewController::buildPenHoverDot()
         m_penInput->showCalibrationSuggestionMessage();
 }
 
-// Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
+// Stickers, photos, page regions, zoom and the settings come with their own work;
 // until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
     for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
-             bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+             bar->zoomButton(), bar->settingsButton() })
         button->setEnabled(false);
 }
 
