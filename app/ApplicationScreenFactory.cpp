@@ -2,6 +2,7 @@
 
 #include "app/ApplicationDesk.h"
 #include "app/ApplicationShelfScreen.h"
+#include "app/ApplicationUserGuide.h"
 #include "app/DeskScreen.h"
 #include "app/UserGuideScreen.h"
 #include "shelf/PINKeypadMaker.h"
@@ -23,5 +24,5 @@ std::shared_ptr<DeskScreen> ApplicationScreenFactory::makeDesk()
 
 std::shared_ptr<UserGuideScreen> ApplicationScreenFactory::makeUserGuide()
 {
-    return nullptr;
+    return std::make_shared<ApplicationUserGuide>();
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The program's screens: the shelf and the desk. The user-guide reader is not built yet (null),
-// so the guide's item opens on the shelf.
+// The program's screens: the shelf, the desk and the user-guide reader.
 #include "app/ScreenFactory.h"
 
 class ApplicationScreenFactory : public ScreenFactory {

@@ -21,6 +21,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"
+#include "shelf/UserGuideViewController.h"
 
 #include <QDebug>
 
@@ -73,6 +74,9 @@ bool InkwardenAppDelegate::applicationDidFinishLaunchingWithOptions(Application*
     m_launchOptions = options;
     DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     DataServices::sharedDataServices().setStoreStack(&m_store);
+    // A new store puts the user guide on the shelf beside the sample notebook.
+    DataServices::sharedDataServices().setAdditionalSeed(
+        [](ManagedObjectContext* context) { UserGuideViewController::insertGuideItem(context, 1.0); });
     if (needsMigration()) {
         // The store is opened (and upgraded) only once this screen has been drawn.
         showMigrationScreen(true);

@@ -8,6 +8,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/ActionLabel.h"
 #include "core/ui_common/ImageAdditions.h"
+#include "core/ui_common/HelpPageViewController.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "platform/services/StringTable.h"
@@ -26,11 +27,11 @@
 #include "platform/ui/ViewTransition.h"
 #include "shelf/AddNotebookView.h"
 #include "shelf/BookOpenAnimationView.h"
-#include "shelf/GroupSettingsViewController.h"
 #include "shelf/NotebookDeletion.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "shelf/ShelfAutoscroller.h"
 #include "shelf/ShelfDragLayout.h"
+#include "shelf/ShelfGroupSettingsController.h"
 #include "shelf/ShelfGrouping.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfLevel.h"
@@ -44,6 +45,7 @@
 namespace {
 constexpr const char* kUserGuidePaper = "48781aaf-a45c-4b89-bd1b-b4c0a0c269de";
 constexpr const char* kUserGuideCover = "1d9e5935-ec6e-4762-89f2-04860056b5e1";
+constexpr const char* kShelfHelpPicture = "user_guide4_page_2.png";
 const QRectF kAlwaysPortraitFrame(0, 44, 1024, 960);
 const QRectF kBookEndingFrame(0, 0, 768, 960);
 // Entering and leaving a group flip the whole screen.
@@ -62,6 +64,7 @@ InkwardenViewController::InkwardenViewController(DataServices& services, ShelfAp
     : m_services(services)
     , m_appDelegate(appDelegate)
     , m_passcodes(std::make_unique<ShelfPasscodeController>([this](ShelfItemView* tile) { continueAfterPasscode(tile); }))
+    , m_groupSettings(std::make_unique<ShelfGroupSettingsController>([this](ShelfItemView* tile) { ungroup(tile); }))
 {
 }
 
@@ -70,11 +73,10 @@ InkwardenViewController::~InkwardenViewController()
     for (const auto& tile : m_shelfItems)
         tile->setDelegate(nullptr);
     m_passcodes.reset();
-    for (PopoverController* popover : { m_settingsPopover.get(), m_groupSettingsPopover.get() }) {
-        if (popover) {
-            popover->setDelegate(nullptr);
-            popover->dismissPopoverAnimated(false);
-        }
+    m_groupSettings.reset();
+    if (m_settingsPopover) {
+        m_settingsPopover->setDelegate(nullptr);
+        m_settingsPopover->dismissPopoverAnimated(false);
     }
     if (AddNotebookView* sheet = notebookSheet())
         sheet->setDelegate(nullptr);
@@ -394,7 +396,7 @@ void InkwardenViewController::shelfItemEditSelected(ShelfItemView* tile)
 {
     const int type = tile->shelfItemManagedObject()->type().value_or(0);
     if (type == 2)
-        presentGroupSettings(tile);
+        m_groupSettings->presentGroupSettings(tile);
     else if (type == 0)
         presentNotebookSheet(tile->shelfItemManagedObject());
 }
@@ -455,8 +457,10 @@ void InkwardenViewController::shelfSettingsViewControllerShelfThemeChanged()
 void InkwardenViewController::shelfSettingsViewControllerShowUserguide()
 {
     dismissSettingsPopover();
-    // The help pages need an in-app web browser, which the platform layer does not offer yet.
-    qInfo("Shelf: the help pages are not available yet");
+    // The guide's page on the shelf, as a help page over it.
+    auto help = std::make_shared<HelpPageViewController>();
+    presentModalViewController(help, true);
+    help->imageView()->setImage(ImageAdditions::imageFromFile(QString::fromLatin1(kShelfHelpPicture)));
 }
 
 void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
@@ -468,7 +472,7 @@ void InkwardenViewController::shelfSettingsViewControllerShowHideDateChanged()
 // Rotation.
 bool InkwardenViewController::shouldAutorotateToInterfaceOrientation(int) const
 {
-    return !(m_groupSettingsPopover && m_groupSettingsPopover->isPopoverVisible());
+    return !m_groupSettings->isShowing();
 }
 
 void InkwardenViewController::willAnimateRotationToInterfaceOrientation(int orientation, double)
@@ -555,8 +559,6 @@ void InkwardenViewController::popoverControllerDidDismissPopover(PopoverControll
 {
     if (popover == m_settingsPopover.get())
         m_settingsPopover.reset();
-    if (popover == m_groupSettingsPopover.get())
-        m_groupSettingsPopover.reset();
 }
 
 void InkwardenViewController::continueAfterPasscode(ShelfItemView* tile)
@@ -863,39 +865,9 @@ void InkwardenViewController::saveShelfItemPositions(ShelfItem* group)
 }
 
 // Edit actions.
-void InkwardenViewController::presentGroupSettings(ShelfItemView* tile)
+PopoverController* InkwardenViewController::groupSettingsPopover() const
 {
-    dismissGroupSettingsPopover();
-    auto settings = std::make_shared<GroupSettingsViewController>(TableViewStyle::Grouped);
-    settings->setDelegate(this);
-    std::shared_ptr<View> shared = tile->shared_from_this();
-    settings->setShelfItemView(std::shared_ptr<ShelfItemTile>(shared, static_cast<ShelfItemTile*>(tile)));
-    m_groupSettingsPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(settings));
-    m_groupSettingsPopover->setDelegate(this);
-    tile->applyButtonSettings();
-    const QRectF from = tile->editButton() ? tile->editButton()->frame() : tile->shelfItemImage()->frame();
-    m_groupSettingsPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
-}
-
-void InkwardenViewController::groupSettingsRepositionPopover(GroupSettingsViewController* settings)
-{
-    auto* tile = settings ? dynamic_cast<ShelfItemView*>(settings->shelfItemView().get()) : nullptr;
-    if (!m_groupSettingsPopover || !tile)
-        return;
-    const QRectF from = tile->editButton() ? tile->editButton()->frame() : tile->shelfItemImage()->frame();
-    m_groupSettingsPopover->presentPopoverFromRect(from, tile, PopoverArrowDirectionLeft | PopoverArrowDirectionRight, true);
-}
-
-void InkwardenViewController::groupSettingsDismissPopover(GroupSettingsViewController*)
-{
-    dismissGroupSettingsPopover();
-}
-
-// The settings inside the popover may be the caller: the popover goes at the end of the turn.
-void InkwardenViewController::dismissGroupSettingsPopover()
-{
-    if (m_groupSettingsPopover)
-        PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_groupSettingsPopover));
+    return m_groupSettings->groupSettingsPopover();
 }
 
 void InkwardenViewController::shelfItemPasscodeSelected(ShelfItemView* tile)
@@ -964,10 +936,8 @@ void InkwardenViewController::shelfItemMoveToMainShelfSelected(ShelfItemView* ti
     repositionShelfItems(true);
 }
 
-void InkwardenViewController::groupSettingsUngroupRequestedForGroup(GroupSettingsViewController*, ShelfItemTile* group)
+void InkwardenViewController::ungroup(ShelfItemView* tile)
 {
-    dismissGroupSettingsPopover();
-    auto* tile = dynamic_cast<ShelfItemView*>(group);
     if (!store() || !tile || indexOfTile(tile) < 0)
         return;
     ShelfGrouping grouping(*store());

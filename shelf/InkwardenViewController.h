@@ -9,7 +9,6 @@
 #include "platform/ui/ViewController.h"
 #include "shelf/AddNotebookViewDelegate.h"
 #include "shelf/BookOpenAnimationViewDelegate.h"
-#include "shelf/GroupSettingsViewControllerDelegate.h"
 #include "shelf/ShelfGrid.h"
 #include "shelf/ShelfItemViewDelegate.h"
 #include "shelf/ShelfSettingsViewControllerDelegate.h"
@@ -31,6 +30,7 @@ class ShelfAppDelegate;
 class ShelfAutoscroller;
 class ShelfItem;
 class ShelfItemView;
+class ShelfGroupSettingsController;
 class ShelfLevel;
 class ShelfPasscodeController;
 class ShelfScrollView;
@@ -43,8 +43,7 @@ class InkwardenViewController : public ViewController,
                                 public BookOpenAnimationViewDelegate,
                                 public PopoverControllerDelegate,
                                 public AddNotebookViewDelegate,
-                                public ShelfSettingsViewControllerDelegate,
-                                public GroupSettingsViewControllerDelegate {
+                                public ShelfSettingsViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kMaxItemsOnLevel = 100;
@@ -147,10 +146,9 @@ public:
     void delayedDeleteNotebook(ShelfItemView* tile);
     void shelfItemPasscodeSelected(ShelfItemView* tile) override;
     void shelfItemMoveToMainShelfSelected(ShelfItemView* tile) override;
-    void groupSettingsUngroupRequestedForGroup(GroupSettingsViewController* settings, ShelfItemTile* group) override;
-    void groupSettingsRepositionPopover(GroupSettingsViewController* settings) override;
-    void groupSettingsDismissPopover(GroupSettingsViewController* settings) override;
-    PopoverController* groupSettingsPopover() const { return m_groupSettingsPopover.get(); }
+    // A group's settings (ShelfGroupSettingsController); its ungroup request ungroups here.
+    ShelfGroupSettingsController& groupSettings() const { return *m_groupSettings; }
+    PopoverController* groupSettingsPopover() const;
     PopoverController* passwordSettingPopover() const;
 
     // Parts, for the screen's own tests and its owners.
@@ -189,8 +187,8 @@ private:
     int indexOfTile(const ShelfItemView* tile) const;
     void removeTile(ShelfItemView* tile);
     void dropOntoGroupingTarget(ShelfItemView* tile, ShelfItemView* target);
-    void presentGroupSettings(ShelfItemView* tile);
-    void dismissGroupSettingsPopover();
+    // The group's children take its place on the main shelf, unless they do not fit there.
+    void ungroup(ShelfItemView* tile);
     void showDeletionFailed();
 
     DataServices& m_services;
@@ -207,7 +205,7 @@ private:
     std::shared_ptr<BookOpenAnimationView> m_bookOpenAnimationView;
     std::unique_ptr<ShelfPasscodeController> m_passcodes;
     std::unique_ptr<PopoverController> m_settingsPopover;
-    std::unique_ptr<PopoverController> m_groupSettingsPopover;
+    std::unique_ptr<ShelfGroupSettingsController> m_groupSettings;
     bool m_groupingMode = false;
     std::weak_ptr<View> m_groupingModeTarget;
     std::unique_ptr<ShelfAutoscroller> m_autoscroller;

@@ -121,6 +121,8 @@ void DataServices::firstTimeInitialize()
         sticker->setStickerHexCode(stickers[i]);
         sticker->setUsageOrder(i);
     }
+    if (m_additionalSeed)
+        m_additionalSeed(context);
 }
 
 QString DataServices::formatDateForShelfItem(double date)

@@ -18,6 +18,7 @@
 #include <thread>
 
 class ApplicationDefaults;
+class ManagedObjectContext;
 class Page;
 class PaperCatalogue;
 class StoreStack;
@@ -83,6 +84,9 @@ public:
     // notebook's line height and font size unset.
     void setPaperCatalogue(PaperCatalogue* catalogue) { m_paperCatalogue = catalogue; }
     PaperCatalogue* paperCatalogue() const { return m_paperCatalogue; }
+    // More for the first-run seed to insert (the program's user guide on the shelf), in the same
+    // transaction; the store and the stack never know what it is.
+    void setAdditionalSeed(std::function<void(ManagedObjectContext*)> seed) { m_additionalSeed = std::move(seed); }
     // How the save pause waits; tests count the pause instead of sleeping.
     void setSleepFunction(std::function<void(double seconds)> sleep);
 
@@ -103,6 +107,7 @@ private:
     std::atomic<StoreStack*> m_storeStack { nullptr };
     ApplicationDefaults* m_appDefaults = nullptr;
     PaperCatalogue* m_paperCatalogue = nullptr;
+    std::function<void(ManagedObjectContext*)> m_additionalSeed;
     std::atomic<bool> m_pauseSaving { false };
     std::recursive_timed_mutex m_lock;
     std::atomic<std::thread::id> m_lockOwner {};

@@ -6,6 +6,8 @@
 #include "core/store/Tag.h"
 #include "core/store/TextEntry.h"
 
+Page::~Page() = default;
+
 std::optional<int> Page::pageIndex()
 {
     return intForKey(Keys::pageIndex);

@@ -12,6 +12,11 @@ class Page : public ManagedObject {
 public:
     static constexpr const char* kEntityName = "Page";
 
+    // Not exported: Poppler (the user guide's PDF reader) has a class Page of its own, and the
+    // loader would otherwise bind Poppler's calls of its destructor to this one. Pages are only
+    // ever destroyed through ManagedObject's virtual destructor.
+    __attribute__((visibility("hidden"))) ~Page() override;
+
     // The stored names of its attributes and relationships: the data model and the accessors
     // both use these.
     struct Keys {

@@ -193,6 +193,11 @@ View::~View()
     displayQueue().erase(this);
     // Subviews are ours through shared pointers, not through Qt's parent items: detach them before
     // QGraphicsItem's destructor would delete them.
+    releaseSubviewsQuietly();
+}
+
+void View::releaseSubviewsQuietly()
+{
     auto subviews = std::move(m_subviews);
     m_subviews.clear();
     for (auto& sub : subviews) {
@@ -201,7 +206,8 @@ View::~View()
         if (QGraphicsScene* s = sub->scene())
             s->removeItem(sub.get());
     }
-    // Added layers' items too; the layer list also holds the subviews.
+    // Added layers' items too; the layer list also holds the subviews'. The subviews themselves
+    // go last, when nothing points at them any more.
     m_layer->releaseSublayers();
 }
 

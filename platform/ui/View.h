@@ -236,6 +236,9 @@ protected:
     // superview's sublayerTransform applies. Projective when a transform has perspective.
     QTransform matrixToSuperview(bool presentation) const;
     virtual Window* asWindow() { return nullptr; }
+    // Detaches every subview and added layer without the hierarchy's notifications and lets go of
+    // them (subviews nothing else holds go now). For destructors.
+    void releaseSubviewsQuietly();
 
 private:
     friend class Window;

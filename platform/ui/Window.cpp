@@ -69,6 +69,9 @@ Window::~Window()
     }
     for (const auto& sub : subviews())
         sub->stopAnimationsInSubtree();
+    // Views that only the window holds go now, while it is whole: what they own (a popover, a
+    // sheet) still reaches the window as they let go of it.
+    releaseSubviewsQuietly();
     m_touches.reset();
     m_graphicsView.reset();
     // The scene would delete its items; the window item is ours.

@@ -1,5 +1,6 @@
 #include "app/ApplicationScreenFactory.h"
 #include "app/ApplicationShelfScreen.h"
+#include "app/ApplicationUserGuide.h"
 #include "app/InkwardenAppDelegate.h"
 #include "core/store/ShelfItem.h"
 #include "platform/services/Paths.h"
@@ -12,6 +13,10 @@
 #include "shelf/InkwardenViewController.h"
 #include "shelf/ShelfItemView.h"
 #include "shelf/ShelfScrollView.h"
+#include "shelf/UserGuideToolbarView.h"
+#include "shelf/UserGuideViewController.h"
+#include "desk/LeavesView.h"
+#include "platform/ui/Button.h"
 #include "support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -20,8 +25,9 @@
 namespace test_ApplicationShelfScreen {
 
 // The program's own shelf as the application delegate shows it: a fresh data root opens on the
-// shelf with the sample notebook; its hand-over values reach the delegate; without a desk a tap
-// on the notebook leaves the shelf as it was.
+// shelf with the sample notebook and the user guide; its hand-over values reach the delegate;
+// without a desk a tap on the notebook leaves the shelf as it was; the guide opens in its reader
+// and closes back onto the shelf as it was.
 class TestApplicationShelfScreen : public QObject {
     Q_OBJECT
 
@@ -42,7 +48,7 @@ private slots:
         m_root.reset();
     }
 
-    void freshDataRootShowsTheSampleNotebook()
+    void freshDataRootShowsTheSampleNotebookAndTheGuide()
     {
         InkwardenAppDelegate delegate;
         Application app(&delegate);
@@ -52,9 +58,12 @@ private slots:
         auto* screen = dynamic_cast<ApplicationShelfScreen*>(delegate.shelfViewController());
         QVERIFY(screen);
         InkwardenViewController* shelf = screen->shelf();
-        QCOMPARE(int(shelf->shelfItems().size()), 1);
+        QCOMPARE(int(shelf->shelfItems().size()), 2);
         ShelfItemView* tile = shelf->shelfItems().front().get();
         QCOMPARE(tile->shelfItemManagedObject()->title(), localized("SampleNotebook"));
+        ShelfItem* guide = shelf->shelfItems().back()->shelfItemManagedObject();
+        QCOMPARE(guide->title(), localized("UserGuide"));
+        QCOMPARE(guide->type(), 1);
         QCOMPARE(shelf->view()->superview(), screen->view().get());
 
         // No desk yet: the notebook is handed over, then the shelf comes back as it was.
@@ -69,6 +78,42 @@ private slots:
         QVERIFY(shelf->shelfScrollView());
         QCOMPARE(int(shelf->shelfItems().size()), 1);
         QCOMPARE(shelf->searchText(), QStringLiteral("sample"));
+    }
+
+    void theGuideOpensInItsReaderAndClosesOntoTheShelf()
+    {
+        InkwardenAppDelegate delegate;
+        Application app(&delegate);
+        app.launch();
+        TestDriver driver(app.window());
+        driver.flush();
+        InkwardenViewController* shelf = dynamic_cast<ApplicationShelfScreen*>(delegate.shelfViewController())->shelf();
+        ShelfItemView* tile = shelf->shelfItems().back().get();
+        shelf->shelfScrollView()->setContentOffset(QPointF(0, 20));
+        driver.tap(tile->convertPointToView(tile->shelfItemImage()->frame().center(), nullptr));
+        driver.advance(2);
+        driver.runUntilIdle();
+        auto* screen = dynamic_cast<ApplicationUserGuide*>(delegate.userGuideViewController());
+        QVERIFY(screen);
+        QVERIFY(!delegate.shelfViewController());
+        UserGuideViewController* reader = screen->reader();
+        QCOMPARE(reader->view()->window(), app.window());
+        QCOMPARE(int(reader->pageCurlView()->currentPageIndex()), 0);
+        QVERIFY(!reader->currentPageImage().isNull());
+        reader->pageSelectedFromPageList(7);
+
+        QVERIFY(driver.tapView(reader->userGuideToolbarView()->backToShelfButton()));
+        driver.runUntilIdle();
+        driver.advance(2);
+        driver.runUntilIdle();
+        QVERIFY(!delegate.userGuideViewController());
+        auto* back = dynamic_cast<ApplicationShelfScreen*>(delegate.shelfViewController());
+        QVERIFY(back);
+        QCOMPARE(int(back->shelf()->shelfItems().size()), 2);
+        QCOMPARE(back->shelf()->shelfScrollView()->contentOffset(), QPointF(0, 20));
+        ShelfItem* guide = back->shelf()->shelfItems().back()->shelfItemManagedObject();
+        QCOMPARE(guide->currentPageIndex(), 7);
+        QVERIFY(back->shelf()->view()->isUserInteractionEnabled());
     }
 
     void turnsWithTheDevice()

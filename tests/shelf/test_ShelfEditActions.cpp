@@ -16,6 +16,7 @@
 #include "platform/ui/PopoverController.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/PasswordSettingViewController.h"
+#include "shelf/ShelfGroupSettingsController.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
 
@@ -302,7 +303,7 @@ private slots:
         QVERIFY(!c.shouldAutorotateToInterfaceOrientation(3)); // no rotation under the group settings
         auto* navigation = dynamic_cast<NavigationController*>(c.groupSettingsPopover()->contentViewController());
         auto* settings = dynamic_cast<GroupSettingsViewController*>(navigation->topViewController());
-        QCOMPARE(settings->delegate(), static_cast<GroupSettingsViewControllerDelegate*>(&c));
+        QCOMPARE(settings->delegate(), static_cast<GroupSettingsViewControllerDelegate*>(&c.groupSettings()));
         shelf.driver.advance(1);
         settings->ungroupAction(); // the settings' red button, then its confirmation
         shelf.driver.advance(1);
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(!TestPictures::save(shelf.driver.renderScene(2), "shelf-group-settings.png").isEmpty());
         auto* groupNavigation = dynamic_cast<NavigationController*>(c.groupSettingsPopover()->contentViewController());
         auto* groupSettings = dynamic_cast<GroupSettingsViewController*>(groupNavigation->topViewController());
-        c.groupSettingsDismissPopover(groupSettings);
+        c.groupSettings().groupSettingsDismissPopover(groupSettings);
         QVERIFY(!c.groupSettingsPopover());
         QVERIFY(c.shouldAutorotateToInterfaceOrientation(3));
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = copyTree(resources, out);
-    ArtContext context(out);
+    ArtContext context(out, resources);
     for (const auto& [name, generate] : ArtRegistry::generators())
         generate(context);
     ok = ok && !context.failed();
