@@ -117,3 +117,9 @@ void ApplicationDesk::dismissVisibleActionSheet()
     ActionSheet* sheet = delegate->visibleActionSheet;
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), true);
 }
+
+void ApplicationDesk::setVisibleActionSheet(ActionSheet* sheet)
+{
+    if (InkwardenAppDelegate* delegate = appDelegate())
+        delegate->visibleActionSheet = sheet;
+}

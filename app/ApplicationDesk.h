@@ -38,6 +38,7 @@ public:
     void removeSearchCache(const QString& notebookKey) override;
     void switchToShelf() override;
     void dismissVisibleActionSheet() override;
+    void setVisibleActionSheet(ActionSheet* sheet) override;
 
 private:
     InkwardenAppDelegate* appDelegate() const;

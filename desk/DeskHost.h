@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class ActionSheet;
 class ShelfItem;
 class ViewController;
 
@@ -31,4 +32,6 @@ public:
     virtual void switchToShelf() = 0;
     // Dismisses the application's visible action sheet (with its cancel index), if any.
     virtual void dismissVisibleActionSheet() { }
+    // The action sheet the desk shows now (null when it has gone), which a rotation dismisses.
+    virtual void setVisibleActionSheet(ActionSheet* sheet) { }
 };

@@ -13,6 +13,7 @@
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskPenInput.h"
+#include "desk/DeskPlacement.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -56,6 +57,7 @@ DeskViewController::DeskViewController(DataServices& services, SmartPenEngine* p
     , m_racks(std::make_unique<DeskRacks>(*this, services))
     , m_text(std::make_unique<DeskTextLayer>(*this, services))
     , m_penInput(std::make_unique<DeskPenInput>(*this, *m_pens))
+    , m_placement(std::make_unique<DeskPlacement>(*this))
 {
 }
 
@@ -73,6 +75,7 @@ DeskViewController::~DeskViewController()
     if (m_pages)
         m_pages->setDelegate(nullptr);
     m_racks.reset();
+    m_placement.reset();
     removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.
@@ -228,13 +231,12 @@ void DeskViewController::buildPenHoverDot()
         m_penInput->showCalibrationSuggestionMessage();
 }
 
-// Stickers, photos, page regions, zoom and the settings come with their own work;
+// Zoom and the settings come with their own work;
 // until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
-             bar->zoomButton(), bar->settingsButton() })
+    for (Button* button : { bar->zoomButton(), bar->settingsButton() })
         button->setEnabled(false);
 }
 
@@ -457,13 +459,14 @@ bool DeskViewController::flushPageSaves()
     return m_pages ? m_pages->flush() : true;
 }
 
-// Toolbar actions of what comes with later work.
+// A pending photo or region is placed first; then the source of the photo.
 void DeskViewController::photoButtonAction()
 {
-    // The photo picker (which enters modes 4 and 5 with a picked photo) comes with photo placing.
-    qInfo("DeskViewController: photos are not available yet");
+    normalizeDeskMode();
+    m_placement->photoButtonAction();
 }
 
+// Toolbar actions of what comes with later work.
 void DeskViewController::zoomButtonAction()
 {
     m_zoom->zoomButtonAction();
