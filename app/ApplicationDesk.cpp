@@ -4,6 +4,7 @@
 #include "app/PaperCategoryPicker.h"
 #include "core/store/DataServices.h"
 #include "desk/DeskViewController.h"
+#include "finder/FinderViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
@@ -74,6 +75,11 @@ void ApplicationDesk::saveNotebookState(bool inBackground)
         m_desk->flushPageSaves();
 }
 
+bool ApplicationDesk::hasUnsavedPage()
+{
+    return m_desk->deskPageStoreIsDirty();
+}
+
 void ApplicationDesk::showMultitaskingGesturesWarning()
 {
     m_desk->showMultitaskingGesturesWarning();
@@ -101,6 +107,16 @@ void ApplicationDesk::setPageImageForBookClosing(const QImage& image)
 {
     if (InkwardenAppDelegate* delegate = appDelegate())
         delegate->pageImageForBookClosing = image;
+}
+
+std::shared_ptr<ViewController> ApplicationDesk::makeFinder(ShelfItem* notebook, int currentPage)
+{
+    InkwardenAppDelegate* delegate = appDelegate();
+    auto finder = std::make_shared<FinderViewController>(
+        DataServices::sharedDataServices(), delegate ? &delegate->searchCaches : nullptr);
+    finder->setShelfItemManagedObject(notebook);
+    finder->setCurrentPage(currentPage);
+    return finder;
 }
 
 void ApplicationDesk::removeSearchCache(const QString& notebookKey)

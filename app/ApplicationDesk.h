@@ -29,6 +29,7 @@ public:
     void normalizeDeskMode() override;
     // Inside the call: the page stored, then the loaders and the page writer waited for.
     void saveNotebookState(bool inBackground) override;
+    bool hasUnsavedPage() override;
     void showMultitaskingGesturesWarning() override;
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
@@ -37,6 +38,7 @@ public:
     // DeskHost.
     void setBookClosingOrientation(bool isInverted, bool alwaysInPortrait) override;
     void setPageImageForBookClosing(const QImage& image) override;
+    std::shared_ptr<ViewController> makeFinder(ShelfItem* notebook, int currentPage) override;
     void removeSearchCache(const QString& notebookKey) override;
     void switchToShelf() override;
     void dismissVisibleActionSheet() override;

@@ -6,6 +6,7 @@
 // routes incoming URLs and answers the push-notification client. Main thread only.
 #include "app/ScreenFactory.h"
 #include "core/store/StoreStack.h"
+#include "finder/FinderSearchCache.h"
 #include "platform/services/PushNotificationDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "shelf/MigrationProgressViewControllerDelegate.h"
@@ -27,6 +28,7 @@ class PushNotificationClient;
 class ShelfItem;
 class ShelfScreen;
 class URLHandler;
+class UnsavedQuitGuard;
 class UserGuideScreen;
 class ViewController;
 
@@ -110,7 +112,7 @@ public:
     bool alwaysInPortraitStatus = false;
     QImage pageImageForBookClosing;
     QPointer<ActionSheet> visibleActionSheet;
-    QVariantMap searchCaches;
+    FinderSearchCache searchCaches; // the finder's filters, a day at most
     QImage currentPageThumbnail;
 
     static constexpr double kMultitaskingWarningWindow = 1.5;
@@ -130,6 +132,8 @@ private:
     // restored or lost.
     void showStartNotices(const QString& replayMessage);
     static void showAlert(const QString& titleKey, const QString& message);
+    // Changes wait that the store (which can only be read) cannot keep.
+    bool hasUnsavableChanges();
 
     ScreenFactory* m_screens;
     std::unique_ptr<ScreenFactory> m_ownScreens;
@@ -138,6 +142,7 @@ private:
     std::shared_ptr<DeskScreen> m_desk;
     std::shared_ptr<UserGuideScreen> m_userGuide;
     std::shared_ptr<MigrationProgressViewController> m_migration;
+    std::unique_ptr<UnsavedQuitGuard> m_quitGuard;
     std::optional<QVariantMap> m_launchOptions;
     double m_resignTimeInterval = 0;
     std::function<std::unique_ptr<PushNotificationClient>()> m_pushClientFactory;
