@@ -42,7 +42,7 @@ ApplicationDesk::~ApplicationDesk()
 
 InkwardenAppDelegate* ApplicationDesk::appDelegate() const
 {
-    return m_delegate ? m_delegate : InkwardenAppDelegate::sharedAppDelegate();
+    return m_delegate ? m_delegate.get() : InkwardenAppDelegate::sharedAppDelegate();
 }
 
 void ApplicationDesk::setShelfItemManagedObject(ShelfItem* item)
