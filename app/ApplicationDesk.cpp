@@ -106,3 +106,9 @@ void ApplicationDesk::dismissVisibleActionSheet()
     ActionSheet* sheet = delegate->visibleActionSheet;
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), true);
 }
+
+void ApplicationDesk::setVisibleActionSheet(ActionSheet* sheet)
+{
+    if (InkwardenAppDelegate* delegate = appDelegate())
+        delegate->visibleActionSheet = sheet;
+}

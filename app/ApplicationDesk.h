@@ -37,6 +37,7 @@ public:
     void removeSearchCache(const QString& notebookKey) override;
     void switchToShelf() override;
     void dismissVisibleActionSheet() override;
+    void setVisibleActionSheet(ActionSheet* sheet) override;
 
 private:
     InkwardenAppDelegate* appDelegate() const;

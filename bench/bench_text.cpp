@@ -1,6 +1,8 @@
 // Text boxes at scale 2: a page's text layer with 20 boxes rendered off screen into one image, and
-// one keystroke in a box of 2,000 characters until the window has repainted it. Each benchmark
-// reports the median and the 99th percentile of its iterations (median_us, p99_us).
+// one keystroke in a box of 2,000 characters until the window has repainted it; one keystroke at
+// the end of 5,000 characters in a text box and in a one-line text field (a notebook's title)
+// until the window has painted what changed. Each benchmark reports the median and the 99th
+// percentile of its iterations (median_us, p99_us).
 #include "core/store/Page.h"
 #include "core/store/StoreStack.h"
 #include "core/store/TextEntry.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include "support/BenchApp.h"
@@ -97,6 +100,28 @@ void BM_OffscreenTextLayer20BoxesIntoContext(benchmark::State& state)
     BenchStats::report(state, seconds);
 }
 
+// A letter typed, then Backspace, by turns, each until the window has painted what changed.
+void typeAndBackspace(benchmark::State& state, Window& window)
+{
+    Keyboard* keyboard = Keyboard::forWindow(&window);
+    RunLoop::main().runUntilIdle();
+    QCoreApplication::processEvents();
+    BenchStats::Samples seconds;
+    bool add = true;
+    for (auto _ : state) {
+        BenchStats::timed(state, seconds, [&] {
+            if (add)
+                keyboard->typeText(QStringLiteral("a"));
+            else
+                keyboard->pressBackspace();
+            RunLoop::main().runUntilIdle();
+            QCoreApplication::processEvents();
+        });
+        add = !add;
+    }
+    BenchStats::report(state, seconds);
+}
+
 void BM_KeystrokeIn2000Characters(benchmark::State& state)
 {
     Window window;
@@ -126,11 +151,40 @@ void BM_KeystrokeIn2000Characters(benchmark::State& state)
     BenchStats::report(state, seconds);
 }
 
+// The same with 5,000 characters, typed at the end as a user adds to a long text.
+void BM_KeystrokeIn5000CharacterTextBox(benchmark::State& state)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto box = std::make_shared<FlexibleTextView>(QRectF(60, 80, 600, 200));
+    box->setFont(Font::fontWithName(QStringLiteral("ArialMT"), 20));
+    box->textView()->setText(prose(5000));
+    box->resizeTextViewAsNeeded();
+    window.addSubview(box);
+    box->setEditMode(true);
+    typeAndBackspace(state, window);
+}
+
+// A one-line field (a notebook's title) holding 5,000 characters, typed at the end.
+void BM_KeystrokeIn5000CharacterTextField(benchmark::State& state)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto field = std::make_shared<TextField>(QRectF(28, 22, 375, 30));
+    field->setFont(Font::boldSystemFontOfSize(20));
+    field->setText(prose(5000));
+    window.addSubview(field);
+    field->becomeFirstResponder();
+    typeAndBackspace(state, window);
+}
+
 } // namespace
 
 BENCHMARK(BM_OffscreenTextLayer20Boxes)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenTextLayer20BoxesIntoContext)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeIn2000Characters)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeIn5000CharacterTextBox)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeIn5000CharacterTextField)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class ActionSheet;
+
 class DeskHost {
 public:
     virtual ~DeskHost() = default;
@@ -19,4 +21,6 @@ public:
     virtual void switchToShelf() = 0;
     // Dismisses the application's visible action sheet (with its cancel index), if any.
     virtual void dismissVisibleActionSheet() { }
+    // The action sheet the desk shows now (null when it has gone), which a rotation dismisses.
+    virtual void setVisibleActionSheet(ActionSheet* sheet) { }
 };

@@ -12,6 +12,7 @@
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskPenInput.h"
+#include "desk/DeskPlacement.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -55,6 +56,7 @@ DeskViewController::DeskViewController(DataServices& services, SmartPenEngine* p
     , m_racks(std::make_unique<DeskRacks>(*this, services))
     , m_text(std::make_unique<DeskTextLayer>(*this, services))
     , m_penInput(std::make_unique<DeskPenInput>(*this, *m_pens))
+    , m_placement(std::make_unique<DeskPlacement>(*this))
 {
 }
 
@@ -72,6 +74,7 @@ DeskViewController::~DeskViewController()
     if (m_pages)
         m_pages->setDelegate(nullptr);
     m_racks.reset();
+    m_placement.reset();
     removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.
@@ -232,8 +235,7 @@ void DeskViewController::buildPenHoverDot()
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->iconsButton(), bar->photoButton(), bar->theCopyPasteButton(),
-             bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+    for (Button* button : { bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
         button->setEnabled(false);
 }
 
@@ -456,13 +458,14 @@ bool DeskViewController::flushPageSaves()
     return m_pages ? m_pages->flush() : true;
 }
 
-// Toolbar actions of what comes with later work.
+// A pending photo or region is placed first; then the source of the photo.
 void DeskViewController::photoButtonAction()
 {
-    // The photo picker (which enters modes 4 and 5 with a picked photo) comes with photo placing.
-    qInfo("DeskViewController: photos are not available yet");
+    normalizeDeskMode();
+    m_placement->photoButtonAction();
 }
 
+// Toolbar actions of what comes with later work.
 void DeskViewController::zoomButtonAction()
 {
     m_zoom->zoomButtonAction();

@@ -36,6 +36,7 @@ class DataServices;
 class DeskHost;
 class DeskPageStore;
 class DeskPenInput;
+class DeskPlacement;
 class DeskRacks;
 class DeskTextLayer;
 class DeskToolbarView;
@@ -139,6 +140,7 @@ public:
     PopoverController* settingsPopover() const { return m_settingsPopover.get(); }
     PopoverController* pageListPopover() const { return m_pageListPopover.get(); }
     void setPhotosPopover(std::shared_ptr<PopoverController> popover) { m_photosPopover = std::move(popover); }
+    std::shared_ptr<PopoverController> takePhotosPopover() { return std::move(m_photosPopover); }
     void setSettingsPopover(std::shared_ptr<PopoverController> popover) { m_settingsPopover = std::move(popover); }
     void setPageListPopover(std::shared_ptr<PopoverController> popover) { m_pageListPopover = std::move(popover); }
 
@@ -247,6 +249,13 @@ public:
 
     // --- zoom mode's state and the hooks the desk calls
     DeskZoomController& zoomController() const { return *m_zoom; }
+    // --- stickers, photos and page regions (DeskPlacement)
+    DeskPlacement* placement() const { return m_placement.get(); }
+    // The desk owns the edit menu of the copy-paste button ("CutCopy", "Paste").
+    bool canBecomeFirstResponder() const override { return true; }
+    bool respondsToAction(const QString& action) const override;
+    bool canPerformAction(const QString& action, QObject* sender) const override;
+    void performAction(const QString& action, QObject* sender) override;
 
     // --- the views, for the other desk parts and tests
     DesktopView* desktopView() const { return m_desktopView.get(); }
@@ -333,6 +342,7 @@ private:
     std::unique_ptr<DeskRacks> m_racks;
     std::unique_ptr<DeskTextLayer> m_text;
     std::unique_ptr<DeskPenInput> m_penInput;
+    std::unique_ptr<DeskPlacement> m_placement;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
 
     int32_t m_deskMode = DeskModePen;

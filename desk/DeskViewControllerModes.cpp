@@ -10,6 +10,7 @@
 #include "core/ui_common/SmartMessageView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskPenInput.h"
+#include "desk/DeskPlacement.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskZoomController.h"
@@ -17,6 +18,7 @@
 #include "desk/LeavesView.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "ink/WritingSurfaceView.h"
+#include "page_objects/stickers/StickerSelectionView.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 
@@ -60,17 +62,17 @@ void DeskViewController::leaveMode(int32_t mode)
         m_racks->close(mode);
         break;
     case DeskModeStickers:
-        // The sticker panel and layer are removed here once stickers exist.
         bar->iconsButton()->setSelected(false);
+        m_placement->leaveStickerMode();
         break;
     case DeskModePhotoLibrary:
     case DeskModeCamera:
-        // A pending photo is placed into the page here once photo placing exists.
         bar->photoButton()->setSelected(false);
+        m_placement->performPhotoPlacement();
         break;
     case DeskModeClipboard:
-        // A pending page region is placed here once the clipboard overlay exists.
         bar->theCopyPasteButton()->setSelected(false);
+        m_placement->performClipboardPlacement();
         break;
     case DeskModeText:
         endTextMode();
@@ -90,7 +92,8 @@ void DeskViewController::enterMode(int32_t mode)
         enterInkTool(mode);
         break;
     case DeskModeStickers:
-        // The sticker layer and panel (shown collapsed) are made here once stickers exist.
+        m_placement->enterStickerMode();
+        m_placement->stickerSelectionView()->animateStickersView(StickerSelectionView::PanelCollapsed);
         bar->iconsButton()->setSelected(true);
         break;
     case DeskModePhotoLibrary:
@@ -167,9 +170,17 @@ bool DeskViewController::retapMode(int32_t mode)
         }
         m_racks->close(mode);
         return false;
-    case DeskModeStickers:
-        // The sticker panel shows collapsed or hides here once stickers exist.
-        return true;
+    case DeskModeStickers: {
+        StickerSelectionView* panel = m_placement->stickerSelectionView();
+        if (!panel)
+            return true;
+        if (panel->panelState() == StickerSelectionView::PanelHidden) {
+            panel->animateStickersView(StickerSelectionView::PanelCollapsed);
+            return true;
+        }
+        panel->animateStickersView(StickerSelectionView::PanelHidden);
+        return false;
+    }
     default:
         return true;
     }
@@ -191,7 +202,8 @@ void DeskViewController::normalizeDeskMode()
         m_racks->close(m_deskMode);
         break;
     case DeskModeStickers:
-        // Hides the sticker panel once stickers exist; the mode stays.
+        if (StickerSelectionView* panel = m_placement->stickerSelectionView())
+            panel->animateStickersView(StickerSelectionView::PanelHidden);
         break;
     case DeskModePhotoLibrary:
     case DeskModeCamera:
@@ -226,9 +238,28 @@ void DeskViewController::iconsButtonAction()
 
 void DeskViewController::copyPasteButtonAction()
 {
-    // The clipboard overlay is made here once it exists.
     normalizeDeskMode();
+    m_placement->beginClipboard();
     switchMode(DeskModeClipboard);
+}
+
+// The copy-paste button's menu.
+bool DeskViewController::respondsToAction(const QString& action) const
+{
+    return action == QLatin1String(DeskPlacement::kPasteAction) || action == QLatin1String(DeskPlacement::kCutCopyAction);
+}
+
+bool DeskViewController::canPerformAction(const QString& action, QObject*) const
+{
+    return respondsToAction(action);
+}
+
+void DeskViewController::performAction(const QString& action, QObject*)
+{
+    if (action == QLatin1String(DeskPlacement::kPasteAction))
+        m_placement->pasteMenuAction2();
+    else if (action == QLatin1String(DeskPlacement::kCutCopyAction))
+        m_placement->newCutCopyMenuAction();
 }
 
 void DeskViewController::undoButtonAction()

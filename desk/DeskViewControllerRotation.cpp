@@ -11,6 +11,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskHost.h"
+#include "desk/DeskPlacement.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -134,6 +135,7 @@ void DeskViewController::setControlsAlpha(double alpha)
         if (control)
             control->setAlpha(alpha);
     }
+    m_placement->setControlsAlpha(alpha);
     m_racks->setAlpha(alpha);
     if (!m_firstTimeAnimation)
         m_toolbarImageView->setAlpha(alpha);
@@ -172,7 +174,8 @@ void DeskViewController::animatePostRotation()
     writingPositionChanged();
     if (m_zoom->isZoomModeOn())
         m_zoom->zoomPanelAdjustToOrientationChange();
-    // The sticker panel follows the orientation here once it exists.
+    // The sticker panel and layer, and a photo or region overlay, follow the new layout.
+    m_placement->applyOrientations();
     view()->setNeedsLayout();
     ViewAnimation::beginAnimations();
     ViewAnimation::setAnimationDuration(kFadeInDuration);

@@ -386,7 +386,7 @@ void BookOpenAnimationView::fillNotebookPage(PageContent& content)
         const QString paper = page->paperTheme();
         content.paperGUID = paper.isEmpty() ? m_item->paperTheme() : paper;
         const QImage handedOver = m_takeClosingImage ? m_takeClosingImage() : QImage();
-        content.ink = m_isOpening ? PageInkReader(services).read(page) : handedOver;
+        content.ink = m_isOpening ? PageInkReader(services).readForHandOver(page) : handedOver;
         content.date = services.formatDateForShelfItem(page->creationDate().value_or(0));
         content.text = OffscreenTextLayerView::layerForPage(page);
     } else {

@@ -24,6 +24,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewTransition.h"
 #include "shelf/AddNotebookView.h"
 #include "shelf/BookOpenAnimationView.h"
@@ -636,6 +637,11 @@ void InkwardenViewController::bookOpenAnimationComplete()
 {
     m_loadingMessage = std::make_shared<SmartMessageView>(view()->bounds(), localized("LoadingNotebook"), SmartMessageView::SpinnerStyle);
     view()->addSubview(m_loadingMessage);
+    // The desk usually takes over on the next turn: the box fades in only when the screen is
+    // still here a moment later, so it never flashes over the opened page.
+    ViewAnimation::performWithoutAnimation([&] { m_loadingMessage->setAlpha(0); });
+    ViewAnimation::animate(kLoadingMessageFadeIn, kLoadingMessageDelay, AnimationCurve::EaseIn,
+        [message = m_loadingMessage] { message->setAlpha(1); });
     removeTiles();
     if (m_shelfScrollView)
         m_shelfScrollView->removeFromSuperview();

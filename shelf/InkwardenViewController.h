@@ -52,6 +52,9 @@ public:
     static constexpr double kDeletionMessageSeconds = 0.5;
     static constexpr double kRefusalSeconds = 2.0;
     static constexpr double kHiddenSearchOffset = 44;
+    // The loading box over the opened book shows only when opening takes this long.
+    static constexpr double kLoadingMessageDelay = 0.3;
+    static constexpr double kLoadingMessageFadeIn = 0.2;
 
     // `services`: the store and settings the shelf reads and commits (the application's own, or a
     // test's). `appDelegate` is not owned; without one nothing is handed over and nothing opens.

@@ -153,8 +153,26 @@ void DataServices::backgroundSave(const PageSaveRequest& request)
         std::lock_guard lock(m_unsavedMutex);
         sequence = ++m_nextSequence;
         m_unsaved.insert(request.objectID, Unsaved { request, sequence });
+        if (m_handedOverInk && m_handedOverInk->first == request.objectID)
+            m_handedOverInk.reset();
     }
     m_queue.enqueue([this, request, sequence] { runSave(request, sequence); });
+}
+
+void DataServices::handOverInk(const ManagedObjectID& page, const QImage& image)
+{
+    std::lock_guard lock(m_unsavedMutex);
+    m_handedOverInk.emplace(page, image);
+}
+
+std::optional<QImage> DataServices::takeHandedOverInk(const ManagedObjectID& page)
+{
+    std::lock_guard lock(m_unsavedMutex);
+    if (!m_handedOverInk || m_handedOverInk->first != page)
+        return std::nullopt;
+    const QImage image = m_handedOverInk->second;
+    m_handedOverInk.reset();
+    return image;
 }
 
 void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)

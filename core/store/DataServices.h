@@ -62,6 +62,12 @@ public:
     // The latest request of a page that is queued, running or failed; none once it is stored.
     std::optional<PageSaveRequest> unsavedPageSave(const ManagedObjectID& page) const;
 
+    // The ink just read to show a page opening (the book animation's), left for the next read of
+    // that page (the desk's), so that it is not decoded twice. Taken once; a save of the page
+    // queued meanwhile drops it. Any thread.
+    void handOverInk(const ManagedObjectID& page, const QImage& image);
+    std::optional<QImage> takeHandedOverInk(const ManagedObjectID& page);
+
     // A copy of the page in the same notebook with its tags, text boxes, thumbnail and ink image,
     // all stored in one commit of the main context.
     Page* deepCopyPage(Page* source);
@@ -113,6 +119,7 @@ private:
     std::function<void(double)> m_sleep;
     mutable std::mutex m_unsavedMutex;
     QHash<ManagedObjectID, Unsaved> m_unsaved;
+    std::optional<std::pair<ManagedObjectID, QImage>> m_handedOverInk; // under m_unsavedMutex
     quint64 m_nextSequence = 0;
     SerialQueue m_queue; // last: its thread stops before the rest goes
 };

@@ -33,8 +33,18 @@ QImage PageInkReader::read(Page* page) const
         return {};
     if (std::optional<QImage> pending = unsavedImage(page->objectID()))
         return *pending;
+    if (std::optional<QImage> handedOver = m_services.takeHandedOverInk(page->objectID()))
+        return *handedOver;
     std::lock_guard guard(m_services);
     return storedImage(page);
+}
+
+QImage PageInkReader::readForHandOver(Page* page) const
+{
+    const QImage image = read(page);
+    if (page)
+        m_services.handOverInk(page->objectID(), image);
+    return image;
 }
 
 std::optional<QImage> PageInkReader::readOnOwnThread(

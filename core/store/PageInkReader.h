@@ -21,6 +21,10 @@ public:
     // rule). A null image when the page has no content row.
     QImage read(Page* page) const;
 
+    // The same, for a page opening on screen: the image is also left for the next read() of the
+    // page (DataServices::handOverInk), which then decodes nothing.
+    QImage readForHandOver(Page* page) const;
+
     // For a thread of its own: reads through a context of its own on `coordinator`. The lock is
     // waited for only while a background save holds it. Nothing when the page is not stored,
     // the read was cancelled, or another thread holds the lock (the main thread may be waiting

@@ -55,11 +55,12 @@ bool SingleInstanceURLIntake::forward(const QString& path, const QList<QUrl>& ur
     socket.connectToServer(path);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
+    // The URLs, then the request to show the window: the user started the application and
+    // expects to see it, whatever it was given.
     QByteArray message;
     for (const QUrl& url : urls)
         message += url.toEncoded() + '\n';
-    if (urls.isEmpty())
-        message += '\n';
+    message += '\n';
     socket.write(message);
     socket.flush();
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kConnectTimeoutMs)) { }

@@ -1,7 +1,7 @@
 #pragma once
 // The running instance listens on a local socket in the private runtime folder (one per data
-// root, only the user may connect); a later start connects, writes one URL per line (an empty
-// line asks to show the window) and ends. Lines that are not absolute URLs are ignored.
+// root, only the user may connect); a later start connects, writes one URL per line and an empty
+// line, which asks to show the window, and ends. Lines that are not absolute URLs are ignored.
 #include "platform/services/URLIntake.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 // How URLs opened from the desktop reach the application: the first start becomes the running
-// instance and receives the URLs of later starts; a later start hands its URLs (or, without any,
-// a request to show the window) to the running one and ends.
+// instance and receives the URLs of later starts; a later start hands its URLs and a request to
+// show the window to the running one and ends.
 #include <QList>
 #include <QUrl>
 #include <functional>

@@ -53,10 +53,44 @@ void TextEditor::setText(const QString& text)
             m_boundaries.push_back(int(m_text.size()));
     }
     rebuild();
+    clampSelectionToText();
+}
+
+void TextEditor::clampSelectionToText()
+{
     if (m_selection.end() > m_text.size())
         m_selection = { int(m_text.size()), 0 };
     else
         clampSelection(m_selection);
+}
+
+void TextEditor::replace(const TextRange& range, const QString& replacement)
+{
+    const int size = int(m_text.size());
+    const int start = std::clamp(range.location, 0, size);
+    const int end = std::clamp(range.location + std::max(0, range.length), start, size);
+    if (m_secure) {
+        // Bullets stand for characters, not positions: the whole text is shown again.
+        QString text = m_text;
+        text.replace(start, end - start, replacement);
+        setText(text);
+    } else {
+        m_text.replace(start, end - start, replacement);
+        // The document holds the shown text, position for position: only the touched paragraphs
+        // are laid out again, not the whole text at every key.
+        QString shown = replacement;
+        if (!m_wraps)
+            for (QChar& c : shown)
+                if (isLineBreak(c))
+                    c = ' ';
+        QTextCursor cursor(m_item->document());
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.insertText(shown);
+        relayout();
+        placeFirstLine();
+    }
+    setSelection({ start + int(replacement.size()), 0 });
 }
 
 void TextEditor::setFont(const Font& font)
@@ -142,7 +176,12 @@ void TextEditor::rebuild()
     // Qt sets fixed-height lines a little above their slot (their baselines at four fifths of the
     // height); move the item so each baseline lies at the line's top plus the ascent.
     relayout();
-    const QTextLayout* first = doc->begin().layout();
+    placeFirstLine();
+}
+
+void TextEditor::placeFirstLine()
+{
+    const QTextLayout* first = m_item->document()->begin().layout();
     m_lineShift = first && first->lineCount() > 0 ? -first->lineAt(0).y() : 0;
     setOrigin(m_origin);
 }

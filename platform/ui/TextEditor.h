@@ -33,6 +33,9 @@ public:
     const QString& text() const { return m_text; }
     // Keeps the selection where it still fits, else moves it to the end.
     void setText(const QString& text);
+    // Replaces a range of the text (clamped to it) and puts the caret after the replacement;
+    // only the paragraphs it touches are laid out again.
+    void replace(const TextRange& range, const QString& replacement);
     const Font& font() const { return m_font; }
     void setFont(const Font& font);
     QColor textColor() const { return m_color; }
@@ -101,6 +104,8 @@ private:
     void clampSelection(const TextRange& range);
     void rebuild();
     void relayout() const;
+    void placeFirstLine();
+    void clampSelectionToText();
     int toDisplay(int position) const;
     int fromDisplay(int position) const;
     QString displayText() const;

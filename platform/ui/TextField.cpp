@@ -376,10 +376,7 @@ bool TextField::replace(const TextRange& range, const QString& replacement)
     const auto keep = weak_from_this().lock();
     if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRange(this, range, replacement))
         return false;
-    QString text = m_editor.text();
-    text.replace(range.location, range.length, replacement);
-    m_editor.setText(text);
-    m_editor.setSelection({ range.location + int(replacement.size()), 0 });
+    m_editor.replace(range, replacement);
     changed();
     send(ControlEventEditingChanged);
     return true;

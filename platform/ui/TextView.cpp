@@ -224,10 +224,7 @@ bool TextView::replace(const TextRange& range, const QString& replacement)
     const auto keep = weak_from_this().lock();
     if (m_delegate && !m_delegate->textViewShouldChangeTextInRange(this, range, replacement))
         return false;
-    QString text = m_editor.text();
-    text.replace(range.location, range.length, replacement);
-    m_editor.setText(text);
-    m_editor.setSelection({ range.location + int(replacement.size()), 0 });
+    m_editor.replace(range, replacement);
     selectionChanged();
     if (m_delegate)
         m_delegate->textViewDidChange(this);

@@ -9,6 +9,7 @@
 #include "core/ui_common/ActionLabel.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
+#include "shelf/BookOpenAnimationView.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -334,10 +335,17 @@ private slots:
         QVERIFY(c.bookOpenAnimationView());
         QVERIFY(!c.addButton()->isUserInteractionEnabled());
         QVERIFY(shelf.app.desks.isEmpty());
-        shelf.driver.advance(1); // the book opens, then the next turn switches
-        QVERIFY(!c.shelfScrollView()); // the grid is gone, the loading message shows
-        QCOMPARE(shelf.driver.findViews<SmartMessageView>(c.view().get()).size(), 1);
+        // The book opens, then the next turn switches: the grid is gone, the loading message is
+        // there but not yet drawn, so it does not flash over the opened page.
+        shelf.driver.advance(BookOpenAnimationView::kDuration + BookOpenAnimationView::kToolbarSlideDuration + 0.05);
+        QVERIFY(!c.shelfScrollView());
+        const QList<SmartMessageView*> messages = shelf.driver.findViews<SmartMessageView>(c.view().get());
+        QCOMPARE(messages.size(), 1);
         QCOMPARE(shelf.app.desks, QList<ShelfItem*> { item });
+        QVERIFY(messages.first()->presentationAlpha() < 0.01);
+        // A screen that is still waiting a moment later shows it.
+        shelf.driver.advance(1);
+        QCOMPARE(messages.first()->presentationAlpha(), 1.0);
 
         // The desk closes the notebook: a new shelf.
         shelf.controller->view()->removeFromSuperview();

@@ -7,6 +7,7 @@
 
 #include <QGraphicsView>
 #include <QTest>
+#include <memory>
 
 class MouseDriver {
 public:
@@ -52,10 +53,31 @@ public:
         release(to);
     }
 
+    // Two fingers of a touch screen about `centre`, `from` points apart horizontally, moved apart to
+    // `to` points in `steps` moves, then lifted.
+    void pinch(QPointF centre, double from, double to, int steps = 4)
+    {
+        if (!m_touchScreen)
+            m_touchScreen.reset(QTest::createTouchDevice());
+        auto finger = [&](int side, double apart) { return toView(centre + QPointF(side * apart / 2, 0)); };
+        QTest::touchEvent(viewport(), m_touchScreen.get()).press(0, finger(-1, from)).press(1, finger(1, from));
+        m_driver->flush();
+        double apart = from;
+        for (int i = 1; i <= steps; ++i) {
+            m_driver->advance(0.02);
+            apart = from + (to - from) * i / steps;
+            QTest::touchEvent(viewport(), m_touchScreen.get()).move(0, finger(-1, apart)).move(1, finger(1, apart));
+            m_driver->flush();
+        }
+        QTest::touchEvent(viewport(), m_touchScreen.get()).release(0, finger(-1, apart)).release(1, finger(1, apart));
+        m_driver->flush();
+    }
+
 private:
     QWidget* viewport() const { return m_window->graphicsView()->viewport(); }
     QPoint toView(QPointF at) const { return m_window->graphicsView()->mapFromScene(m_window->mapToScene(at)); }
 
     Window* m_window;
     TestDriver* m_driver;
+    std::unique_ptr<QPointingDevice> m_touchScreen;
 };

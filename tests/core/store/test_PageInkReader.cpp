@@ -154,6 +154,34 @@ private slots:
         }
     }
 
+    // The ink read for a page opening on screen is left for the next read of that page, once; a
+    // save of the page queued meanwhile wins, and other pages are read as ever.
+    void handedOverInkIsTakenOnce_data()
+    {
+        QTest::addColumn<bool>("savedMeanwhile");
+        QTest::newRow("taken") << false;
+        QTest::newRow("a save queued meanwhile") << true;
+    }
+    void handedOverInkIsTakenOnce()
+    {
+        QFETCH(bool, savedMeanwhile);
+        Page* page = storedPage(0, Qt::blue);
+        Page* other = storedPage(1, Qt::green);
+        QCOMPARE(colourOf(reader().readForHandOver(page)), QColor(Qt::blue));
+        QCOMPARE(colourOf(reader().read(other)), QColor(Qt::green));
+        if (savedMeanwhile) {
+            services().backgroundSave(request(page->objectID(), Qt::red));
+            services().waitForPendingSaves();
+            QCOMPARE(colourOf(reader().read(page)), QColor(Qt::red));
+            return;
+        }
+        // Stored anew behind the reader: the handed-over image answers once, then the store.
+        page->drawingContent()->setDrawingContentImage(filled(Qt::yellow));
+        m_stack->commitDataChanges();
+        QCOMPARE(colourOf(reader().read(page)), QColor(Qt::blue));
+        QCOMPARE(colourOf(reader().read(page)), QColor(Qt::yellow));
+    }
+
     void onceStoredTheStoredImageIsRead()
     {
         Page* page = storedPage(0, Qt::blue);
