@@ -16,6 +16,7 @@
 #include "platform/ui/PopoverController.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/PasswordSettingViewController.h"
+#include "shelf/ShelfScrollView.h"
 #include "shelf/ShelfGroupSettingsController.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
