@@ -1,12 +1,13 @@
 #include "app/ApplicationUserGuide.h"
 
 #include "app/InkwardenAppDelegate.h"
+#include "core/store/DataServices.h"
 #include "platform/ui/View.h"
 #include "shelf/UserGuideViewController.h"
 
 ApplicationUserGuide::ApplicationUserGuide(InkwardenAppDelegate* delegate)
     : m_delegate(delegate)
-    , m_reader(std::make_shared<UserGuideViewController>())
+    , m_reader(std::make_shared<UserGuideViewController>(DataServices::sharedDataServices()))
 {
     m_reader->setHost(this);
     addChildViewController(m_reader);

@@ -9,6 +9,7 @@
 #include "core/store/DataMigrations.h"
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
+#include "core/store/StoreFailure.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/DeskJournalReplay.h"
@@ -57,6 +58,7 @@ InkwardenAppDelegate::InkwardenAppDelegate(ScreenFactory* screens)
 
 InkwardenAppDelegate::~InkwardenAppDelegate()
 {
+    StoreFailure::setHandler({});
     DataServices& services = DataServices::sharedDataServices();
     if (services.storeStack() == &m_store)
         services.setStoreStack(nullptr);
@@ -72,6 +74,14 @@ InkwardenAppDelegate* InkwardenAppDelegate::sharedAppDelegate()
 bool InkwardenAppDelegate::applicationDidFinishLaunchingWithOptions(Application*, const QVariantMap& options)
 {
     m_launchOptions = options;
+    // Store failures are said in the window; only a store that will not open ends the program.
+    StoreFailure::setHandler([](const StoreFailure& failure) {
+        StoreFailure::defaultHandler(failure);
+        if (failure.action() != StoreFailure::Continue)
+            return;
+        RunLoop::main().runOnMain([text = failure.userMessage()] { showAlert(QStringLiteral("StoreProblemTitle"), text); },
+            false);
+    });
     DataServices::sharedDataServices().setPaperCatalogue(&PaperThemes::sharedPaperThemes());
     DataServices::sharedDataServices().setStoreStack(&m_store);
     // A new store puts the user guide on the shelf beside the sample notebook.
@@ -129,14 +139,32 @@ void InkwardenAppDelegate::startApp()
         = DeskJournalReplay::replayJournals(m_store, DataServices::sharedDataServices());
     openFirstScreen();
     window()->makeKeyAndVisible();
-    if (const QString message = replay.message(); !message.isEmpty()) {
-        auto alert = std::make_shared<AlertView>(localized(QStringLiteral("JournalRecoveryTitle")), message, nullptr,
-            localized(QStringLiteral("OK")), QStringList());
-        alert->show();
-    }
+    showStartNotices(replay.message());
     startPushClient();
     m_launchOptions.reset();
     // The cloud file service's client is made here once that service exists.
+}
+
+void InkwardenAppDelegate::showStartNotices(const QString& replayMessage)
+{
+    if (m_store.isReadOnly())
+        showAlert(QStringLiteral("StoreNoticeTitle"), m_store.readOnlyMessage());
+    if (const QString problem = m_store.passphraseProblem(); !problem.isEmpty())
+        showAlert(QStringLiteral("StoreNoticeTitle"), problem);
+    if (!replayMessage.isEmpty())
+        showAlert(QStringLiteral("JournalRecoveryTitle"), replayMessage);
+}
+
+void InkwardenAppDelegate::showAlert(const QString& titleKey, const QString& message)
+{
+    // The same message twice in a row (a save that keeps failing) shows once.
+    for (AlertView* shown : AlertView::visibleAlerts()) {
+        if (shown->message() == message)
+            return;
+    }
+    auto alert = std::make_shared<AlertView>(localized(titleKey), message, nullptr, localized(QStringLiteral("OK")),
+        QStringList());
+    alert->show();
 }
 
 bool InkwardenAppDelegate::isLocked(ShelfItem* item)

@@ -126,6 +126,10 @@ private:
     static bool isLocked(ShelfItem* item);
     void startPushClient();
     bool routeURL(const QUrl& url);
+    // What the user must know about the store at start: read-only, a missing key file, strokes
+    // restored or lost.
+    void showStartNotices(const QString& replayMessage);
+    static void showAlert(const QString& titleKey, const QString& message);
 
     ScreenFactory* m_screens;
     std::unique_ptr<ScreenFactory> m_ownScreens;

@@ -4,8 +4,8 @@
 # folder). Lists are explicit on purpose: adding a file edits CMakeLists.txt, which re-runs CMake,
 # so AUTOMOC sees every new header with Q_OBJECT (a glob did not, and left undefined vtables).
 # DEPS are public: our headers include the headers of the layers they build on.
-# A folder whose list is still empty builds from one empty file, so that its target exists and can
-# take part in link cycles between subsystems from the start.
+# A folder whose list is still empty builds from one empty file, so that its target exists and
+# others can name it from the start.
 #
 # The libraries are shared by default: every test and benchmark is its own program, and linking
 # each against copies of the archives it uses took most of the build's time and disk.
@@ -13,10 +13,12 @@
 option(INKWARDEN_SHARED "Build the project's libraries as shared libraries" ON)
 if(INKWARDEN_SHARED)
   set(INKWARDEN_LIBRARY_TYPE SHARED)
-  # A program loads every library it names, also one it calls nothing of itself: a library linked
-  # back link-only (see inkwarden_link_later_deps) is needed by another library only. GCC passes
-  # --as-needed outside sanitizer builds, which dropped them.
-  add_link_options(-Wl,--no-as-needed)
+  # Each library is linked with every library it uses: a missing DEPS entry fails the library's
+  # own link instead of leaving the symbol for a program or the loader to find. So a program
+  # needs to load only the libraries it calls itself (GCC passes --as-needed outside sanitizer
+  # builds), and the loader brings in the rest through theirs.
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,defs")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-z,defs")
 else()
   set(INKWARDEN_LIBRARY_TYPE STATIC)
 endif()
@@ -42,12 +44,12 @@ function(inkwarden_library target)
   set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "" POSITION_INDEPENDENT_CODE OFF)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   foreach(dep IN LISTS ARG_DEPS)
-    if(INKWARDEN_SHARED AND NOT dep MATCHES "::" AND NOT TARGET ${dep})
-      # A folder added later: linked in inkwarden_link_later_deps(), once it exists.
-      set_property(GLOBAL APPEND PROPERTY INKWARDEN_LATER_DEPS "${target}>${dep}")
-    else()
-      target_link_libraries(${target} PUBLIC ${dep})
+    # Folders are added in layer order (top CMakeLists.txt): a library uses only those before it,
+    # so no two libraries link each other.
+    if(NOT dep MATCHES "::" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${target}: DEPS names ${dep}, which is not a target added before it")
     endif()
+    target_link_libraries(${target} PUBLIC ${dep})
   endforeach()
   inkwarden_unity(${target})
   inkwarden_moc(${target})
@@ -152,11 +154,7 @@ function(inkwarden_reaches from to out)
     endif()
     get_target_property(links ${t} LINK_LIBRARIES)
     get_target_property(ilinks ${t} INTERFACE_LINK_LIBRARIES)
-    # With the links still to be made.
-    get_property(later GLOBAL PROPERTY INKWARDEN_LATER_DEPS)
-    list(FILTER later INCLUDE REGEX "^${t}>")
-    list(TRANSFORM later REPLACE "^${t}>" "")
-    foreach(l IN LISTS links ilinks later)
+    foreach(l IN LISTS links ilinks)
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
       if(l AND NOT l MATCHES "-NOTFOUND$")
         list(APPEND queue ${l})
@@ -166,28 +164,8 @@ function(inkwarden_reaches from to out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Links the DEPS that named a folder added after the library's own. Where that folder links the
-# library back (desk <-> finder), the two would link in a cycle, which shared libraries cannot:
-# this side then names it for programs' links only; programs link both, and the loader resolves
-# the calls between them.
-function(inkwarden_link_later_deps)
-  get_property(pairs GLOBAL PROPERTY INKWARDEN_LATER_DEPS)
-  foreach(pair IN LISTS pairs)
-    string(REPLACE ">" ";" pair ${pair})
-    list(GET pair 0 target)
-    list(GET pair 1 dep)
-    inkwarden_reaches(${dep} ${target} cycle)
-    if(cycle)
-      target_link_libraries(${target} INTERFACE $<LINK_ONLY:${dep}>)
-    else()
-      target_link_libraries(${target} PUBLIC ${dep})
-    endif()
-  endforeach()
-endfunction()
-
 # Called once at the end of the top CMakeLists.txt, when every target exists.
 function(inkwarden_finish)
-  inkwarden_link_later_deps()
   inkwarden_resolve_pch()
 endfunction()
 
@@ -204,7 +182,7 @@ function(inkwarden_resolve_pch)
   endif()
   get_property(users GLOBAL PROPERTY INKWARDEN_PCH_USERS)
   foreach(t IN LISTS users)
-    # The link graph walk of the shared-library cycles tells whether Qt Widgets is linked.
+    # The link graph walk tells whether Qt Widgets is linked.
     inkwarden_reaches(${t} Qt6::Widgets widgets)
     if(widgets)
       target_precompile_headers(${t} REUSE_FROM inkwarden_pch)

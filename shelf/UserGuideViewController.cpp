@@ -36,7 +36,10 @@ const QRectF kGuidePageFrame(0, 18, 736, 924);
 const QColor kGuideMessageColor(90, 90, 90);
 } // namespace
 
-UserGuideViewController::UserGuideViewController() = default;
+UserGuideViewController::UserGuideViewController(DataServices& services)
+    : m_services(services)
+{
+}
 
 UserGuideViewController::~UserGuideViewController()
 {
@@ -83,8 +86,7 @@ void UserGuideViewController::correctThemes()
     if (m_shelfItem->paperTheme() != paper || m_shelfItem->coverTheme() != cover) {
         m_shelfItem->setPaperTheme(paper);
         m_shelfItem->setCoverTheme(cover);
-        if (StoreStack* store = DataServices::sharedDataServices().storeStack())
-            store->commitDataChanges();
+        commit();
     }
     CoverThemes::sharedCoverThemes().setCurrentCoverTheme(cover);
     PaperThemes::sharedPaperThemes().setCurrentPaperTheme(paper);
@@ -213,7 +215,12 @@ void UserGuideViewController::saveNotebookState()
     if (!m_shelfItem || !m_pageCurlView)
         return;
     m_shelfItem->setCurrentPageIndex(currentIndex());
-    if (StoreStack* store = DataServices::sharedDataServices().storeStack())
+    commit();
+}
+
+void UserGuideViewController::commit()
+{
+    if (StoreStack* store = m_services.storeStack())
         store->commitDataChanges();
 }
 

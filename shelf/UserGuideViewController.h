@@ -18,6 +18,7 @@
 #include <QString>
 #include <memory>
 
+class DataServices;
 class DesktopView;
 class ImageView;
 class Label;
@@ -44,7 +45,8 @@ public:
     static constexpr const char* kCoverTheme = "1d9e5935-ec6e-4762-89f2-04860056b5e1";
     static constexpr double kPageMessageDuration = 0.5;
 
-    UserGuideViewController();
+    // The store the guide item lives in is `services`' (the application's).
+    explicit UserGuideViewController(DataServices& services);
     ~UserGuideViewController() override;
 
     // Puts a guide item on the main shelf at `order` (the program's first start); commits nothing.
@@ -108,9 +110,11 @@ private:
     void showPageMessage(const char* key);
     void presentPageList();
     void delayedBackToShelfButtonAction();
+    void commit();
     int currentIndex() const;
     QSizeF drawingSize() const;
 
+    DataServices& m_services;
     ShelfItem* m_shelfItem = nullptr;
     UserGuideHost* m_host = nullptr;
     QString m_documentPath;

@@ -75,7 +75,7 @@ PersistentStoreCoordinator* StoreStack::persistentStoreCoordinator()
     if (!coordinator->addSQLiteStore(path, options, &error)) {
         m_openFailed = true;
         lock.unlock();
-        StoreFailure::report(StoreFailure(error, path, StoreFailure::Exit));
+        StoreFailure::report(StoreFailure(error, path, StoreFailure::Open));
         return nullptr;
     }
     if (coordinator->isReadOnly())
@@ -118,6 +118,14 @@ QString StoreStack::readOnlyMessage() const
     return StringFormat::format(localized("StoreIsReadOnly"), storePath());
 }
 
+QString StoreStack::passphraseProblem()
+{
+    PersistentStoreCoordinator* coordinator = persistentStoreCoordinator();
+    if (!coordinator || StorePassphrase::status() == StorePassphrase::Status::Ready)
+        return {};
+    return StorePassphrase::problemMessage();
+}
+
 ManagedObjectContext* StoreStack::managedObjectContext()
 {
     if (m_context)
@@ -143,7 +151,7 @@ FetchResult StoreStack::fetchData(const FetchRequest& request)
         qWarning().noquote() << "Fetch not run:" << error.description();
         return {};
     }
-    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Fetch));
     return {};
 }
 
@@ -156,12 +164,26 @@ void StoreStack::commitDataChanges()
     if (context->save(&error))
         return;
     if (error.code() == StoreError::ReadOnlyStore) {
-        // The user was told when the store opened; the changes stay in memory only.
-        if (!std::exchange(m_readOnlyReported, true))
+        // The user was told when the store opened; the changes stay in memory only. Something
+        // new would look made: the user is told it cannot be saved.
+        if (!context->insertedObjects().isEmpty())
+            StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::NewInReadOnlyStore));
+        else if (!std::exchange(m_readOnlyReported, true))
             qWarning().noquote() << "Changes not saved:" << error.description();
         return;
     }
-    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Exit));
+    if (error.code() == StoreError::TransformFailed) {
+        // One value the store cannot take (a secret without its key file) is refused; the rest
+        // of the changes are saved.
+        const QStringList refused = context->discardUnstorableChanges();
+        StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::RefuseValue, refused));
+        StoreError again;
+        if (refused.isEmpty() || context->save(&again))
+            return;
+        error = again;
+    }
+    // The changes stay in the context: the next save tries them again.
+    StoreFailure::report(StoreFailure(error, storePath(), StoreFailure::Save));
 }
 
 bool StoreStack::needsMigration() const
@@ -182,5 +204,5 @@ void StoreStack::compactDatabaseAtPath(const QString& path)
     options.manualVacuum = true;
     StoreError error;
     if (!coordinator.addSQLiteStore(path, options, &error))
-        StoreFailure::report(StoreFailure(error, path, StoreFailure::Abort));
+        StoreFailure::report(StoreFailure(error, path, StoreFailure::Compact));
 }

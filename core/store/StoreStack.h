@@ -1,9 +1,12 @@
 #pragma once
 // The object store as the application delegate uses it: the data model, one coordinator with
 // the store file "Inkwarden.sqlite" in the Documents folder, and the main context, each made on
-// first use and kept. Fetches and saves of the main context that fail are fatal (StoreFailure),
-// except a fetch whose request cannot run (text too long to match, a key the model lacks: logged,
-// no result) and a save to a store that can only be read (logged, the changes stay unsaved).
+// first use and kept. Fetches and saves of the main context that fail are reported (StoreFailure)
+// and the program goes on: a failed fetch gives no result; a value the store cannot take (a
+// secret without its key file) is dropped and the other changes saved; a save that fails
+// otherwise keeps its changes in the context for the next save. A fetch whose request cannot run
+// (text too long to match, a key the model lacks) and a save to a store that can only be read are
+// logged only (the user was told of the read-only store when it opened).
 // A read-only store is known when it opens (isReadOnly(), readOnlyMessage()). Opening also makes
 // the pass phrase file for a store that holds no secrets yet (StorePassphrase).
 // Work on other threads makes contexts of its own on persistentStoreCoordinator().
@@ -44,14 +47,17 @@ public:
     bool isReadOnly();
     // For the user when isReadOnly(): says so and names the file.
     QString readOnlyMessage() const;
+    // For the user when the pass phrase file is missing or damaged (notebooks with a passcode
+    // read as locked); empty otherwise. Opens the store.
+    QString passphraseProblem();
 
-    // The matching records (possibly none); a failure is fatal.
+    // The matching records (possibly none; none when the fetch fails, which is reported).
     FetchResult fetchData(const FetchRequest& request);
     template <typename T> QList<T*> fetchObjects(const FetchRequest& request)
     {
         return fetchData(request).objectsAs<T>();
     }
-    // Saves the main context; a failure is fatal.
+    // Saves the main context; a failure is reported, and what was not saved stays for the next save.
     void commitDataChanges();
 
     // True when the store file exists and does not match the data model (or cannot be read).

@@ -273,7 +273,7 @@ void FlexibleTextView::commit(ManagedObjectContext* context)
     if (!context->save(&error)) {
         PersistentStoreCoordinator* coordinator = context->persistentStoreCoordinator();
         StoreFailure::report(
-            StoreFailure(error, coordinator ? coordinator->storePath() : QString(), StoreFailure::Exit));
+            StoreFailure(error, coordinator ? coordinator->storePath() : QString(), StoreFailure::Save));
     }
 }
 

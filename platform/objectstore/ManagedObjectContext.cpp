@@ -5,6 +5,7 @@
 #include "platform/objectstore/PersistentStoreCoordinator.h"
 #include "platform/objectstore/PredicateCompiler.h"
 #include "platform/objectstore/SqliteConnection.h"
+#include "platform/objectstore/ValueTransformer.h"
 
 #include <QDebug>
 #include <QThread>
@@ -349,6 +350,34 @@ bool ManagedObjectContext::save(StoreError* error)
     m_deleted.clear();
     m_discarded.clear();
     return true;
+}
+
+QStringList ManagedObjectContext::discardUnstorableChanges()
+{
+    assertThread();
+    QStringList discarded;
+    for (ManagedObject* object : m_inserted + pendingUpdates()) {
+        const EntityDescription& entity = object->entity();
+        for (size_t i = 0; i < entity.attributes().size(); ++i) {
+            const AttributeDescription& attribute = entity.attributes()[i];
+            ManagedObject::AttributeSlot& slot = object->m_attributes[i];
+            if (!slot.changed || slot.storedIsSet || !slot.value.isValid() || !attribute.storesBytes()
+                || attribute.attributeType() == AttributeDescription::Binary)
+                continue;
+            const auto transformer = ValueTransformer::valueTransformerForName(attribute.valueTransformerName());
+            if (transformer && transformer->transformedValue(slot.value))
+                continue;
+            slot = ManagedObject::AttributeSlot {};
+            if (!object->m_inserted)
+                object->turnIntoFault(true); // the other changes stay; the value is read again
+            discarded << entity.name() + QLatin1Char('.') + attribute.name();
+        }
+        if (!object->m_inserted && object->m_listedAsUpdated && !object->isUpdated()) {
+            m_updated.removeAll(object);
+            object->m_listedAsUpdated = false;
+        }
+    }
+    return discarded;
 }
 
 void ManagedObjectContext::rollback()

@@ -47,6 +47,10 @@ public:
     // Drops every unsaved change: inserted objects leave the context, deleted and changed ones
     // read their stored values again.
     void rollback();
+    // Drops only the changed values that their transformer cannot store (the reason a save fails
+    // with TransformFailed): an inserted object's value is unset, a stored object's reads its
+    // stored value again; every other change stays. The attributes dropped ("Entity.attribute").
+    QStringList discardUnstorableChanges();
 
     std::optional<FetchResult> executeFetchRequest(const FetchRequest& request, StoreError* error = nullptr);
 

@@ -1,3 +1,4 @@
+#include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/ui_common/SmartMessageView.h"
@@ -77,7 +78,7 @@ struct Reader {
         window = std::make_unique<Window>();
         window->makeKeyWindow();
         driver = std::make_unique<TestDriver>(window.get());
-        reader = std::make_shared<UserGuideViewController>();
+        reader = std::make_shared<UserGuideViewController>(DataServices::sharedDataServices());
         reader->setShelfItemManagedObject(item);
         reader->setHost(&host);
         reader->setDocumentPath(documentPath);

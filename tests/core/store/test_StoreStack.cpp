@@ -347,7 +347,7 @@ private slots:
         StoreFailure::report(
             StoreFailure(StoreError(StoreError::OpenFailed, "The store file is not a readable database.",
                              "/x/y: file is not a database"),
-                "/x/y", StoreFailure::Exit));
+                "/x/y", StoreFailure::Open));
         QCOMPARE(ended, (QList<std::pair<StoreFailure::Action, int>> { { StoreFailure::Exit, -1 } }));
 
         // A failed compaction aborts.
@@ -364,23 +364,85 @@ private slots:
         QCOMPARE(ended[1].first, StoreFailure::Abort);
     }
 
-    void failedCommitIsFatalAndStoresNothing()
+    // A pass phrase file that cannot serve: the passcode cannot be encrypted, and it is not
+    // stored in the clear either. The passcode is refused, the rest of the save is stored, the
+    // program goes on and the user is told why.
+    void aValueTheStoreCannotTakeIsRefusedAndTheRestSaved_data()
     {
-        // A pass phrase file that cannot serve: the passcode cannot be encrypted, and it is not
-        // stored in the clear either.
+        QTest::addColumn<bool>("storedBefore");
+        QTest::newRow("a new notebook") << false;
+        QTest::newRow("a stored notebook") << true;
+    }
+    void aValueTheStoreCannotTakeIsRefusedAndTheRestSaved()
+    {
+        QFETCH(bool, storedBefore);
         QFile file(StorePassphrase::filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("");
         file.close();
         StoreStack stack;
         ShelfItem* notebook = insert<ShelfItem>(stack);
+        notebook->setTitle("Before");
+        if (storedBefore)
+            stack.commitDataChanges();
         notebook->setPasscode(1234);
+        notebook->setTitle("Diary");
+        ShelfItem* other = insert<ShelfItem>(stack);
+        other->setTitle("Other");
+        stack.commitDataChanges();
+
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures[0].operation(), StoreFailure::RefuseValue);
+        QCOMPARE(m_failures[0].action(), StoreFailure::Continue);
+        QCOMPARE(m_failures[0].refused(), QStringList { "ShelfItem.passcode" });
+        QVERIFY(m_failures[0].userMessage().endsWith(StorePassphrase::problemMessage()));
+        QVERIFY(!stack.managedObjectContext()->hasChanges());
+        ManagedObjectContext reader(stack.persistentStoreCoordinator());
+        QStringList titles;
+        const std::optional<FetchResult> stored = reader.executeFetchRequest(FetchRequest("ShelfItem"));
+        QVERIFY(stored);
+        for (ManagedObject* object : stored->objects) {
+            auto* item = static_cast<ShelfItem*>(object);
+            titles << item->title();
+            QVERIFY(!item->passcode().has_value());
+        }
+        titles.sort();
+        QCOMPARE(titles, (QStringList { "Diary", "Other" }));
+        QCOMPARE(notebook->passcode(), std::nullopt); // the refused value is gone from memory too
+    }
+
+    // A writer that fails (SQLite refuses the write): the program goes on, nothing is lost, and
+    // the changes are stored by the next save once the writer works again.
+    void aFailedSaveKeepsItsChangesForTheNextSave()
+    {
+        StoreStack stack;
+        ShelfItem* notebook = insert<ShelfItem>(stack);
+        notebook->setTitle("Kept");
+        stack.commitDataChanges();
+        StoreError error;
+        auto db = SqliteConnection::open(stack.storePath(), SqliteConnection::ReadWrite, 1000, &error);
+        QVERIFY(db);
+        QVERIFY(db->execute("CREATE TRIGGER full_disk BEFORE UPDATE ON ShelfItem "
+                            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+            &error));
+        notebook->setTitle("Renamed");
+        insert<Tag>(stack)->setTagName("tag");
         stack.commitDataChanges();
         QCOMPARE(m_failures.size(), 1);
-        QCOMPARE(m_failures[0].error().code(), StoreError::TransformFailed);
-        QVERIFY(notebook->isInserted());
-        ManagedObjectContext other(stack.persistentStoreCoordinator());
-        QCOMPARE(other.executeFetchRequest(FetchRequest("ShelfItem"))->count, 0);
+        QCOMPARE(m_failures[0].operation(), StoreFailure::Save);
+        QCOMPARE(m_failures[0].action(), StoreFailure::Continue);
+        QVERIFY(!m_failures[0].userMessage().isEmpty());
+        QVERIFY(stack.managedObjectContext()->hasChanges());
+        QCOMPARE(notebook->title(), QString("Renamed"));
+
+        QVERIFY(db->execute("DROP TRIGGER full_disk", &error));
+        stack.commitDataChanges();
+        QCOMPARE(m_failures.size(), 1);
+        ManagedObjectContext reader(stack.persistentStoreCoordinator());
+        QCOMPARE(static_cast<ShelfItem*>(reader.executeFetchRequest(FetchRequest("ShelfItem"))->objects.value(0))
+                     ->title(),
+            QString("Renamed"));
+        QCOMPARE(reader.executeFetchRequest(FetchRequest("Tag"))->count, 1);
     }
 
     void secretsAreEncryptedOnDisk()
