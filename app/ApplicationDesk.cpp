@@ -3,6 +3,7 @@
 #include "app/InkwardenAppDelegate.h"
 #include "core/store/DataServices.h"
 #include "desk/DeskViewController.h"
+#include "finder/FinderViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
@@ -84,6 +85,16 @@ void ApplicationDesk::setPageImageForBookClosing(const QImage& image)
 {
     if (InkwardenAppDelegate* delegate = appDelegate())
         delegate->pageImageForBookClosing = image;
+}
+
+std::shared_ptr<ViewController> ApplicationDesk::makeFinder(ShelfItem* notebook, int currentPage)
+{
+    InkwardenAppDelegate* delegate = appDelegate();
+    auto finder = std::make_shared<FinderViewController>(
+        DataServices::sharedDataServices(), delegate ? &delegate->searchCaches : nullptr);
+    finder->setShelfItemManagedObject(notebook);
+    finder->setCurrentPage(currentPage);
+    return finder;
 }
 
 void ApplicationDesk::removeSearchCache(const QString& notebookKey)

@@ -126,7 +126,7 @@ void InkwardenAppDelegate::showMigrationScreen(bool withDelegate)
 
 void InkwardenAppDelegate::startApp()
 {
-    searchCaches = QVariantMap();
+    searchCaches.clear();
     if (m_migration) {
         removeScreen(m_migration.get());
         releaseLater(std::move(m_migration));

@@ -6,6 +6,7 @@
 // routes incoming URLs and answers the push-notification client. Main thread only.
 #include "app/ScreenFactory.h"
 #include "core/store/StoreStack.h"
+#include "finder/FinderSearchCache.h"
 #include "platform/services/PushNotificationDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "shelf/MigrationProgressViewControllerDelegate.h"
@@ -110,7 +111,7 @@ public:
     bool alwaysInPortraitStatus = false;
     QImage pageImageForBookClosing;
     QPointer<ActionSheet> visibleActionSheet;
-    QVariantMap searchCaches;
+    FinderSearchCache searchCaches; // the finder's filters, a day at most
     QImage currentPageThumbnail;
 
     static constexpr double kMultitaskingWarningWindow = 1.5;

@@ -1,12 +1,15 @@
 #pragma once
 // What the desk asks of the application that shows it: the hand-over values the shelf's closing
-// book reads, dropping the finder's filter of the notebook, the switch back to the shelf and the
-// action sheet that a rotation leaves pointing at the wrong place.
+// book reads, the finder it presents and dropping the finder's filter of the notebook, the switch
+// back to the shelf and the action sheet that a rotation leaves pointing at the wrong place.
 // The application delegate answers (through the screen it makes); tests record the calls.
 #include <QImage>
 #include <QString>
+#include <memory>
 
 class ActionSheet;
+class ShelfItem;
+class ViewController;
 
 class DeskHost {
 public:
@@ -15,6 +18,14 @@ public:
     // How the page was held when the desk closed (read by the closing book).
     virtual void setBookClosingOrientation(bool isInverted, bool alwaysInPortrait) = 0;
     virtual void setPageImageForBookClosing(const QImage& image) = 0;
+    // The finder of the notebook, opened on its page `currentPage` (the finder lives above the
+    // desk, so the application makes it); none when there is no finder.
+    virtual std::shared_ptr<ViewController> makeFinder(ShelfItem* notebook, int currentPage)
+    {
+        Q_UNUSED(notebook);
+        Q_UNUSED(currentPage);
+        return nullptr;
+    }
     // Forgets the finder's filters of the notebook (key: the URI of its object ID).
     virtual void removeSearchCache(const QString& notebookKey) = 0;
     // Shows the shelf and releases the desk on a later turn.

@@ -6,6 +6,7 @@
 #include "core/store/DataServices.h"
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
+#include "desk/DeskHost.h"
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
@@ -230,12 +231,12 @@ void DeskViewController::buildPenHoverDot()
         m_penInput->showCalibrationSuggestionMessage();
 }
 
-// Stickers, photos, page regions, zoom, the settings and the finder come with their own work;
+// Zoom and the settings come with their own work;
 // until then their buttons show dimmed (their modes switch, but show nothing).
 void DeskViewController::disableToolsNotBuiltYet()
 {
     DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->zoomButton(), bar->settingsButton(), bar->thumbnailsButton() })
+    for (Button* button : { bar->zoomButton(), bar->settingsButton() })
         button->setEnabled(false);
 }
 
@@ -476,9 +477,19 @@ void DeskViewController::settingsButtonAction()
     qInfo("DeskViewController: the notebook settings are not available yet");
 }
 
+// The finder reads and renumbers the stored pages: the open page is stored (and every queued
+// save written) first, and a page that could not be stored keeps the finder closed.
 void DeskViewController::finderButtonAction()
 {
-    qInfo("DeskViewController: the finder is not available yet");
+    if (!m_host || !m_shelfItem || m_turnInProgress || strokeInProgress())
+        return;
+    if (!saveNotebookState(false) || !flushPageSaves())
+        return;
+    std::shared_ptr<ViewController> finder = m_host->makeFinder(m_shelfItem, m_shelfItem->currentPageIndex().value_or(0));
+    if (!finder)
+        return;
+    m_returningFromFinder = true;
+    presentModalViewController(finder, true);
 }
 
 void DeskViewController::quickLookButtonAction(Control*)

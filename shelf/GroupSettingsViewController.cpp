@@ -46,8 +46,9 @@ QString GroupSettingsViewController::trimmedName(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-GroupSettingsViewController::GroupSettingsViewController(TableViewStyle style)
-    : m_style(style)
+GroupSettingsViewController::GroupSettingsViewController(DataServices& services, TableViewStyle style)
+    : m_services(services)
+    , m_style(style)
 {
     navigationItem()->setBackBarButtonItem(
         BarButtonItem::withTitle(localized(QStringLiteral("Back")), BarButtonItem::Style::Bordered));
@@ -226,7 +227,7 @@ void GroupSettingsViewController::groupNapkinPickerViewControllerSelectedOption(
 
 void GroupSettingsViewController::commitAndRestyle()
 {
-    if (StoreStack* store = DataServices::sharedDataServices().storeStack())
+    if (StoreStack* store = m_services.storeStack())
         store->commitDataChanges();
     if (m_shelfItemView)
         m_shelfItemView->applySettings();

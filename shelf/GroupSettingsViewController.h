@@ -16,6 +16,7 @@
 #include <vector>
 
 class Button;
+class DataServices;
 class MultilineTextCell;
 class TableViewCell;
 class TextField;
@@ -37,7 +38,8 @@ public:
     // Spaces and tabs cut from both ends (other white space stays).
     static QString trimmedName(const QString& text);
 
-    explicit GroupSettingsViewController(TableViewStyle style);
+    // `services`: the store its changes are committed to.
+    GroupSettingsViewController(DataServices& services, TableViewStyle style);
     ~GroupSettingsViewController() override;
 
     std::shared_ptr<ShelfItemTile> shelfItemView() const { return m_shelfItemView; }
@@ -76,6 +78,7 @@ private:
     void showNameAlert();
     void commitAndRestyle();
 
+    DataServices& m_services;
     TableViewStyle m_style;
     std::shared_ptr<ShelfItemTile> m_shelfItemView;
     DelegatePointer<GroupSettingsViewControllerDelegate> m_delegate;

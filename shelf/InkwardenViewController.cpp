@@ -64,8 +64,8 @@ QImage buttonImage(const char* name, double width)
 InkwardenViewController::InkwardenViewController(DataServices& services, ShelfAppDelegate* appDelegate)
     : m_services(services)
     , m_appDelegate(appDelegate)
-    , m_passcodes(std::make_unique<ShelfPasscodeController>([this](ShelfItemView* tile) { continueAfterPasscode(tile); }))
-    , m_groupSettings(std::make_unique<ShelfGroupSettingsController>([this](ShelfItemView* tile) { ungroup(tile); }))
+    , m_passcodes(std::make_unique<ShelfPasscodeController>(services, [this](ShelfItemView* tile) { continueAfterPasscode(tile); }))
+    , m_groupSettings(std::make_unique<ShelfGroupSettingsController>(services, [this](ShelfItemView* tile) { ungroup(tile); }))
 {
 }
 

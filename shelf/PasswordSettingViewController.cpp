@@ -37,8 +37,9 @@ void PasswordSettingViewController::setDefaultKeypadMaker(PasscodeKeypadMaker ma
     defaultKeypadMaker() = std::move(maker);
 }
 
-PasswordSettingViewController::PasswordSettingViewController(TableViewStyle style)
-    : m_style(style)
+PasswordSettingViewController::PasswordSettingViewController(DataServices& services, TableViewStyle style)
+    : m_services(services)
+    , m_style(style)
     , m_keypadMaker(defaultKeypadMaker())
 {
     navigationItem()->setBackBarButtonItem(
@@ -222,7 +223,7 @@ void PasswordSettingViewController::actionSheetDidDismissWithButtonIndex(ActionS
     if (actionSheet->tag() != kRemoveSheetTag || buttonIndex != kRemoveButtonIndex || !isUnlocked())
         return;
     notebook()->setPasscode(std::nullopt);
-    if (StoreStack* store = DataServices::sharedDataServices().storeStack())
+    if (StoreStack* store = m_services.storeStack())
         store->commitDataChanges();
     m_shelfItemView->applySettings();
     refreshTableView();

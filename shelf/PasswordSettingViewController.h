@@ -22,6 +22,7 @@
 class ActionSheet;
 class AlertView;
 class Button;
+class DataServices;
 class MultilineTextCell;
 
 class PasswordSettingViewController : public ViewController,
@@ -40,7 +41,8 @@ public:
     // The maker every new screen starts with (whoever links the keypad sets it at start-up).
     static void setDefaultKeypadMaker(PasscodeKeypadMaker maker);
 
-    explicit PasswordSettingViewController(TableViewStyle style);
+    // `services`: the store its changes are committed to.
+    PasswordSettingViewController(DataServices& services, TableViewStyle style);
     ~PasswordSettingViewController() override;
 
     std::shared_ptr<ShelfItemTile> shelfItemView() const { return m_shelfItemView; }
@@ -83,6 +85,7 @@ private:
     void showLocked();
     void askToClose();
 
+    DataServices& m_services;
     TableViewStyle m_style;
     std::shared_ptr<ShelfItemTile> m_shelfItemView;
     DelegatePointer<PasswordSettingViewControllerDelegate> m_delegate;

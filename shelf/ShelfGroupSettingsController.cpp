@@ -9,8 +9,9 @@
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/ShelfItemView.h"
 
-ShelfGroupSettingsController::ShelfGroupSettingsController(std::function<void(ShelfItemView*)> ungroup)
-    : m_ungroup(std::move(ungroup))
+ShelfGroupSettingsController::ShelfGroupSettingsController(DataServices& services, std::function<void(ShelfItemView*)> ungroup)
+    : m_services(services)
+    , m_ungroup(std::move(ungroup))
 {
 }
 
@@ -30,7 +31,7 @@ bool ShelfGroupSettingsController::isShowing() const
 void ShelfGroupSettingsController::presentGroupSettings(ShelfItemView* tile)
 {
     dismissGroupSettingsPopover();
-    auto settings = std::make_shared<GroupSettingsViewController>(TableViewStyle::Grouped);
+    auto settings = std::make_shared<GroupSettingsViewController>(m_services, TableViewStyle::Grouped);
     settings->setDelegate(this);
     std::shared_ptr<View> shared = tile->shared_from_this();
     settings->setShelfItemView(std::shared_ptr<ShelfItemTile>(shared, static_cast<ShelfItemTile*>(tile)));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class DataServices;
 class ShelfItemView;
 
 class ShelfGroupSettingsController : public QObject,
@@ -17,7 +18,8 @@ class ShelfGroupSettingsController : public QObject,
                                      public PopoverControllerDelegate {
 public:
     // `ungroup` runs with the group's tile after the popover has been closed.
-    explicit ShelfGroupSettingsController(std::function<void(ShelfItemView*)> ungroup);
+    // `services`: where the group's settings commit.
+    ShelfGroupSettingsController(DataServices& services, std::function<void(ShelfItemView*)> ungroup);
     ~ShelfGroupSettingsController() override;
     ShelfGroupSettingsController(const ShelfGroupSettingsController&) = delete;
     ShelfGroupSettingsController& operator=(const ShelfGroupSettingsController&) = delete;
@@ -36,6 +38,7 @@ public:
 private:
     void presentAt(ShelfItemView* tile);
 
+    DataServices& m_services;
     std::function<void(ShelfItemView*)> m_ungroup;
     std::unique_ptr<PopoverController> m_groupSettingsPopover;
 };

@@ -19,8 +19,9 @@ namespace {
 constexpr int kPasscodeLockMinutes = 5;
 } // namespace
 
-ShelfPasscodeController::ShelfPasscodeController(std::function<void(ShelfItemView*)> continuation)
-    : m_continuation(std::move(continuation))
+ShelfPasscodeController::ShelfPasscodeController(DataServices& services, std::function<void(ShelfItemView*)> continuation)
+    : m_services(services)
+    , m_continuation(std::move(continuation))
 {
 }
 
@@ -81,7 +82,7 @@ void ShelfPasscodeController::pinReset(PINController*)
 void ShelfPasscodeController::presentPasscodeSettings(ShelfItemView* tile)
 {
     dismissPasswordSettingPopover();
-    auto settings = std::make_shared<PasswordSettingViewController>(TableViewStyle::Grouped);
+    auto settings = std::make_shared<PasswordSettingViewController>(m_services, TableViewStyle::Grouped);
     settings->setDelegate(this);
     settings->setKeypadMaker(&PINKeypadMaker::makeKeypad);
     std::shared_ptr<View> shared = tile->shared_from_this();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class DataServices;
 class ShelfItemView;
 
 class ShelfPasscodeController : public QObject,
@@ -21,7 +22,8 @@ class ShelfPasscodeController : public QObject,
 public:
     // `continuation` runs with the tile whose passcode was entered (a group opens, a notebook
     // opens); it is never called with a tile that has gone.
-    explicit ShelfPasscodeController(std::function<void(ShelfItemView*)> continuation);
+    // `services`: where the passcode settings commit.
+    ShelfPasscodeController(DataServices& services, std::function<void(ShelfItemView*)> continuation);
     ~ShelfPasscodeController() override;
     ShelfPasscodeController(const ShelfPasscodeController&) = delete;
     ShelfPasscodeController& operator=(const ShelfPasscodeController&) = delete;
@@ -47,6 +49,7 @@ private:
     void dismissPinPopover();
     void dismissPasswordSettingPopover();
 
+    DataServices& m_services;
     std::function<void(ShelfItemView*)> m_continuation;
     std::unique_ptr<PopoverController> m_pinPopover;
     std::unique_ptr<PopoverController> m_passwordSettingPopover;

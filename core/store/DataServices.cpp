@@ -279,6 +279,14 @@ std::optional<PageSaveRequest> DataServices::unsavedPageSave(const ManagedObject
 
 Page* DataServices::deepCopyPage(Page* source)
 {
+    Page* copy = insertCopyOfPage(source);
+    if (copy)
+        storeStack()->commitDataChanges();
+    return copy;
+}
+
+Page* DataServices::insertCopyOfPage(Page* source)
+{
     StoreStack* stack = storeStack();
     ManagedObjectContext* context = stack ? stack->managedObjectContext() : nullptr;
     if (!source || !context)
@@ -325,6 +333,5 @@ Page* DataServices::deepCopyPage(Page* source)
         entryCopy->setY(entry->y());
         entryCopy->setPage(copy);
     }
-    stack->commitDataChanges();
     return copy;
 }

@@ -71,6 +71,9 @@ public:
     // A copy of the page in the same notebook with its tags, text boxes, thumbnail and ink image,
     // all stored in one commit of the main context.
     Page* deepCopyPage(Page* source);
+    // The same copy inserted into the main context, uncommitted, so that the caller can place it
+    // among the notebook's pages and commit everything at once.
+    Page* insertCopyOfPage(Page* source);
 
     // The lock of page storage (re-entrant).
     void lock();

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 struct RecordingDeskHost : DeskHost {
     void setBookClosingOrientation(bool inverted, bool upright) override
@@ -15,9 +17,15 @@ struct RecordingDeskHost : DeskHost {
         closingImage = image;
         log << QStringLiteral("closing image %1").arg(image.isNull() ? "none" : "set");
     }
+    std::shared_ptr<ViewController> makeFinder(ShelfItem*, int currentPage) override
+    {
+        log << QStringLiteral("finder %1").arg(currentPage);
+        return finder ? finder() : nullptr;
+    }
     void removeSearchCache(const QString& key) override { log << "forget " + key.section('/', -2); }
     void switchToShelf() override { log << "shelf"; }
     void dismissVisibleActionSheet() override { log << "dismiss action sheet"; }
     QStringList log;
     QImage closingImage;
+    std::function<std::shared_ptr<ViewController>()> finder; // what makeFinder answers
 };

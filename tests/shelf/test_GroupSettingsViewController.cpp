@@ -3,6 +3,7 @@
 // ungroup confirmation.
 #include "ShelfSettingsFixture.h"
 
+#include "core/store/DataServices.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -47,7 +48,7 @@ struct Shown {
         group->setGroupNapkinColor(colour);
         f.store.store().commitDataChanges();
         tile = std::make_shared<CountingTile>(group);
-        settings = std::make_shared<GroupSettingsViewController>(TableViewStyle::Grouped);
+        settings = std::make_shared<GroupSettingsViewController>(DataServices::sharedDataServices(), TableViewStyle::Grouped);
         settings->setDelegate(&shelf);
         settings->setShelfItemView(tile);
         f.present(settings, PopoverArrowDirectionLeft | PopoverArrowDirectionRight);

@@ -3,6 +3,7 @@
 // and a verify keypad taken off the stack without the passcode uncovering nothing.
 #include "ShelfSettingsFixture.h"
 
+#include "core/store/DataServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -44,7 +45,7 @@ struct Shown {
         notebook->setPasscode(passcode);
         f.store.store().commitDataChanges();
         tile = std::make_shared<HolderTile>(notebook);
-        settings = std::make_shared<PasswordSettingViewController>(TableViewStyle::Grouped);
+        settings = std::make_shared<PasswordSettingViewController>(DataServices::sharedDataServices(), TableViewStyle::Grouped);
         settings->setDelegate(&shelf);
         settings->setShelfItemView(tile);
         f.present(settings, PopoverArrowDirectionLeft | PopoverArrowDirectionRight);

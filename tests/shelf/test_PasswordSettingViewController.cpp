@@ -3,6 +3,7 @@
 // that no way out of the verify keypad other than the right passcode uncovers the settings.
 #include "ShelfSettingsFixture.h"
 
+#include "core/store/DataServices.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
@@ -41,7 +42,7 @@ struct Shown {
         notebook->setPasscode(passcode);
         f.store.store().commitDataChanges();
         tile = std::make_shared<CountingTile>(notebook);
-        settings = std::make_shared<PasswordSettingViewController>(TableViewStyle::Grouped);
+        settings = std::make_shared<PasswordSettingViewController>(DataServices::sharedDataServices(), TableViewStyle::Grouped);
         settings->setDelegate(&shelf);
         settings->setShelfItemView(tile);
         if (withKeypads) {

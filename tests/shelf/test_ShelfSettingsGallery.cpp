@@ -2,6 +2,7 @@
 // looking at by eye (TestPictures), with a few pixels checked.
 #include "ShelfSettingsFixture.h"
 
+#include "core/store/DataServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -86,7 +87,7 @@ private slots:
         notebook->setPasscode(4321);
         f.store.store().commitDataChanges();
         auto tile = std::make_shared<CountingTile>(notebook);
-        auto settings = std::make_shared<PasswordSettingViewController>(TableViewStyle::Grouped);
+        auto settings = std::make_shared<PasswordSettingViewController>(DataServices::sharedDataServices(), TableViewStyle::Grouped);
         settings->setShelfItemView(tile);
         settings->setKeypadMaker([](const PasscodeKeypadRequest& request) {
             auto keypad = std::make_shared<Verifier>(request.delegate);
@@ -120,7 +121,7 @@ private slots:
         group->setGroupNapkinColor(1);
         f.store.store().commitDataChanges();
         auto tile = std::make_shared<CountingTile>(group);
-        auto settings = std::make_shared<GroupSettingsViewController>(TableViewStyle::Grouped);
+        auto settings = std::make_shared<GroupSettingsViewController>(DataServices::sharedDataServices(), TableViewStyle::Grouped);
         settings->setShelfItemView(tile);
         f.present(settings, PopoverArrowDirectionLeft);
         TestPictures::save(popoverPicture(f), QStringLiteral("shelf-group-settings.png"));

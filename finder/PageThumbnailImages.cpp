@@ -1,0 +1,45 @@
+#include "finder/PageThumbnailImages.h"
+
+#include "core/store/DataServices.h"
+#include "core/store/DrawingThumbnail.h"
+#include "core/store/Page.h"
+#include "core/store/ShelfItem.h"
+#include "page_objects/PageRenderer.h"
+
+#include <QPainter>
+#include <mutex>
+
+PageThumbnailImages::PageThumbnailImages(DataServices& services, double scale)
+    : m_services(services)
+    , m_scale(scale)
+{
+}
+
+QImage PageThumbnailImages::paperForPage(Page* page)
+{
+    QString guid = page->paperTheme();
+    if (guid.isEmpty() && page->shelfItem())
+        guid = page->shelfItem()->paperTheme();
+    const auto found = m_papers.constFind(guid);
+    if (found != m_papers.constEnd())
+        return *found;
+    const QImage full = PageRenderer::paperImage(guid);
+    QImage small(QSize(qRound(kPaperWidth * m_scale), qRound(kPaperHeight * m_scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::white);
+    {
+        QPainter painter(&small);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(), QSizeF(small.size())), full);
+    }
+    small.setDevicePixelRatio(m_scale);
+    m_papers.insert(guid, small);
+    return small;
+}
+
+QImage PageThumbnailImages::inkForPage(Page* page)
+{
+    std::lock_guard guard(m_services);
+    DrawingThumbnail* thumbnail = page->drawingThumbnail();
+    return thumbnail ? thumbnail->drawingThumbnailImage() : QImage();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// One page of the finder's grid, 224 x 284 points: the page's paper and ink thumbnail with its
+// number, a highlight for the current page, a checkmark while pages are picked for export, the
+// delete, add, duplicate and move buttons, and a spinner. It turns touches into taps, long
+// touches (1.0 s) and drags (more than 10 points) and tells its delegate. Its pictures are held
+// only between loadPage() and unloadPage().
+#include "finder/PageThumbnailDelegate.h"
+#include "platform/foundation/DelegatePointer.h"
+#include "platform/ui/View.h"
+
+#include <QImage>
+#include <memory>
+
+class ActivityIndicatorView;
+class Button;
+class ImageView;
+class Label;
+class Page;
+class PageThumbnailImages;
+class Timer;
+
+class PageThumbnailView : public View {
+    Q_OBJECT
+public:
+    static constexpr double kLongTouchInterval = 1.0;
+    static constexpr double kDragThreshold = 10;
+    static inline const QRectF kDeleteButtonFrame { 186, 0, 38, 38 };
+
+    PageThumbnailView(const QRectF& frame, Page* page, std::shared_ptr<PageThumbnailImages> images);
+    ~PageThumbnailView() override;
+
+    Page* pageManagedObject() const { return m_page; }
+    PageThumbnailDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PageThumbnailDelegate* delegate) { m_delegate = delegate; }
+    QRectF home() const { return m_home; }
+    void setHome(const QRectF& home) { m_home = home; }
+    QPointF touchLocation() const { return m_touchLocation; }
+    bool isDragging() const { return m_dragging; }
+    bool draggingDisabled() const { return m_draggingDisabled; }
+    bool loadThumbnailFromDelegate() const { return m_loadThumbnailFromDelegate; }
+    void setLoadThumbnailFromDelegate(bool value) { m_loadThumbnailFromDelegate = value; }
+    bool isLoaded() const { return m_loaded; }
+
+    void loadPage();
+    void unloadPage();
+    void refreshPageNumber();
+
+    bool isSelected() const;
+    void setSelected(bool selected);
+    bool editMode() const;
+    void setEditMode(bool on);
+    bool checkmarkVisible() const;
+    void setCheckmarkVisible(bool visible);
+    bool isChecked() const;
+    void setChecked(bool checked);
+
+    void goHome();
+    void moveByOffset(const QPointF& offset);
+    void makeBiggerSize();
+    void backToNormalSize();
+    void startDeleteAnimation();
+    void startSpinner();
+    void stopSpinner();
+
+    ImageView* pageBackgroundImageView() const { return m_background.get(); }
+    ImageView* pageContentsImageView() const { return m_contents.get(); }
+    Label* pageNumberLabel() const { return m_pageNumber.get(); }
+    Button* deletePageButton() const { return m_deleteButton.get(); }
+    Button* addPageButton() const { return m_addButton.get(); }
+    Button* duplicatePageButton() const { return m_duplicateButton.get(); }
+    Button* movePageButton() const { return m_moveButton.get(); }
+    ActivityIndicatorView* spinner() const { return m_spinner.get(); }
+
+    void touchesBegan(const TouchSet& touches, Event* event) override;
+    void touchesMoved(const TouchSet& touches, Event* event) override;
+    void touchesEnded(const TouchSet& touches, Event* event) override;
+    void touchesCancelled(const TouchSet& touches, Event* event) override;
+
+private:
+    void buildSubviews();
+    std::shared_ptr<Button> makeButton(const QRectF& frame, const char* image, void (PageThumbnailView::*action)());
+    void deletePageButtonAction();
+    void addPageButtonAction();
+    void duplicatePageButtonAction();
+    void movePageButtonAction();
+    void stopLongTouchTimer();
+    void longTouchEventTriggered();
+    void endDrag();
+    void setOverlayAlpha(double alpha);
+
+    Page* m_page;
+    std::shared_ptr<PageThumbnailImages> m_images;
+    DelegatePointer<PageThumbnailDelegate> m_delegate;
+    QRectF m_home;
+    QPointF m_touchLocation;
+    bool m_dragging = false;
+    bool m_draggingDisabled = false;
+    bool m_loadThumbnailFromDelegate = false;
+    bool m_loaded = false;
+    std::shared_ptr<Timer> m_longTouchTimer;
+    std::shared_ptr<ImageView> m_background;
+    std::shared_ptr<ImageView> m_contents;
+    std::shared_ptr<Label> m_pageNumber;
+    std::shared_ptr<ImageView> m_selection;
+    std::shared_ptr<Button> m_checkmark;
+    std::shared_ptr<Button> m_deleteButton;
+    std::shared_ptr<Button> m_addButton;
+    std::shared_ptr<Button> m_duplicateButton;
+    std::shared_ptr<Button> m_moveButton;
+    std::shared_ptr<ActivityIndicatorView> m_spinner;
+};

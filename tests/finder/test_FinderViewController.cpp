@@ -1,0 +1,273 @@
+// The finder in a window: loading (at once or behind a message), pictures only for the visible
+// rows while scrolling, leaving with a tapped page, dragging to reorder with real touches and
+// autoscroll, deleting through the confirmation, and the grid drawn at scale 2.
+#include "FinderScene.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "support/TestMain.h"
+
+namespace test_FinderViewController {
+
+QList<int> loadedPositions(FinderViewController& finder)
+{
+    QList<int> out;
+    for (int i = 0; i < finder.pagesArray().size(); ++i)
+        if (finder.pagesArray()[i]->isLoaded())
+            out << i;
+    return out;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> out;
+    for (int i = from; i <= to; ++i)
+        out << i;
+    return out;
+}
+
+class TestFinderViewController : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { RunLoop::main().runUntilIdle(); }
+
+    void aHundredPagesLoadAtOnce()
+    {
+        FinderScene s(100);
+        s.finder = std::make_shared<FinderViewController>(DataServices::sharedDataServices(), &s.cache);
+        s.finder->setShelfItemManagedObject(s.notebook);
+        s.presenter->presentModalViewController(s.finder, true);
+        QCOMPARE(s.finder->pagesArray().size(), 100);
+        QVERIFY(!s.finder->view()->viewWithTag(FinderViewController::kLoadingMessageTag));
+        QVERIFY(s.finder->view()->isUserInteractionEnabled());
+    }
+
+    void aHundredAndOnePagesLoadBehindAMessage()
+    {
+        FinderScene s(101);
+        s.finder = std::make_shared<FinderViewController>(DataServices::sharedDataServices(), &s.cache);
+        s.finder->setShelfItemManagedObject(s.notebook);
+        s.presenter->presentModalViewController(s.finder, true);
+        QVERIFY(s.finder->pagesArray().isEmpty());
+        QVERIFY(s.finder->view()->viewWithTag(FinderViewController::kLoadingMessageTag));
+        QVERIFY(!s.finder->view()->isUserInteractionEnabled());
+        s.driver->advance(0.01);
+        QCOMPARE(s.finder->pagesArray().size(), 101);
+        QVERIFY(!s.finder->view()->viewWithTag(FinderViewController::kLoadingMessageTag));
+        QVERIFY(s.finder->view()->isUserInteractionEnabled());
+    }
+
+    // Pictures are held for the visible rows only; rows scrolled away drop theirs, and come back.
+    void scrollingLoadsAndUnloadsRows()
+    {
+        FinderScene s(60, true);
+        s.open();
+        QCOMPARE(s.finder->grid().maxItemsInRow(), 3);
+        QCOMPARE(loadedPositions(*s.finder), range(0, 11));
+        QVERIFY(!s.thumb(0)->pageContentsImageView()->image().isNull());
+        QCOMPARE(s.thumb(0)->pageNumberLabel()->text(), StringFormat::format(localized("PageNofN"), 1, 60));
+        s.finder->scrollView()->setContentOffset(QPointF(0, 10 * 310));
+        QCOMPARE(loadedPositions(*s.finder), range(30, 41));
+        QVERIFY(s.thumb(0)->pageContentsImageView()->image().isNull());
+        s.finder->scrollView()->setContentOffset(QPointF(0, 0));
+        QCOMPARE(loadedPositions(*s.finder), range(0, 11));
+    }
+
+    void rotatingLaysTheGridOutInFourColumns()
+    {
+        FinderScene s(10);
+        s.open();
+        s.window->setDeviceOrientation(3);
+        s.driver->advance(1);
+        QCOMPARE(s.finder->grid().maxItemsInRow(), 4);
+        const double h = s.finder->scrollView()->bounds().height();
+        QCOMPARE(s.finder->grid().rowHeight(), h / 2 - 25);
+        QCOMPARE(s.finder->scrollView()->contentSize().height(), 3 * (h / 2 - 25));
+        QCOMPARE(s.thumb(4)->frame(), s.finder->grid().frameForIndex(4));
+    }
+
+    // The current page is highlighted; tapping another makes it current and closes the finder.
+    void tappingAPageOpensIt()
+    {
+        FinderScene s(8);
+        s.notebook->setCurrentPageIndex(2);
+        s.open();
+        QVERIFY(s.thumb(2)->isSelected());
+        QVERIFY(!s.thumb(5)->isSelected());
+        s.driver->tap(s.centreOf(s.thumb(5)->pageBackgroundImageView()));
+        s.driver->advance(1);
+        QCOMPARE(s.notebook->currentPageIndex(), 5);
+        QVERIFY(!s.presented());
+    }
+
+    void theBackButtonChangesNothing()
+    {
+        FinderScene s(4);
+        s.notebook->setCurrentPageIndex(1);
+        s.open();
+        QCOMPARE(s.finder->titleLabel()->text(), s.notebook->title());
+        QVERIFY(s.driver->tapView(s.finder->backButton()));
+        s.driver->advance(1);
+        QVERIFY(!s.presented());
+        QCOMPARE(s.notebook->currentPageIndex(), 1);
+    }
+
+    // A real drag: the finger takes the current first page over the fifth; the order is stored
+    // and the current page follows it.
+    void draggingReordersThePages()
+    {
+        FinderScene s(7);
+        for (int i = 0; i < 7; ++i)
+            s.page(i)->setCreationDate(i);
+        s.store().commitDataChanges();
+        s.open();
+        PageThumbnailView* first = s.thumb(0);
+        const QPointF from = s.centreOf(first->pageBackgroundImageView());
+        const QPointF to = s.centreOf(s.thumb(4)->pageBackgroundImageView());
+        const int id = s.driver->began(from);
+        s.driver->advance(0.3); // the finger rests before it drags: the grid does not scroll
+        for (int i = 1; i <= 20; ++i) {
+            s.driver->advance(0.02);
+            s.driver->moved(id, from + (to - from) * (i / 20.0));
+        }
+        QVERIFY(first->isDragging());
+        s.driver->ended(id, to);
+        s.driver->advance(1);
+        QCOMPARE(s.thumb(4), first);
+        QList<double> dates;
+        for (Page* page : s.pages())
+            dates << page->creationDate().value_or(-1);
+        QCOMPARE(dates, (QList<double> { 1, 2, 3, 4, 0, 5, 6 }));
+        QCOMPARE(s.notebook->currentPageIndex(), 4);
+        QCOMPARE(s.thumb(4)->frame(), s.finder->grid().frameForIndex(4));
+    }
+
+    // Held 30 points above the bottom edge, the grid scrolls 6 points a tick; no timer at 60
+    // points or more from both edges; none on a filtered grid, which cannot be dragged at all.
+    void autoscrollSteps()
+    {
+        FinderScene s(30);
+        s.open();
+        ScrollView* scroll = s.finder->scrollView();
+        PageThumbnailView* thumb = s.thumb(4);
+        const QPointF from = s.centreOf(thumb->pageBackgroundImageView());
+        const int id = s.driver->began(from);
+        s.driver->advance(0.3);
+        s.driver->moved(id, from + QPointF(0, 20));
+        QVERIFY(thumb->isDragging());
+        QVERIFY(!s.finder->autoscrollTimer());
+        const double bottom = scroll->convertPointToView(QPointF(0, scroll->contentOffset().y() + scroll->bounds().height()), nullptr).y();
+        s.driver->moved(id, QPointF(from.x(), bottom - 30));
+        QVERIFY(s.finder->autoscrollTimer());
+        QCOMPARE(s.finder->autoscrollDistance(), 6.0);
+        const double before = scroll->contentOffset().y();
+        s.driver->advance(0.01);
+        QCOMPARE(scroll->contentOffset().y(), before + 6);
+        s.driver->moved(id, QPointF(from.x(), bottom - 300));
+        QVERIFY(!s.finder->autoscrollTimer());
+        s.driver->ended(id, QPointF(from.x(), bottom - 300));
+        s.driver->advance(1);
+        QCOMPARE(FinderViewController::autoscrollDistanceForProximityToEdge(0), 12.0);
+        QCOMPARE(FinderViewController::autoscrollDistanceForProximityToEdge(59), 1.0);
+    }
+
+    void aFilteredGridCannotBeDragged()
+    {
+        FinderScene s(6);
+        Tag* tag = s.addTag("work", { s.page(1), s.page(3) });
+        s.open();
+        s.finder->searchViewFilterChanged(QString(), { tag });
+        QCOMPARE(s.finder->pagesArray().size(), 2);
+        PageThumbnailView* thumb = s.thumb(0);
+        const QPointF from = s.centreOf(thumb->pageBackgroundImageView());
+        const int id = s.driver->began(from);
+        s.driver->advance(0.3);
+        s.driver->moved(id, from + QPointF(0, 80));
+        QVERIFY(!thumb->isDragging());
+        s.driver->ended(id, from + QPointF(0, 80));
+        s.driver->advance(1);
+        QCOMPARE(s.indices(), (QList<int> { 0, 1, 2, 3, 4, 5 }));
+    }
+
+    // "Cancel" deletes nothing; the destructive button deletes the page and closes the gap.
+    void deletingThroughTheConfirmation()
+    {
+        FinderScene s(5);
+        s.notebook->setCurrentPageIndex(3);
+        s.open();
+        QVERIFY(s.driver->tapView(s.thumb(1)->deletePageButton()));
+        QVERIFY(s.finder->deleteSheet());
+        QVERIFY(s.driver->tapActionSheetButton(s.finder->deleteSheet(), 1));
+        s.driver->advance(1);
+        QCOMPARE(s.finder->pagesArray().size(), 5);
+        QVERIFY(s.driver->tapView(s.thumb(1)->deletePageButton()));
+        QVERIFY(s.driver->tapActionSheetButton(s.finder->deleteSheet(), 0));
+        s.driver->advance(1);
+        QCOMPARE(s.finder->pagesArray().size(), 4);
+        QCOMPARE(s.indices(), (QList<int> { 0, 1, 2, 3 }));
+        QCOMPARE(s.notebook->currentPageIndex(), 3);
+        QCOMPARE(s.thumb(1)->frame(), s.finder->grid().frameForIndex(1));
+    }
+
+    void deletingTheOnlyPageClosesTheFinder()
+    {
+        FinderScene s(1);
+        s.open();
+        QVERIFY(s.driver->tapView(s.thumb(0)->deletePageButton()));
+        QVERIFY(s.driver->tapActionSheetButton(s.finder->deleteSheet(), 0));
+        s.driver->advance(1);
+        QVERIFY(!s.presented());
+        QCOMPARE(s.notebook->currentPageIndex(), 0);
+    }
+
+    void addingAndDuplicatingFromTheButtons()
+    {
+        FinderScene s(3, true);
+        s.open();
+        QVERIFY(s.driver->tapView(s.thumb(0)->addPageButton()));
+        s.driver->advance(1);
+        QCOMPARE(s.finder->pagesArray().size(), 4);
+        QCOMPARE(s.thumb(1)->pageManagedObject()->pageIndex(), 1);
+        QVERIFY(s.driver->tapView(s.thumb(3)->duplicatePageButton()));
+        QVERIFY(!s.thumb(3)->spinner()->isHidden());
+        s.driver->advance(1);
+        QCOMPARE(s.finder->pagesArray().size(), 5);
+        QVERIFY(s.thumb(3)->spinner()->isHidden());
+        QCOMPARE(s.indices(), (QList<int> { 0, 1, 2, 3, 4 }));
+        QCOMPARE(s.thumb(4)->pageNumberLabel()->text(), StringFormat::format(localized("PageNofN"), 5, 5));
+    }
+
+    // The grid of 100 written pages, and a drag in progress, at scale 2.
+    void gallery()
+    {
+        FinderScene s(100, true);
+        s.notebook->setCurrentPageIndex(1);
+        s.open();
+        s.finder->scrollView()->setContentOffset(QPointF(0, 0));
+        s.driver->advance(1);
+        QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/finder-grid.png").isEmpty());
+        PageThumbnailView* thumb = s.thumb(4);
+        const QPointF from = s.centreOf(thumb->pageBackgroundImageView());
+        const int id = s.driver->began(from);
+        s.driver->advance(0.3);
+        for (int i = 1; i <= 10; ++i) {
+            s.driver->advance(0.02);
+            s.driver->moved(id, from + QPointF(-14 * i, 9 * i));
+        }
+        s.driver->advance(1);
+        QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/finder-drag.png").isEmpty());
+        s.driver->ended(id, from + QPointF(-140, 90));
+        s.driver->advance(1);
+        s.window->setDeviceOrientation(3);
+        s.driver->advance(1);
+        QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/finder-landscape.png").isEmpty());
+    }
+};
+
+INKWARDEN_TEST_MAIN(TestFinderViewController)
+
+} // namespace test_FinderViewController
+
+#include "test_FinderViewController.moc"
