@@ -58,6 +58,11 @@ void ApplicationDesk::saveNotebookState(bool inBackground)
         m_desk->flushPageSaves();
 }
 
+bool ApplicationDesk::hasUnsavedPage()
+{
+    return m_desk->deskPageStoreIsDirty();
+}
+
 void ApplicationDesk::showMultitaskingGesturesWarning()
 {
     m_desk->showMultitaskingGesturesWarning();

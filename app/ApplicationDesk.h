@@ -26,6 +26,7 @@ public:
     void normalizeDeskMode() override;
     // Inside the call: the page stored, then the loaders and the page writer waited for.
     void saveNotebookState(bool inBackground) override;
+    bool hasUnsavedPage() override;
     void showMultitaskingGesturesWarning() override;
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(int orientation) const override;

@@ -13,4 +13,6 @@ public:
     virtual void normalizeDeskMode() = 0;
     virtual void saveNotebookState(bool inBackground) = 0;
     virtual void showMultitaskingGesturesWarning() = 0;
+    // The open page holds ink that is not saved yet.
+    virtual bool hasUnsavedPage() { return false; }
 };

@@ -12,6 +12,7 @@
 #include "core/store/StoreFailure.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
+#include "app/UnsavedQuitGuard.h"
 #include "desk/DeskJournalReplay.h"
 #include "platform/services/PushNotificationClient.h"
 #include "platform/services/StringFormat.h"
@@ -139,10 +140,19 @@ void InkwardenAppDelegate::startApp()
         = DeskJournalReplay::replayJournals(m_store, DataServices::sharedDataServices());
     openFirstScreen();
     window()->makeKeyAndVisible();
+    m_quitGuard = std::make_unique<UnsavedQuitGuard>(window(), [this] { return hasUnsavableChanges(); });
     showStartNotices(replay.message());
     startPushClient();
     m_launchOptions.reset();
     // The cloud file service's client is made here once that service exists.
+}
+
+bool InkwardenAppDelegate::hasUnsavableChanges()
+{
+    if (!m_store.isReadOnly())
+        return false;
+    ManagedObjectContext* context = managedObjectContext();
+    return (context && context->hasChanges()) || (m_desk && m_desk->hasUnsavedPage());
 }
 
 void InkwardenAppDelegate::showStartNotices(const QString& replayMessage)

@@ -28,6 +28,7 @@ class PushNotificationClient;
 class ShelfItem;
 class ShelfScreen;
 class URLHandler;
+class UnsavedQuitGuard;
 class UserGuideScreen;
 class ViewController;
 
@@ -131,6 +132,8 @@ private:
     // restored or lost.
     void showStartNotices(const QString& replayMessage);
     static void showAlert(const QString& titleKey, const QString& message);
+    // Changes wait that the store (which can only be read) cannot keep.
+    bool hasUnsavableChanges();
 
     ScreenFactory* m_screens;
     std::unique_ptr<ScreenFactory> m_ownScreens;
@@ -139,6 +142,7 @@ private:
     std::shared_ptr<DeskScreen> m_desk;
     std::shared_ptr<UserGuideScreen> m_userGuide;
     std::shared_ptr<MigrationProgressViewController> m_migration;
+    std::unique_ptr<UnsavedQuitGuard> m_quitGuard;
     std::optional<QVariantMap> m_launchOptions;
     double m_resignTimeInterval = 0;
     std::function<std::unique_ptr<PushNotificationClient>()> m_pushClientFactory;

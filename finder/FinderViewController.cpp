@@ -355,27 +355,24 @@ void FinderViewController::pageThumbnailStartedTracking(PageThumbnailView* thumb
     m_scrollView->bringSubviewToFront(thumb);
 }
 
-int FinderViewController::newPositionEstimateForPageThumbnailView(PageThumbnailView* thumb) const
-{
-    const QRectF frame = thumb->frame(), home = thumb->home();
-    const int perRow = m_grid.maxItemsInRow();
-    const double h = m_grid.rowHeight();
-    if (frame.center().y() < home.y() + home.height() / 2)
-        return std::max(0, perRow * int(std::trunc((frame.y() - h) / h)) - 1);
-    return std::min(int(m_pagesArray.size()) - 1, int(std::trunc((frame.y() + frame.height() + h) / h)) * perRow);
-}
-
 void FinderViewController::pageThumbnailMoved(PageThumbnailView* thumb)
 {
     maybeAutoscrollForThumb(thumb);
     if (!thumb->frame().intersects(visibleRect()))
         return;
-    const int estimate = newPositionEstimateForPageThumbnailView(thumb);
     const int own = indexOfThumb(thumb);
     if (own < 0)
         return;
-    const QRectF hotSpot = thumb->frame().adjusted(110, 135, -110, -135);
-    for (int i = std::min(estimate, own); i <= std::max(estimate, own); ++i) {
+    // The estimate looks only one way from the thumbnail's own place, by its height against its
+    // home: a sideways drag along its own row would never exchange. Both ways are examined (a
+    // few rows around the finger, still not the whole grid).
+    const int perRow = m_grid.maxItemsInRow();
+    const double h = m_grid.rowHeight();
+    const QRectF frame = thumb->frame();
+    const int upper = std::max(0, perRow * int(std::trunc((frame.y() - h) / h)) - 1);
+    const int lower = std::min(int(m_pagesArray.size()) - 1, int(std::trunc((frame.bottom() + h) / h)) * perRow);
+    const QRectF hotSpot = frame.adjusted(110, 135, -110, -135);
+    for (int i = std::min(upper, own); i <= std::max(lower, own); ++i) {
         if (i == own || i < 0 || i >= m_pagesArray.size())
             continue;
         if (!m_pagesArray[i]->frame().intersects(hotSpot))

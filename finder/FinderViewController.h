@@ -79,7 +79,6 @@ public:
     Timer* autoscrollTimer() const { return m_autoscrollTimer.get(); }
     double autoscrollDistance() const { return m_autoscrollDistance; }
     static double autoscrollDistanceForProximityToEdge(double distance);
-    int newPositionEstimateForPageThumbnailView(PageThumbnailView* thumb) const;
 
     // Pending delete or move.
     ActionSheet* deleteSheet() const { return m_deleteSheet.get(); }

@@ -29,6 +29,7 @@
 #include "platform/ui/View.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
     QGraphicsScene* graphicsScene() const;
     QGraphicsView* graphicsView() const;
+
+    // Asked when the user closes the window; false keeps it open (the guard then says why).
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+    bool mayClose() const { return !m_closeGuard || m_closeGuard(); }
 
     // Interface orientation 1 (portrait), 2 (upside down), 3 and 4 (landscape). Switching turns the
     // on-screen picture and moves the status strip; nothing else (views keep their geometry).
@@ -184,6 +189,7 @@ private:
 
     std::unique_ptr<QGraphicsScene> m_scene;
     std::unique_ptr<WindowGraphicsView> m_graphicsView;
+    std::function<bool()> m_closeGuard;
     StatusStrip* m_strip = nullptr; // a child item, owned by the window item
     std::unique_ptr<TouchDispatcher> m_touches;
     Responder* m_firstResponder = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,15 @@ bool fromMouse(const QMouseEvent* event)
         || device->type() == QInputDevice::DeviceType::TouchPad;
 }
 } // namespace
+
+void WindowGraphicsView::closeEvent(QCloseEvent* event)
+{
+    if (m_window && !m_window->mayClose()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsView::closeEvent(event);
+}
 
 WindowGraphicsView::WindowGraphicsView(Window* window, QGraphicsScene* scene)
     : QGraphicsView(scene)

@@ -25,6 +25,7 @@ public:
     static constexpr double kPointsPerWheelNotch = 40;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

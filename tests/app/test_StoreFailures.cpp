@@ -28,6 +28,8 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QGraphicsView>
+#include <QGuiApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +186,19 @@ private slots:
         second.driver->runUntilIdle();
         QCOMPARE(second.alertMessages(),
             QStringList { StringFormat::format(localized("StoreCannotSaveNew"), storePath) });
+        AlertView::visibleAlerts().value(0)->dismissWithClickedButtonIndex(0, false);
+
+        // Closing the window now warns and stays open; "Quit Anyway" closes it.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QWidget* window = second.app.window()->graphicsView();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->close());
+        second.driver->runUntilIdle();
+        QCOMPARE(second.alertMessages(), QStringList { localized("StoreQuitUnsaved") });
+        QVERIFY(window->isVisible());
+        QVERIFY(second.driver->tapAlertButton(AlertView::visibleAlerts().value(0), 1));
+        second.driver->runUntilIdle();
+        QVERIFY(!window->isVisible());
         second.app.terminate();
     }
 

@@ -144,6 +144,32 @@ private slots:
         QCOMPARE(s.thumb(4)->frame(), s.finder->grid().frameForIndex(4));
     }
 
+    // Along its own row, the finger a little lower than where it took hold: the pages exchange.
+    void draggingSidewaysInARow()
+    {
+        FinderScene s(3);
+        for (int i = 0; i < 3; ++i)
+            s.page(i)->setCreationDate(i);
+        s.store().commitDataChanges();
+        s.open();
+        PageThumbnailView* last = s.thumb(2);
+        const QPointF from = s.centreOf(last->pageBackgroundImageView());
+        const QPointF to = s.centreOf(s.thumb(0)->pageBackgroundImageView()) + QPointF(0, 6);
+        const int id = s.driver->began(from);
+        s.driver->advance(0.3);
+        for (int i = 1; i <= 10; ++i) {
+            s.driver->advance(0.02);
+            s.driver->moved(id, from + (to - from) * (i / 10.0));
+        }
+        s.driver->ended(id, to);
+        s.driver->advance(1);
+        QCOMPARE(s.thumb(0), last);
+        QList<double> dates;
+        for (Page* page : s.pages())
+            dates << page->creationDate().value_or(-1);
+        QCOMPARE(dates, (QList<double> { 2, 0, 1 }));
+    }
+
     // Held 30 points above the bottom edge, the grid scrolls 6 points a tick; no timer at 60
     // points or more from both edges; none on a filtered grid, which cannot be dragged at all.
     void autoscrollSteps()

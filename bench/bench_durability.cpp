@@ -1,0 +1,211 @@
+// Keeping every stroke, measured at scale 2 on a store of its own (the data root on the disk):
+// - input path: what a completed stroke costs the main thread for its journal entry (the copy
+//   of its record and the hand-off to the ordered writer; median_us, p99_us), beside what a save
+//   right after each stroke would cost there instead (reading the page image back from GL), and
+//   the writer's work for such a save (the page image encoded and stored);
+// - stroke end to durable: from the stroke's end until its entry is on the disk (fdatasync'd),
+//   while strokes are written one after another (median_us, p99_us);
+// - replay: 200 journaled strokes on one page drawn into the page and saved at start (ms).
+#include "core/store/DataServices.h"
+#include "core/store/PageJournal.h"
+#include "core/store/PageSaveRequest.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
+#include "desk/DeskJournalReplay.h"
+#include "desk/DeskPageStore.h"
+#include "ink/InkSurface.h"
+#include "ink/StrokeRecord.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/Predicate.h"
+#include "platform/services/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
+#include "support/BenchApp.h"
+#include "support/BenchStats.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The desk reduced to its page store and a writing surface on a fresh store; the data root is
+// below the working folder, on the disk (not a folder in memory).
+struct DurabilityBench : DeskPageStoreDelegate {
+    DurabilityBench()
+    {
+        Screen::setMainScale(2);
+        Paths::setDataRoot(root.path());
+        stack = std::make_unique<StoreStack>();
+        DataServices& services = DataServices::sharedDataServices();
+        services.setPaperCatalogue(&PaperThemes::sharedPaperThemes());
+        services.setStoreStack(stack.get());
+        services.initializeDatabase();
+        FetchRequest request(ShelfItem::kEntityName);
+        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
+        notebook = stack->fetchObjects<ShelfItem>(request).value(0);
+        makeStore();
+        surface = InkSurface::create();
+        surface->setBrushWidth(6);
+        surface->setColor(Qt::black);
+        surface->setChangeObserver(pages.get());
+        surface->putUIImage(pages->loadPageAtIndex(0));
+    }
+    ~DurabilityBench() override
+    {
+        surface->setChangeObserver(nullptr);
+        DataServices::sharedDataServices().waitForPendingSaves();
+        pages.reset();
+        DataServices::sharedDataServices().setStoreStack(nullptr);
+        Paths::setDataRoot({});
+    }
+    void makeStore() { pages = std::make_unique<DeskPageStore>(*stack, notebook, this, DataServices::sharedDataServices()); }
+
+    // Stroke n: a word-sized scribble on its own line.
+    void write(int n)
+    {
+        const double y = 60 + (n % 38) * 21;
+        const double x0 = 40 + (n / 38 % 4) * 170;
+        for (int i = 0; i <= 24; ++i) {
+            const QPointF p(x0 + i * 6, y + 6 * std::sin(i * 0.9));
+            surface->processVertex(p, i == 0 ? kFirstVertex : i == 24 ? kLastVertex : kInterimVertex);
+        }
+    }
+
+    int deskPageStoreCurrentPageIndex() override { return 0; }
+    bool deskPageStoreIsDirty() override { return surface && surface->isDirty(); }
+    void deskPageStoreSetDirty(bool dirty) override { surface->setIsDirty(dirty); }
+    QImage deskPageStoreCurrentImage() override { return surface->getUIImage(); }
+    PageWritingPositions deskPageStoreWritingPositions() override { return {}; }
+    void deskPageStoreSaveFailed(int, const QString&) override { }
+
+    QTemporaryDir root { QDir::currentPath() + "/bench-durability-XXXXXX" };
+    std::unique_ptr<StoreStack> stack;
+    ShelfItem* notebook = nullptr;
+    std::unique_ptr<DeskPageStore> pages;
+    std::unique_ptr<InkSurface> surface;
+};
+
+// Times the page store's answer to each committed stroke and, through a job queued right
+// behind it on the ordered writer, the moment its entry is on the disk.
+class TimingObserver : public InkChangeObserver {
+public:
+    explicit TimingObserver(DeskPageStore& pages)
+        : m_pages(pages)
+    {
+    }
+    void inkStrokeCommitted(const StrokeRecord& stroke) override
+    {
+        const auto start = Clock::now();
+        m_pages.inkStrokeCommitted(stroke);
+        handOff.push_back(since(start));
+        DataServices::sharedDataServices().runInOrder([this, start] {
+            const double seconds = since(start);
+            std::lock_guard lock(m_mutex);
+            durable.push_back(seconds);
+        });
+    }
+    void inkChangedWithoutStroke() override { m_pages.inkChangedWithoutStroke(); }
+    std::vector<double> durableTimes()
+    {
+        std::lock_guard lock(m_mutex);
+        return durable;
+    }
+
+    std::vector<double> handOff;
+
+private:
+    DeskPageStore& m_pages;
+    std::mutex m_mutex;
+    std::vector<double> durable;
+};
+
+void BM_StrokeJournalInputPath(benchmark::State& state)
+{
+    DurabilityBench bench;
+    TimingObserver timing(*bench.pages);
+    bench.surface->setChangeObserver(&timing);
+    int n = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bench.write(n++);
+        state.SetIterationTime(since(start));
+        // A writer lifts the pen between strokes: a few event-loop turns go by.
+        RunLoop::main().runUntilIdle();
+    }
+    DataServices::sharedDataServices().waitForPendingSaves();
+    BenchStats::addPercentiles(state, timing.handOff);
+    BenchStats::addPercentiles(state, timing.durableTimes(), "durable_");
+    bench.surface->setChangeObserver(bench.pages.get());
+}
+
+// What a save right after each stroke would cost instead: the main thread reads the page back,
+// the writer encodes and stores it.
+void BM_SaveAfterEachStrokeInstead(benchmark::State& state)
+{
+    DurabilityBench bench;
+    std::vector<double> readBack, store;
+    int n = 0;
+    for (auto _ : state) {
+        bench.write(n++);
+        const auto start = Clock::now();
+        const QImage image = bench.surface->getUIImage();
+        readBack.push_back(since(start));
+        const auto saving = Clock::now();
+        bench.pages->saveImageForPage(0, image, false, false);
+        store.push_back(since(saving));
+        state.SetIterationTime(since(start));
+    }
+    BenchStats::addPercentiles(state, readBack, "readback_");
+    BenchStats::addPercentiles(state, store, "store_");
+}
+
+// 200 strokes journaled on page 0 (the page itself never saved), replayed into it as at start.
+void BM_Replay200Strokes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        double seconds = 0;
+        {
+            DurabilityBench bench;
+            for (int n = 0; n < 200; ++n)
+                bench.write(n);
+            DataServices::sharedDataServices().waitForPendingSaves();
+            bench.surface->setChangeObserver(nullptr);
+            bench.pages.reset(); // killed: the page is not saved
+            const auto start = Clock::now();
+            const DeskJournalReplay::Report report
+                = DeskJournalReplay::replayJournals(*bench.stack, DataServices::sharedDataServices());
+            seconds = since(start);
+            state.counters["strokes"] = report.strokes;
+            bench.makeStore();
+        }
+        state.SetIterationTime(seconds);
+        state.counters["replay_ms"] = seconds * 1e3;
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StrokeJournalInputPath)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterEachStrokeInstead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay200Strokes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    BenchApp app(argc, argv);
+    return app.run();
+}
