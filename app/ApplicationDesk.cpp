@@ -25,7 +25,7 @@ ApplicationDesk::~ApplicationDesk()
 
 InkwardenAppDelegate* ApplicationDesk::appDelegate() const
 {
-    return m_delegate ? m_delegate : InkwardenAppDelegate::sharedAppDelegate();
+    return m_delegate ? m_delegate.get() : InkwardenAppDelegate::sharedAppDelegate();
 }
 
 void ApplicationDesk::setShelfItemManagedObject(ShelfItem* item)

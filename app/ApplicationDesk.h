@@ -3,6 +3,7 @@
 // (DeskViewController, a child controller that hears every appearance and rotation call), and
 // the DeskHost that answers the desk from the application delegate. The desk thus knows nothing
 // of the application layer above it.
+#include "platform/foundation/DelegatePointer.h"
 #include "app/DeskScreen.h"
 #include "desk/DeskHost.h"
 
@@ -44,6 +45,6 @@ public:
 private:
     InkwardenAppDelegate* appDelegate() const;
 
-    InkwardenAppDelegate* m_delegate;
+    DelegatePointer<InkwardenAppDelegate> m_delegate;
     std::shared_ptr<DeskViewController> m_desk;
 };

@@ -22,7 +22,7 @@ ApplicationShelfScreen::~ApplicationShelfScreen() = default;
 
 InkwardenAppDelegate* ApplicationShelfScreen::appDelegate() const
 {
-    return m_appDelegate ? m_appDelegate : InkwardenAppDelegate::sharedAppDelegate();
+    return m_appDelegate ? m_appDelegate.get() : InkwardenAppDelegate::sharedAppDelegate();
 }
 
 void ApplicationShelfScreen::loadView()

@@ -5,6 +5,7 @@
 //
 // With INKWARDEN_QUIT_AFTER_SHELF_FRAME set, the program prints "shelf-frame-drawn" and quits
 // once the first frame of the shelf has been drawn (for the start-up benchmark).
+#include "platform/foundation/DelegatePointer.h"
 #include "app/ShelfScreen.h"
 #include "shelf/ShelfAppDelegate.h"
 
@@ -41,6 +42,6 @@ private:
     InkwardenAppDelegate* appDelegate() const;
     void quitAfterFirstFrameIfAsked();
 
-    InkwardenAppDelegate* m_appDelegate;
+    DelegatePointer<InkwardenAppDelegate> m_appDelegate;
     std::shared_ptr<InkwardenViewController> m_shelf;
 };

@@ -20,7 +20,7 @@ ApplicationUserGuide::~ApplicationUserGuide()
 
 InkwardenAppDelegate* ApplicationUserGuide::appDelegate() const
 {
-    return m_delegate ? m_delegate : InkwardenAppDelegate::sharedAppDelegate();
+    return m_delegate ? m_delegate.get() : InkwardenAppDelegate::sharedAppDelegate();
 }
 
 void ApplicationUserGuide::setShelfItemManagedObject(ShelfItem* item)

@@ -2,6 +2,7 @@
 // The user-guide reader as the application's screen: a UserGuideScreen whose root view holds the
 // reader's own (UserGuideViewController, a child that hears every appearance and rotation call),
 // and the UserGuideHost that answers the reader from the application delegate.
+#include "platform/foundation/DelegatePointer.h"
 #include "app/UserGuideScreen.h"
 #include "shelf/UserGuideHost.h"
 
@@ -34,6 +35,6 @@ public:
 private:
     InkwardenAppDelegate* appDelegate() const;
 
-    InkwardenAppDelegate* m_delegate;
+    DelegatePointer<InkwardenAppDelegate> m_delegate;
     std::shared_ptr<UserGuideViewController> m_reader;
 };

@@ -26,6 +26,7 @@
 //   background, which keeps the journal short.
 //
 // Main thread only, except where a method says otherwise.
+#include "platform/foundation/DelegatePointer.h"
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/PageWritingPositions.h"
 #include "ink/InkChangeObserver.h"
@@ -203,7 +204,7 @@ private:
 
     StoreStack& m_stack;
     ShelfItem* m_notebook;
-    DeskPageStoreDelegate* m_delegate;
+    DelegatePointer<DeskPageStoreDelegate> m_delegate;
     DataServices& m_services;
     PaperCatalogue* m_paperCatalogue = nullptr;
     const bool m_cacheNextPreviousPages;

@@ -9,6 +9,7 @@
 // over. It stays within 0..1 (a finger dragged past either edge holds the leaf at that edge), so
 // completion times and shadow opacities never go negative. A turn, once begun, completes in the
 // direction of the strip where it began; touches and jumps are refused until it has.
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 
 #include <QPointF>
@@ -110,7 +111,7 @@ private:
     QRectF m_nextPageRect;
     QRectF m_prevPageRect;
     bool m_interactionLocked = false;
-    LeavesViewDelegate* m_delegate = nullptr; // not owned
+    DelegatePointer<LeavesViewDelegate> m_delegate;
     float m_leafEdge = 1;
     uint32_t m_currentPageIndex = 0;
     uint32_t m_numberOfPages = 0;

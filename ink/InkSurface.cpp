@@ -187,7 +187,7 @@ void InkSurface::processVertex(QPointF viewPoint, VertexType type)
         m_stroke.begin(g);
         break;
     case kInterimVertex:
-        if (m_stroke.addPoint(g))
+        if (m_stroke.addPoint(g) && !m_replaying)
             drawFinalRenderTexture();
         break;
     case kLastVertex:
@@ -233,8 +233,10 @@ void InkSurface::replayStroke(const StrokeRecord& stroke)
     m_positions.setWristProtectionOn(p.wristProtectionOn);
     m_positions.setIsLandscape(p.isLandscape);
     m_positions.setIsInverted(p.isInverted);
+    m_replaying = true;
     for (qsizetype i = 0; i < stroke.points.size(); ++i)
         processVertex(stroke.points[i], stroke.types.value(i, kInterimVertex));
+    m_replaying = false;
 }
 
 void InkSurface::changedWithoutStroke()
@@ -267,7 +269,8 @@ void InkSurface::cancelCurrentDrawing()
 
 void InkSurface::completeStroke()
 {
-    drawFinalRenderTexture();
+    if (!m_replaying)
+        drawFinalRenderTexture();
     if (m_takesTouches)
         m_takesTouches(false);
     performStrokeCompletionTasks();
@@ -295,7 +298,8 @@ void InkSurface::dropStroke()
 
 void InkSurface::commitStroke(const QRect& box)
 {
-    addUndoStep(box);
+    if (!m_replaying)
+        addUndoStep(box);
     if (m_brush.inks()) {
         m_positions.advancePast(m_stroke.bounds());
         writingPositionsChanged();
@@ -303,7 +307,12 @@ void InkSurface::commitStroke(const QRect& box)
     if (m_brush.highlights())
         m_layers.landMarkerStroke();
     m_layers.commitWorking(box);
-    publishCanvas();
+    if (m_replaying) {
+        prepareGL();
+        m_layers.rebuildWorking();
+    } else {
+        publishCanvas();
+    }
     const QRectF viewBox = m_stroke.bounds().viewRect(m_page.scale(), kViewHeight);
     m_impactedRect = m_impactedRect.isNull() ? viewBox : m_impactedRect.united(viewBox);
     m_compositor.strokeCommitted();

@@ -113,7 +113,9 @@ public:
     }
     void drawPoint(StrokePoint point) { m_stamps.add(point, m_brush.pointSize()); }
     void performStrokeCompletionTasks();
-    // Draws a recorded stroke again: its brush and writing positions first, then its points.
+    // Draws a recorded stroke again: its brush and writing positions first, then its points. The
+    // canvas gets the stroke as it got it first; the screen is not composited and the stroke
+    // cannot be undone (replay at start draws into pages no one sees yet).
     void replayStroke(const StrokeRecord& stroke);
     // Not owned; hears of every committed stroke and every other change of the canvas. Null: none.
     void setChangeObserver(InkChangeObserver* observer) { m_changeObserver = observer; }
@@ -220,4 +222,7 @@ private:
     std::function<void(bool)> m_takesTouches;
     InkChangeObserver* m_changeObserver = nullptr;
     StrokeRecord m_recording; // the stroke in progress, while there is an observer
+    // Replaying: nothing is shown and nothing can be undone, so neither the screen composite nor
+    // the undo patch is made (the canvas gets the same pixels).
+    bool m_replaying = false;
 };

@@ -4,6 +4,8 @@
 // the first row; a toolbar with the title and the Back, Options, New and Edit buttons. Opening a
 // notebook hands the shelf's state to the application delegate and switches to the desk; a new
 // shelf built when the notebook closes comes back to the same place.
+#include "platform/foundation/DelegatePointer.h"
+#include "shelf/ShelfAppDelegate.h"
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -26,7 +28,6 @@ class BookOpenAnimationView;
 class ImageView;
 class LabeledButton;
 class PopoverController;
-class ShelfAppDelegate;
 class ShelfAutoscroller;
 class ShelfItem;
 class ShelfItemView;
@@ -197,7 +198,7 @@ private:
     void showDeletionFailed();
 
     DataServices& m_services;
-    ShelfAppDelegate* m_appDelegate;
+    DelegatePointer<ShelfAppDelegate> m_appDelegate;
     std::shared_ptr<ShelfScrollView> m_shelfScrollView;
     std::shared_ptr<ImageView> m_toolbarImageView;
     std::shared_ptr<ActionLabel> m_titleLabel;

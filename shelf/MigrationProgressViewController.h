@@ -2,6 +2,7 @@
 // The full-screen notice shown while stored data is upgraded at start: the launch picture of the
 // orientation, a spinner and two messages. It keeps the screen awake and, on the turn after its
 // view has loaded (so after the screen has been drawn), asks its delegate to start the upgrade.
+#include "platform/foundation/DelegatePointer.h"
 #include "shelf/MigrationProgressViewControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -41,5 +42,5 @@ private:
     std::shared_ptr<Label> m_mainMessageLabel;
     std::shared_ptr<Label> m_subMessageLabel;
     std::shared_ptr<ProgressView> m_progressView;
-    MigrationProgressViewControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<MigrationProgressViewControllerDelegate> m_delegate;
 };

@@ -6,6 +6,7 @@
 // The tile does not clip: the details line and the group caption hang below its bottom edge.
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
+#include "shelf/ShelfAppDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/View.h"
@@ -23,7 +24,6 @@ class Button;
 class ImageView;
 class Label;
 class PopoverController;
-class ShelfAppDelegate;
 class ShelfItem;
 class Timer;
 
@@ -134,7 +134,7 @@ private:
 
     ShelfItem* m_item;
     DelegatePointer<ShelfItemViewDelegate> m_delegate;
-    ShelfAppDelegate* m_appDelegate = nullptr;
+    DelegatePointer<ShelfAppDelegate> m_appDelegate;
     QRectF m_home;
     QPointF m_touchLocation;
     bool m_dragging = false;

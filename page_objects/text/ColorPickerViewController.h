@@ -4,6 +4,7 @@
 //
 // The view is built in code (our stand-in for the interface file): a 320 x 416 view whose scroll
 // view holds one control per colour (its background colour is the swatch colour) and the marker.
+#include "platform/foundation/DelegatePointer.h"
 #include "page_objects/text/ColorPickerViewDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -44,7 +45,7 @@ public:
 private:
     void markSwatch(View* swatch);
 
-    ColorPickerViewDelegate* m_delegate = nullptr;
+    DelegatePointer<ColorPickerViewDelegate> m_delegate;
     int m_selectedColorHex = 0;
     std::shared_ptr<ScrollView> m_scrollView;
     std::shared_ptr<ImageView> m_selectedColorPointer;

@@ -10,6 +10,7 @@
 // rebuilt from the record (rebuiltFromTextEntry) covers the same rectangle.
 //
 // Boxes without an owner (drawn pages, the off-screen text layer) never select, edit or save.
+#include "platform/foundation/DelegatePointer.h"
 #include "page_objects/text/FlexibleTextViewDelegate.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/Font.h"
@@ -117,7 +118,7 @@ private:
     std::shared_ptr<TextViewInternal> m_textView;
     std::shared_ptr<Button> m_closeButton;
     std::shared_ptr<ActionSheet> m_sheet;
-    FlexibleTextViewDelegate* m_delegate = nullptr;
+    DelegatePointer<FlexibleTextViewDelegate> m_delegate;
     TextEntry* m_textEntry = nullptr;
     bool m_selected = false;
     bool m_isLandscape = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The styles of one font family (FontOptions' order), the current font checked. A tap reports
 // that style's font to the family list's delegate.
+#include "platform/foundation/DelegatePointer.h"
 #include "page_objects/text/FontOptions.h"
 #include "page_objects/text/FontPickerViewControllerDelegate.h"
 #include "platform/ui/TableView.h"
@@ -35,5 +36,5 @@ private:
     TableViewStyle m_style;
     QList<FontOption> m_options;
     QString m_currentFontName;
-    FontPickerViewControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<FontPickerViewControllerDelegate> m_delegate;
 };

@@ -3,6 +3,7 @@
 // family (keeping the current font's style when it is of that family); a family with several
 // styles has a detail button that pushes its style list. The row of the current font's family is
 // selected each time the list shows.
+#include "platform/foundation/DelegatePointer.h"
 #include "page_objects/text/FontPickerViewControllerDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -49,7 +50,7 @@ private:
     QString currentFamily() const;
     void selectCurrentFamily();
 
-    FontPickerViewControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<FontPickerViewControllerDelegate> m_delegate;
     QString m_currentFont;
     QStringList m_families;
 };

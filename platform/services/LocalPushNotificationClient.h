@@ -6,7 +6,9 @@
 // Registration answers with a device token made for this run. The badge reset does nothing
 // visible. Its settings are the bundle's "PushNotifications.plist": "LocalSocketEnabled" (bool),
 // "LocalSocketName" (string, a plain name).
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/services/PushNotificationClient.h"
+#include "platform/services/PushNotificationDelegate.h"
 
 #include <QObject>
 #include <memory>
@@ -42,7 +44,7 @@ private:
     void readFrom(QLocalSocket* socket);
     void log(const QString& line) const;
 
-    PushNotificationDelegate* m_delegate = nullptr;
+    DelegatePointer<PushNotificationDelegate> m_delegate;
     bool m_logging = true;
     bool m_started = false;
     QByteArray m_deviceToken;

@@ -4,6 +4,7 @@
 // application resign, go to the background or come back is decided by the desktop's life-cycle
 // service (platform/services), which calls the state changes below; quitting sends
 // will-terminate. Each callback runs as its own run-loop turn.
+#include "platform/foundation/DelegatePointer.h"
 #include "platform/foundation/ApplicationState.h"
 #include "platform/services/LifecycleTarget.h"
 #include "platform/services/RemoteNotificationHost.h"
@@ -86,7 +87,7 @@ signals:
     void idleTimerDisabledChanged(bool disabled);
 
 private:
-    ApplicationDelegate* m_delegate;
+    DelegatePointer<ApplicationDelegate> m_delegate;
     std::shared_ptr<Window> m_window;
     State m_state = State::Inactive;
     bool m_launched = false;
