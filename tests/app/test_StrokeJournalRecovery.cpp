@@ -275,7 +275,7 @@ private slots:
         const QMap<int, QImage> ink = restartOnCopy(&alerts);
         QVERIFY(sameBytes(ink[0], asStored(twoStrokes)));
         QCOMPARE(alerts.size(), 1);
-        QVERIFY2(alerts[0].contains(QStringLiteral("1 stroke")), qPrintable(alerts[0]));
+        QVERIFY2(alerts[0].contains(QStringLiteral(" 1 of them")), qPrintable(alerts[0]));
     }
 };
 
