@@ -153,13 +153,10 @@ void InkwardenViewController::buildScrollView()
     m_shelfScrollView->prepareForInterfaceOrientation(interfaceOrientation());
 }
 
-std::shared_ptr<LabeledButton> InkwardenViewController::makeToolbarButton(const QRectF& frame, const char* captionKey, bool stretch)
+std::shared_ptr<LabeledButton> InkwardenViewController::makeToolbarButton(const QRectF& frame, const char* captionKey)
 {
     auto button = std::make_shared<LabeledButton>(frame);
     button->captionLabel()->setText(localized(captionKey));
-    const double width = stretch ? frame.width() : 0;
-    button->setImage(buttonImage("button.png", width), ControlStateNormal);
-    button->setImage(buttonImage("button-sel.png", width), ControlStateHighlighted);
     view()->addSubview(button);
     return button;
 }
@@ -189,23 +186,37 @@ void InkwardenViewController::buildToolbar()
 
     m_backButton = std::make_shared<LabeledButton>(QRectF(10, 8, 54, 31));
     m_backButton->captionLabel()->setText(localized("Back"));
-    m_backButton->setImage(ImageAdditions::imageFromFile(QStringLiteral("button-back.png")), ControlStateNormal);
-    m_backButton->setImage(ImageAdditions::imageFromFile(QStringLiteral("button-back-sel.png")), ControlStateHighlighted);
     m_backButton->captionLabel()->setCenter(m_backButton->captionLabel()->center() + QPointF(3, 0));
     m_backButton->setHidden(true);
     m_backButton->addTarget(this, &InkwardenViewController::backButtonAction, ControlEventTouchUpInside);
     view()->addSubview(m_backButton);
 
     const double optionsWidth = LabeledButton::widthForCaption(localized("Options"));
-    m_optionsButton = makeToolbarButton(QRectF(71, 8, optionsWidth, 31), "Options", true);
+    m_optionsButton = makeToolbarButton(QRectF(71, 8, optionsWidth, 31), "Options");
     m_optionsButton->addTarget(this, &InkwardenViewController::optionsButtonAction, ControlEventTouchUpInside);
 
     const double width = view()->bounds().width();
-    m_addButton = makeToolbarButton(QRectF(width - 61, 8, 51, 31), "New", false);
+    m_addButton = makeToolbarButton(QRectF(width - 61, 8, 51, 31), "New");
     m_addButton->addTarget(this, &InkwardenViewController::addButtonAction, ControlEventTouchUpInside);
-    m_editButton = makeToolbarButton(QRectF(width - 122, 8, 51, 31), "Edit", false);
+    m_editButton = makeToolbarButton(QRectF(width - 122, 8, 51, 31), "Edit");
     m_editButton->setImage(ImageAdditions::imageFromFile(QStringLiteral("buttonblack.png")), ControlStateSelected);
     m_editButton->addTarget(this, &InkwardenViewController::editButtonAction, ControlEventTouchUpInside);
+    applyToolbarButtonArt();
+}
+
+void InkwardenViewController::applyToolbarButtonArt()
+{
+    ShelfThemes& themes = ShelfThemes::sharedShelfThemes();
+    m_backButton->setImage(themes.toolbarButtonImage(buttonImage("button-back.png", 0)), ControlStateNormal);
+    m_backButton->setImage(themes.toolbarButtonImage(buttonImage("button-back-sel.png", 0)), ControlStateHighlighted);
+    m_optionsButton->setImage(
+        themes.toolbarButtonImage(buttonImage("button.png", m_optionsButton->frame().width())), ControlStateNormal);
+    m_optionsButton->setImage(themes.toolbarButtonImage(buttonImage("button-sel.png", m_optionsButton->frame().width())),
+        ControlStateHighlighted);
+    for (LabeledButton* button : { m_addButton.get(), m_editButton.get() }) {
+        button->setImage(themes.toolbarButtonImage(buttonImage("button.png", 0)), ControlStateNormal);
+        button->setImage(themes.toolbarButtonImage(buttonImage("button-sel.png", 0)), ControlStateHighlighted);
+    }
 }
 
 // Loading a level.
@@ -295,6 +306,9 @@ void InkwardenViewController::backButtonAction()
         loadShelfItems();
         if (ShelfItemView* tile = tileForItem(left))
             m_shelfScrollView->scrollRectToVisible(tile->frame().adjusted(0, -30, 0, 30), false);
+        // A group in the first row would pull the hidden search strip a little into view.
+        if (m_shelfScrollView->contentOffset().y() < kHiddenSearchOffset && searchText().isEmpty())
+            m_shelfScrollView->setContentOffset(QPointF(m_shelfScrollView->contentOffset().x(), kHiddenSearchOffset));
     });
 }
 
@@ -449,6 +463,7 @@ void InkwardenViewController::shelfSettingsViewControllerShelfThemeChanged()
     for (const auto& tile : m_shelfItems)
         tile->applyShelfTheme();
     m_toolbarImageView->setImage(themes.shelfToolbarImage());
+    applyToolbarButtonArt();
     m_shelfScrollView->prepareForInterfaceOrientation(interfaceOrientation());
     m_titleLabel->setTextColor(themes.titleTextColor());
     m_titleLabel->setShadowColor(themes.titleTextShadowColor());

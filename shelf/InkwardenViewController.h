@@ -175,7 +175,9 @@ private:
     ShelfLevel level() const;
     void buildScrollView();
     void buildToolbar();
-    std::shared_ptr<LabeledButton> makeToolbarButton(const QRectF& frame, const char* captionKey, bool stretch);
+    std::shared_ptr<LabeledButton> makeToolbarButton(const QRectF& frame, const char* captionKey);
+    // The toolbar buttons' pictures in the current shelf theme's colours.
+    void applyToolbarButtonArt();
     void updateToolbarTitle();
     void setActiveParentShelfItem(ShelfItem* group);
     void showRefusal(const char* key);

@@ -202,6 +202,45 @@ QImage ShelfThemes::shelfToolbarImage()
     return image(Piece::ShelfToolbar);
 }
 
+QImage ShelfThemes::toolbarButtonImage(const QImage& art)
+{
+    if (m_currentTheme == 0 || art.isNull())
+        return art; // the art's own colours
+    const QImage bar = shelfToolbarImage();
+    if (bar.isNull())
+        return art;
+    // The bar's colour: the mean of the rows the buttons sit on.
+    const QImage rows = bar.copy(0, 0, bar.width(), std::min(bar.height(), int(44 * bar.devicePixelRatio())))
+                            .convertToFormat(QImage::Format_ARGB32);
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        for (int x = 0; x < rows.width(); ++x, ++n) {
+            r += qRed(line[x]);
+            g += qGreen(line[x]);
+            b += qBlue(line[x]);
+        }
+    }
+    if (n == 0)
+        return art;
+    const QColor tone = QColor(int(r / n), int(g / n), int(b / n)).toHsl();
+    // Each pixel keeps its lightness and alpha and takes the bar's hue, no more saturated than
+    // the bar itself.
+    QImage tinted = art.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < tinted.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < tinted.width(); ++x) {
+            const QColor pixel = QColor::fromRgba(line[x]).toHsl();
+            const QColor recoloured = QColor::fromHsl(
+                tone.hslHue() < 0 ? 0 : tone.hslHue(), std::min(pixel.hslSaturation(), tone.hslSaturation()),
+                pixel.lightness(), pixel.alpha());
+            line[x] = recoloured.rgba();
+        }
+    }
+    tinted.setDevicePixelRatio(art.devicePixelRatio());
+    return tinted;
+}
+
 QImage ShelfThemes::shelfPortraitImage()
 {
     return image(Piece::ShelfPortrait);

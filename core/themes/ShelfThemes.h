@@ -39,6 +39,9 @@ public:
     QImage iconForTheme(int theme);
 
     QImage shelfToolbarImage();
+    // The shelf toolbar's button art (drawn for theme 0's bar) in the current theme's colours:
+    // unchanged in theme 0, else taking the hue of the theme's bar.
+    QImage toolbarButtonImage(const QImage& art);
     QImage shelfPortraitImage();
     QImage shelfLandscapeImage();
     QImage shelfPortraitHiddenImage();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -256,11 +258,11 @@ AlertView::Layout AlertView::computeLayout() const
     if (!m_title.isEmpty() || !m_message.isEmpty())
         y += kMargin;
     const int n = int(m_titles.size());
-    if (n == 2) {
-        const double w = (textWidth - kButtonSpacing) / 2;
+    const std::optional<std::pair<double, double>> side = n == 2 ? sideBySideWidths(textWidth) : std::nullopt;
+    if (side) {
         // The cancel button on the left.
-        l.buttons = { QRectF(kSideMargin, y, w, kButtonHeight),
-            QRectF(kSideMargin + w + kButtonSpacing, y, w, kButtonHeight) };
+        l.buttons = { QRectF(kSideMargin, y, side->first, kButtonHeight),
+            QRectF(kSideMargin + side->first + kButtonSpacing, y, side->second, kButtonHeight) };
         y += kButtonHeight;
     } else {
         for (int i = 0; i < n; ++i) {
@@ -270,6 +272,22 @@ AlertView::Layout AlertView::computeLayout() const
     }
     l.height = y + kMargin;
     return l;
+}
+
+std::optional<std::pair<double, double>> AlertView::sideBySideWidths(double textWidth) const
+{
+    // Halves when both titles fit them; else each as wide as its title needs and the room left
+    // shared out; else the buttons go one above the other.
+    const Font font = Font::boldSystemFontOfSize(kButtonFontSize);
+    const double room = textWidth - kButtonSpacing;
+    const double first = std::ceil(StringDrawing::sizeWithFont(m_titles[0], font).width()) + 2 * kButtonTitlePadding;
+    const double second = std::ceil(StringDrawing::sizeWithFont(m_titles[1], font).width()) + 2 * kButtonTitlePadding;
+    if (first <= room / 2 && second <= room / 2)
+        return std::pair(room / 2, room / 2);
+    if (first + second > room)
+        return std::nullopt;
+    const double extra = (room - first - second) / 2;
+    return std::pair(first + extra, second + extra);
 }
 
 QSizeF AlertView::sizeThatFits(const QSizeF&) const

@@ -31,6 +31,8 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Button;
@@ -44,6 +46,8 @@ public:
     static constexpr double kSideMargin = 11;
     static constexpr double kButtonHeight = 43;
     static constexpr double kButtonSpacing = 8;
+    static constexpr double kButtonFontSize = 18; // OverlayButtons' alert buttons
+    static constexpr double kButtonTitlePadding = 8; // each side of a title
     static constexpr double kShowDuration = 0.2;
     static constexpr double kDismissDuration = 0.2;
 
@@ -103,6 +107,9 @@ private:
         double height = 0;
     };
     Layout computeLayout() const;
+    // The widths of two buttons side by side within `textWidth`; none when their titles need
+    // more room than a row has.
+    std::optional<std::pair<double, double>> sideBySideWidths(double textWidth) const;
 
     QString m_title;
     QString m_message;

@@ -1,5 +1,6 @@
 #include "platform/ui/OverlayButtons.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -51,7 +52,7 @@ std::shared_ptr<Button> make(const QString& title, Kind kind)
     auto button = std::make_shared<Button>(QRectF(), ButtonType::Custom);
     button->setTitle(title, ControlStateNormal);
     const bool sheet = kind == Kind::Sheet || kind == Kind::SheetDestructive || kind == Kind::SheetCancel;
-    button->titleLabel()->setFont(Font::boldSystemFontOfSize(sheet ? 19 : 18));
+    button->titleLabel()->setFont(Font::boldSystemFontOfSize(sheet ? 19 : AlertView::kButtonFontSize));
     button->titleLabel()->setLineBreakMode(LineBreakMode::MiddleTruncation);
     const Look pressed { QColor(80, 140, 245), QColor(20, 85, 215), QColor(20, 60, 150) };
     Look normal;

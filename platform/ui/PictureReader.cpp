@@ -39,6 +39,42 @@ bool fullDecodeTooLarge(QSize stored)
     return qint64(stored.width()) * stored.height() * 4 > qint64(PictureReader::kAllocationLimitMB) * 1024 * 1024;
 }
 
+// A JPEG ends with an end-of-image marker after its (last) scan; the decoder fills what a cut
+// file lacks with grey and only warns. Markers before the first scan are walked by their lengths
+// (so an embedded thumbnail's own end marker does not count); inside scan data a 0xFF byte is
+// always followed by 0x00 or a restart marker, so the end marker found after it is the image's.
+bool jpegIsComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const uchar* data = file.map(0, file.size());
+    const qint64 size = file.size();
+    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    qint64 at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF)
+            return false;
+        const uchar marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0xD9)
+            return false; // ends before any scan
+        const qint64 length = (qint64(data[at + 2]) << 8) | data[at + 3];
+        at += 2 + length;
+        if (marker == 0xDA)
+            break;
+    }
+    for (qint64 i = at; i + 1 < size; ++i) {
+        if (data[i] == 0xFF && data[i + 1] == 0xD9)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PictureReader::Result PictureReader::read(const QString& path, int maxSide)
@@ -101,6 +137,10 @@ PictureReader::Result PictureReader::decode(const QString& path, QSize box, bool
             }
             reader.setScaledSize(target.expandedTo(QSize(1, 1)));
         }
+    }
+    if (reader.format() == "jpeg" && !jpegIsComplete(path)) {
+        result.error = Error::Damaged;
+        return result;
     }
     QImage image = reader.read();
     if (image.isNull()) {

@@ -13,7 +13,7 @@ public:
         None,
         Missing, // no such file, or it cannot be opened
         NotAPicture, // no image format Qt reads recognises it
-        Damaged, // recognised, but its data cannot be decoded
+        Damaged, // recognised, but its data cannot be decoded, or it is cut short (a JPEG)
         TooLarge, // more pixels than can be decoded safely
     };
 

@@ -252,8 +252,11 @@ void PopoverPresentation::layout(bool)
     if (Geometry::isNull(m_anchorRect)) {
         chosen = place(PopoverArrowDirectionUnknown, anchor, m_contentSize, screen);
     } else {
-        bool found = false;
+        // Failing a whole fit, content is better shortened (it scrolls) than narrowed (it is
+        // laid out for its width and would be cut at its side): a placement keeping the width
+        // goes before any that narrows it, the larger area first within each kind.
         double bestArea = -1;
+        bool bestKeepsWidth = false;
         for (PopoverArrowDirection arrow : { PopoverArrowDirectionUp, PopoverArrowDirectionDown,
                  PopoverArrowDirectionLeft, PopoverArrowDirectionRight }) {
             if (!(m_permittedArrows & arrow))
@@ -261,16 +264,16 @@ void PopoverPresentation::layout(bool)
             const Placement p = place(arrow, anchor, m_contentSize, screen);
             if (p.content == m_contentSize) {
                 chosen = p;
-                found = true;
                 break;
             }
+            const bool keepsWidth = p.content.width() >= m_contentSize.width() && p.content.height() > 0;
             const double area = p.content.width() * p.content.height();
-            if (area > bestArea) {
+            if (keepsWidth > bestKeepsWidth || (keepsWidth == bestKeepsWidth && area > bestArea)) {
                 bestArea = area;
+                bestKeepsWidth = keepsWidth;
                 chosen = p;
             }
         }
-        Q_UNUSED(found);
     }
     popover->setLayout(chosen.content, chosen.arrow, chosen.arrowPosition);
     popover->setTransform(Window::rootTransformForOrientation(orientation));

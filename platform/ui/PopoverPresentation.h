@@ -8,7 +8,8 @@
 // Placement, in the coordinates of the current interface orientation: the usable screen is the
 // interface below the status strip less kScreenMargin on every side. The permitted directions
 // are tried in the order up, down, left, right; the first in which the whole content fits wins,
-// else the one showing the largest content area. The popover is centred on the anchor along the
+// else the one showing the largest content area of those that keep its width (only its height
+// shortened), else the one showing the largest area. The popover is centred on the anchor along the
 // arrow's side and pushed inside the screen; the arrow keeps pointing at the anchor's middle.
 // A centred popover (no anchor rectangle) has no arrow and sits in the middle of its view.
 //

@@ -5,6 +5,7 @@
 
 #include "core/store/DataServices.h"
 #include "platform/services/Bundle.h"
+#include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -17,6 +18,7 @@
 #include "shelf/GroupNapkinPickerViewController.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/MultilineTextCell.h"
+#include "support/SourceTree.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 
@@ -83,6 +85,18 @@ private slots:
         Keyboard::setOnScreenKeyboardEnabled(false);
     }
     void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
+
+    // An untitled group has one name wherever the text is the application's own choice: the
+    // name row here and the caption of its tile (the toolbar's "Inkwarden" is fixed elsewhere).
+    void anUntitledGroupHasOneName()
+    {
+        const StringTable::Parsed table = StringTable::parseFile(SourceTree::path("resources/Localizable.strings"));
+        QVERIFY(table.errors.isEmpty());
+        const QString name = table.entries.value("NoTitleAlt");
+        QCOMPARE(name, QStringLiteral("Group"));
+        QCOMPARE(StringFormat::format(table.entries.value("NItems"), QVariantList { 2 }), name + " of 2");
+        QCOMPARE(table.entries.value("Inkwarden"), QStringLiteral("Inkwarden"));
+    }
 
     void rowsShowTheGroup_data()
     {

@@ -16,6 +16,7 @@
 #include "platform/ui/PopoverController.h"
 #include "shelf/GroupSettingsViewController.h"
 #include "shelf/PasswordSettingViewController.h"
+#include "shelf/ShelfScrollView.h"
 #include "shelf/ShelfGroupSettingsController.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
@@ -326,6 +327,24 @@ private slots:
         QCOMPARE(shelf.fixture.count(ShelfItem::kEntityName), qint64(done ? 100 : mainItems + 3));
         QCOMPARE(shelf.fixture.count(Page::kEntityName), 3);
         QCOMPARE(c.shelfItems()[2]->frame(), c.frameForIndex(2));
+    }
+
+    // Back from a group in the first row shows its tile and keeps the search strip above the
+    // shelf hidden (a little of it showed as a dark band under the toolbar).
+    void backFromAGroupInTheFirstRowKeepsTheSearchHidden()
+    {
+        ShelfScreen shelf;
+        ShelfItem* group = shelf.add("", 2);
+        shelf.add("Inside", 0, group);
+        shelf.addMany(30, "Book");
+        InkwardenViewController& c = shelf.show();
+        c.shelfItemWasTapped(c.tileForItem(group));
+        shelf.driver.advance(0.5);
+        QVERIFY(shelf.driver.tapView(c.backButton()));
+        shelf.driver.advance(0.5);
+        QCOMPARE(c.shelfScrollView()->contentOffset(), QPointF(0, InkwardenViewController::kHiddenSearchOffset));
+        const QRectF visible(c.shelfScrollView()->contentOffset(), c.shelfScrollView()->frame().size());
+        QVERIFY(visible.contains(c.tileForItem(group)->frame()));
     }
 
     // Edit on a group opens its settings from the tile; on the user guide nothing; the passcode

@@ -77,6 +77,29 @@ private slots:
         }
     }
 
+    // The toolbar's button art, drawn for theme 0's bar, takes another theme's bar colour:
+    // its hue, no more saturation than the bar, each pixel's own lightness and alpha.
+    void toolbarButtonsTakeTheBarsColour()
+    {
+        QImage art(6, 4, QImage::Format_ARGB32);
+        art.fill(QColor(140, 90, 40)); // brown
+        art.setPixelColor(0, 0, QColor(200, 150, 100, 128));
+        art.setDevicePixelRatio(2);
+        QCOMPARE(shelves().toolbarButtonImage(art), art); // theme 0: as drawn
+
+        shelves().setCurrentTheme(1); // a green bar
+        const QImage tinted = shelves().toolbarButtonImage(art);
+        QCOMPARE(tinted.size(), art.size());
+        QCOMPARE(tinted.devicePixelRatio(), 2.0);
+        for (const QPoint at : { QPoint(0, 0), QPoint(3, 2) }) {
+            const QColor before = art.pixelColor(at).toHsl();
+            const QColor after = tinted.pixelColor(at).toHsl();
+            QCOMPARE(after.hslHue(), QColor(Qt::green).hslHue());
+            QVERIFY(qAbs(after.lightness() - before.lightness()) <= 1);
+            QCOMPARE(after.alpha(), before.alpha());
+        }
+    }
+
     void aNumberThatNamesNoThemeSelectsThemeZero_data()
     {
         QTest::addColumn<int>("theme");

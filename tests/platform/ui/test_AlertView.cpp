@@ -135,6 +135,46 @@ private slots:
             QVERIFY(alert->buttonAtIndex(1)->frame().top() > alert->buttonAtIndex(0)->frame().bottom());
     }
 
+    // Every button shows its whole title: two short ones share the row equally, a longer one
+    // takes the room its title needs, and two that cannot share a row go one above the other.
+    void buttonsAreSizedToTheirTitles_data()
+    {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("arrangement");
+        QTest::newRow("short ones") << "Cancel" << "OK" << "halves";
+        QTest::newRow("the text hint") << "Don't Show Again" << "OK" << "sized";
+        QTest::newRow("a long other") << "No" << "Move to the Main Shelf" << "sized";
+        QTest::newRow("two long ones") << "Don't Show Again Ever" << "Remind Me Tomorrow" << "stacked";
+    }
+    void buttonsAreSizedToTheirTitles()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QString, other);
+        QFETCH(QString, arrangement);
+        Scene s;
+        auto alert = std::make_shared<AlertView>(QString(), QString("Message"), nullptr, cancel, QStringList { other });
+        alert->show();
+        s.driver.advance(AlertView::kShowDuration);
+        Button* left = alert->buttonAtIndex(0);
+        Button* right = alert->buttonAtIndex(1);
+        for (Button* button : { left, right }) {
+            const double needed = button->titleLabel()->sizeThatFits(QSizeF()).width();
+            QVERIFY2(button->titleLabel()->frame().width() >= needed - 0.5, qPrintable(button->currentTitle()));
+            QVERIFY(button->bounds().contains(button->titleLabel()->frame()));
+            QVERIFY(alert->bounds().contains(button->frame()));
+        }
+        if (arrangement == "stacked") {
+            QVERIFY(right->frame().top() > left->frame().bottom());
+            return;
+        }
+        QCOMPARE(left->frame().top(), right->frame().top());
+        QCOMPARE(right->frame().left() - left->frame().right(), AlertView::kButtonSpacing);
+        QCOMPARE(left->frame().left(), AlertView::kSideMargin);
+        QCOMPARE(right->frame().right(), AlertView::kWidth - AlertView::kSideMargin);
+        QCOMPARE(left->frame().width() == right->frame().width(), arrangement == "halves");
+    }
+
     void showNeverBlocksAndTheAlertIsModal()
     {
         Scene s;

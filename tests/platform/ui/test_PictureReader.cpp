@@ -5,6 +5,7 @@
 #include "support/PictureFixtures.h"
 #include "support/TestMain.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,22 @@
 namespace test_PictureReader {
 
 using Error = PictureReader::Error;
+
+namespace {
+// A JPEG whose picture data fills most of the file.
+QByteArray noisyJpeg()
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 5 + y * 91) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+} // namespace
 
 class TestPictureReader : public QObject {
     Q_OBJECT
@@ -30,6 +47,19 @@ private slots:
                                                << int(Error::TooLarge);
         QTest::newRow("bitmap of 12000 x 9000 (no scaled decoding)")
             << PictureFixtures::bmpHeaderOnly(12000, 9000) << int(Error::TooLarge);
+        // Decodable, with its lower part grey: refused like any picture that cannot be used.
+        const QByteArray photo = noisyJpeg();
+        QTest::newRow("JPEG cut in its picture data") << photo.left(photo.size() * 2 / 3) << int(Error::Damaged);
+        QTest::newRow("JPEG without its end marker") << photo.left(photo.size() - 2) << int(Error::Damaged);
+    }
+
+    // A whole JPEG still reads with bytes after its end (some cameras append data there).
+    void aWholeJpegWithTrailingBytesReads()
+    {
+        const QString path = PictureFixtures::write(m_dir.path(), "trailing.jpg", noisyJpeg() + QByteArray(64, '\0'));
+        const PictureReader::Result result = PictureReader::read(path);
+        QCOMPARE(int(result.error), int(Error::None));
+        QCOMPARE(result.image.size(), QSize(160, 120));
     }
     void badFilesGiveAnErrorAndNoImage()
     {

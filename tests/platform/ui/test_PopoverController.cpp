@@ -190,6 +190,11 @@ private slots:
         QTest::newRow("down only, little room above: the most that shows")
             << QRectF(300, 200, 40, 40) << int(PopoverArrowDirectionDown) << QSizeF(300, 400)
             << int(PopoverArrowDirectionDown) << QRectF(162, 30, 316, 170) << QSizeF(300, 134);
+        // Beside a wide view at the left edge the popover would be narrowed (its content cut at
+        // the right); above it the content keeps its width and only scrolls.
+        QTest::newRow("left edge, too wide beside: above, full width")
+            << QRectF(0, 400, 380, 200) << any << QSizeF(400, 500) << int(PopoverArrowDirectionUp)
+            << QRectF(10, 600, 416, 414) << QSizeF(400, 378);
         QTest::newRow("bar only: empty content")
             << QRectF(100, 30, 40, 40) << any << QSizeF(294, 0) << int(PopoverArrowDirectionUp)
             << QRectF(10, 70, 310, 36) << QSizeF(294, 0);
