@@ -12,7 +12,7 @@ const QColor kBadgeColor = QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3); // li
 } // namespace
 
 CategoryPickerViewController::CategoryPickerViewController(TableViewStyle style, int pickerType)
-    : m_style(style)
+    : TableViewController(style)
     , m_pickerType(pickerType)
 {
     m_categoryGUIDs = pickerType == Papers ? PaperThemes::sharedPaperThemes().getSortedPaperThemeCategoryGUIDs()
@@ -20,28 +20,13 @@ CategoryPickerViewController::CategoryPickerViewController(TableViewStyle style,
     setContentSizeForViewInPopover(QSizeF(kPopoverWidth, kRowHeight * m_categoryGUIDs.size()));
 }
 
-CategoryPickerViewController::~CategoryPickerViewController()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+CategoryPickerViewController::~CategoryPickerViewController() = default;
 
 void CategoryPickerViewController::loadView()
 {
-    const QSizeF size = contentSizeForViewInPopover();
-    auto table = std::make_shared<TableView>(QRectF(QPointF(), size), m_style);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setRowHeight(kRowHeight);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    setView(table);
-}
-
-TableView* CategoryPickerViewController::tableView() const
-{
-    return static_cast<TableView*>(const_cast<CategoryPickerViewController*>(this)->view().get());
 }
 
 int CategoryPickerViewController::themeCount(const QString& categoryGUID) const

@@ -3,17 +3,12 @@
 // the category's name and, in a badge at its right, how many themes it holds. A choice goes to
 // the delegate; the picker neither closes itself nor changes any theme.
 #include "platform/foundation/DelegatePointer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 #include "shelf/CategoryPickerDelegate.h"
 
 #include <QStringList>
 
-class CategoryPickerViewController : public ViewController,
-                                     public TableViewDataSource,
-                                     public TableViewDelegate {
+class CategoryPickerViewController : public TableViewController {
 public:
     enum PickerType { Covers = 0, Papers = 1 };
     static constexpr const char* kCellIdentifier = "Cell";
@@ -30,10 +25,8 @@ public:
     CategoryPickerDelegate* delegate() const { return m_delegate; }
     // Not owned.
     void setDelegate(CategoryPickerDelegate* delegate) { m_delegate = delegate; }
-    TableView* tableView() const;
 
     void loadView() override;
-    bool shouldAutorotateToInterfaceOrientation(int orientation) const override { return true; }
 
     int numberOfSectionsInTableView(TableView* tableView) override { return 1; }
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
@@ -45,7 +38,6 @@ private:
     int themeCount(const QString& categoryGUID) const;
     QString categoryName(const QString& categoryGUID) const;
 
-    TableViewStyle m_style;
     int m_pickerType;
     QStringList m_categoryGUIDs;
     DelegatePointer<CategoryPickerDelegate> m_delegate;

@@ -51,38 +51,24 @@ int GroupNapkinPickerViewController::codeForIndexPath(const IndexPath& indexPath
 }
 
 GroupNapkinPickerViewController::GroupNapkinPickerViewController(TableViewStyle style)
-    : m_style(style)
+    : TableViewController(style)
 {
     setTitle(localized(QStringLiteral("GroupColorCode")));
 }
 
-GroupNapkinPickerViewController::~GroupNapkinPickerViewController()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+GroupNapkinPickerViewController::~GroupNapkinPickerViewController() = default;
 
 void GroupNapkinPickerViewController::loadView()
 {
-    auto table = std::make_shared<TableView>(QRectF(QPointF(), contentSizeForViewInPopover()), m_style);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setRowHeight(44);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    setView(table);
 }
 
 void GroupNapkinPickerViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     RunLoop::main().performAfterDelay(Guard(this), 0, [this] { selectRow(); });
-}
-
-TableView* GroupNapkinPickerViewController::tableView()
-{
-    return static_cast<TableView*>(view().get());
 }
 
 void GroupNapkinPickerViewController::selectRow()

@@ -4,16 +4,11 @@
 // reported to the delegate and the picker pops itself.
 #include "shelf/GroupNapkinPickerViewControllerDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <optional>
 
-class GroupNapkinPickerViewController : public ViewController,
-                                        public TableViewDataSource,
-                                        public TableViewDelegate {
+class GroupNapkinPickerViewController : public TableViewController {
     Q_OBJECT
 public:
     static constexpr const char* kCellIdentifier = "Cell";
@@ -33,13 +28,11 @@ public:
     void setDelegate(GroupNapkinPickerViewControllerDelegate* delegate) { m_delegate = delegate; }
     int initialValue() const { return m_initialValue; }
     void setInitialValue(int value) { m_initialValue = value; }
-    TableView* tableView();
 
     void selectRow();
 
     void loadView() override;
     void viewDidLoad() override;
-    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
 
     int numberOfSectionsInTableView(TableView* tableView) override;
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
@@ -48,7 +41,6 @@ public:
     void tableViewDidSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    TableViewStyle m_style;
     DelegatePointer<GroupNapkinPickerViewControllerDelegate> m_delegate;
     int m_initialValue = 0;
 };

@@ -47,8 +47,8 @@ QString GroupSettingsViewController::trimmedName(const QString& text)
 }
 
 GroupSettingsViewController::GroupSettingsViewController(DataServices& services, TableViewStyle style)
-    : m_services(services)
-    , m_style(style)
+    : TableViewController(style)
+    , m_services(services)
 {
     navigationItem()->setBackBarButtonItem(
         BarButtonItem::withTitle(localized(QStringLiteral("Back")), BarButtonItem::Style::Bordered));
@@ -68,29 +68,17 @@ GroupSettingsViewController::~GroupSettingsViewController()
         m_nameAlert->setDelegate(nullptr);
     if (m_ungroupSheet)
         m_ungroupSheet->setDelegate(nullptr);
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
 }
 
 void GroupSettingsViewController::loadView()
 {
-    auto table = std::make_shared<TableView>(QRectF(0, 0, kWidth, kHeight), m_style);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setRowHeight(44);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     auto footer = std::make_shared<View>(QRectF(QPointF(), kGroupFooterSize));
     footer->setBackgroundColor(Qt::transparent);
     footer->addSubview(m_ungroupButton);
     table->setTableFooterView(footer);
-    setView(table);
-}
-
-TableView* GroupSettingsViewController::tableView()
-{
-    return static_cast<TableView*>(view().get());
 }
 
 ShelfItem* GroupSettingsViewController::group() const

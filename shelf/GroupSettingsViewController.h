@@ -8,10 +8,7 @@
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <vector>
 
@@ -21,9 +18,7 @@ class MultilineTextCell;
 class TableViewCell;
 class TextField;
 
-class GroupSettingsViewController : public ViewController,
-                                    public TableViewDataSource,
-                                    public TableViewDelegate,
+class GroupSettingsViewController : public TableViewController,
                                     public AlertViewDelegate,
                                     public ActionSheetDelegate,
                                     public GroupNapkinPickerViewControllerDelegate {
@@ -48,7 +43,6 @@ public:
     void setDelegate(GroupSettingsViewControllerDelegate* delegate) { m_delegate = delegate; }
     const std::vector<std::shared_ptr<MultilineTextCell>>& cells() const { return m_cells; }
     Button* ungroupButton() const { return m_ungroupButton.get(); }
-    TableView* tableView();
     // The rename alert while it shows.
     AlertView* nameAlert() const { return m_nameAlert.get(); }
     ActionSheet* ungroupSheet() const { return m_ungroupSheet.get(); }
@@ -61,7 +55,6 @@ public:
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
 
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(
@@ -79,7 +72,6 @@ private:
     void commitAndRestyle();
 
     DataServices& m_services;
-    TableViewStyle m_style;
     std::shared_ptr<ShelfItemTile> m_shelfItemView;
     DelegatePointer<GroupSettingsViewControllerDelegate> m_delegate;
     std::vector<std::shared_ptr<MultilineTextCell>> m_cells;

@@ -63,7 +63,7 @@ std::optional<int> OrientationSettingsViewController::rowForShelfItem(ShelfItem*
 }
 
 OrientationSettingsViewController::OrientationSettingsViewController(TableViewStyle style)
-    : m_style(style)
+    : TableViewController(style)
 {
     setTitle(localized(QStringLiteral("OrientationSettings")));
     for (const Mode& mode : modes()) {
@@ -75,13 +75,7 @@ OrientationSettingsViewController::OrientationSettingsViewController(TableViewSt
     m_cells.front()->setAccessoryType(TableViewCellAccessoryType::Checkmark);
 }
 
-OrientationSettingsViewController::~OrientationSettingsViewController()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+OrientationSettingsViewController::~OrientationSettingsViewController() = default;
 
 std::shared_ptr<View> OrientationSettingsViewController::makeFooter()
 {
@@ -103,17 +97,9 @@ std::shared_ptr<View> OrientationSettingsViewController::makeFooter()
 
 void OrientationSettingsViewController::loadView()
 {
-    auto table = std::make_shared<TableView>(QRectF(QPointF(), contentSizeForViewInPopover()), m_style);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setTableFooterView(makeFooter());
-    setView(table);
-}
-
-TableView* OrientationSettingsViewController::tableView()
-{
-    return static_cast<TableView*>(view().get());
 }
 
 void OrientationSettingsViewController::viewWillAppear(bool animated)

@@ -3,10 +3,7 @@
 // locked in portrait, locked in landscape spine up or spine down), the chosen one checked, and
 // under them a picture and two texts explaining it. A choice is written to the notebook's record
 // and committed at once; the desk reads the record itself.
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <QPointer>
 #include <array>
@@ -18,9 +15,7 @@ class Label;
 class ShelfItem;
 class TableViewCell;
 
-class OrientationSettingsViewController : public ViewController,
-                                          public TableViewDataSource,
-                                          public TableViewDelegate {
+class OrientationSettingsViewController : public TableViewController {
     Q_OBJECT
 public:
     struct Mode {
@@ -48,14 +43,12 @@ public:
     Label* helpTitleLabel() const { return m_helpTitleLabel.get(); }
     Label* helpLabel() const { return m_helpLabel.get(); }
     Label* closeOpenLabel() const { return m_closeOpenLabel.get(); }
-    TableView* tableView();
 
     // Checks row `row` and shows its help.
     void refreshContents(int row);
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
 
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(
@@ -65,7 +58,6 @@ public:
 private:
     std::shared_ptr<View> makeFooter();
 
-    TableViewStyle m_style;
     ShelfItem* m_shelfItem = nullptr;
     std::vector<std::shared_ptr<TableViewCell>> m_cells;
     std::shared_ptr<ImageView> m_helpImageView;

@@ -38,8 +38,8 @@ void PasswordSettingViewController::setDefaultKeypadMaker(PasscodeKeypadMaker ma
 }
 
 PasswordSettingViewController::PasswordSettingViewController(DataServices& services, TableViewStyle style)
-    : m_services(services)
-    , m_style(style)
+    : TableViewController(style)
+    , m_services(services)
     , m_keypadMaker(defaultKeypadMaker())
 {
     navigationItem()->setBackBarButtonItem(
@@ -63,31 +63,19 @@ PasswordSettingViewController::~PasswordSettingViewController()
 {
     if (m_removeSheet)
         m_removeSheet->setDelegate(nullptr);
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
 }
 
 void PasswordSettingViewController::loadView()
 {
-    auto table = std::make_shared<TableView>(QRectF(0, 0, kWidth, kHeight), m_style);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setRowHeight(44);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     table->setTableHeaderView(std::make_shared<View>(QRectF(QPointF(), kHeaderSize)));
     table->tableHeaderView()->setBackgroundColor(Qt::transparent);
     auto footer = std::make_shared<View>(QRectF(QPointF(), kPasswordFooterSize));
     footer->setBackgroundColor(Qt::transparent);
     footer->addSubview(m_removePasswordButton);
     table->setTableFooterView(footer);
-    setView(table);
-}
-
-TableView* PasswordSettingViewController::tableView()
-{
-    return static_cast<TableView*>(view().get());
 }
 
 ShelfItem* PasswordSettingViewController::notebook() const

@@ -12,10 +12,7 @@
 #include "shelf/ShelfItemTile.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <QPointer>
 
@@ -25,9 +22,7 @@ class Button;
 class DataServices;
 class MultilineTextCell;
 
-class PasswordSettingViewController : public ViewController,
-                                      public TableViewDataSource,
-                                      public TableViewDelegate,
+class PasswordSettingViewController : public TableViewController,
                                       public ActionSheetDelegate,
                                       public PasscodeKeypadListener {
     Q_OBJECT
@@ -56,14 +51,12 @@ public:
     // Whether the settings may be shown: no passcode, or it was entered during this visit.
     bool isUnlocked();
     ActionSheet* removeSheet() const { return m_removeSheet.get(); }
-    TableView* tableView();
 
     void refreshTableView();
     void removePasscodeAction();
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
 
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(
@@ -86,7 +79,6 @@ private:
     void askToClose();
 
     DataServices& m_services;
-    TableViewStyle m_style;
     std::shared_ptr<ShelfItemTile> m_shelfItemView;
     DelegatePointer<PasswordSettingViewControllerDelegate> m_delegate;
     PasscodeKeypadMaker m_keypadMaker;

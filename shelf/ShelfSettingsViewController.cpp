@@ -28,7 +28,7 @@ std::shared_ptr<TableViewCell> settingsCell(const char* key, const char* image, 
 } // namespace
 
 ShelfSettingsViewController::ShelfSettingsViewController(TableViewStyle style)
-    : m_style(style)
+    : TableViewController(style)
 {
     setTitle(localized(QStringLiteral("Options")));
     setContentSizeForViewInPopover(QSizeF(kWidth, kHeight));
@@ -37,13 +37,7 @@ ShelfSettingsViewController::ShelfSettingsViewController(TableViewStyle style)
     buildCells();
 }
 
-ShelfSettingsViewController::~ShelfSettingsViewController()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+ShelfSettingsViewController::~ShelfSettingsViewController() = default;
 
 void ShelfSettingsViewController::buildCells()
 {
@@ -62,17 +56,9 @@ void ShelfSettingsViewController::buildCells()
 
 void ShelfSettingsViewController::loadView()
 {
-    auto table = std::make_shared<TableView>(QRectF(0, 0, kWidth, kHeight), m_style);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setRowHeight(44);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    setView(table);
-}
-
-TableView* ShelfSettingsViewController::tableView()
-{
-    return static_cast<TableView*>(view().get());
 }
 
 void ShelfSettingsViewController::viewWillAppear(bool animated)

@@ -5,19 +5,14 @@
 #include "shelf/ShelfSettingsViewControllerDelegate.h"
 #include "shelf/ShelfThemePickerDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <vector>
 
 class Switch;
 class TableViewCell;
 
-class ShelfSettingsViewController : public ViewController,
-                                    public TableViewDataSource,
-                                    public TableViewDelegate,
+class ShelfSettingsViewController : public TableViewController,
                                     public ShelfThemePickerDelegate {
     Q_OBJECT
 public:
@@ -31,13 +26,11 @@ public:
     void setDelegate(ShelfSettingsViewControllerDelegate* delegate) { m_delegate = delegate; }
     Switch* dateShowHideSwitch() const { return m_dateShowHideSwitch.get(); }
     const std::vector<std::vector<std::shared_ptr<TableViewCell>>>& cells() const { return m_cells; }
-    TableView* tableView();
 
     void dateShowHideSwitchChangedAction();
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
 
     int numberOfSectionsInTableView(TableView* tableView) override;
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
@@ -50,7 +43,6 @@ public:
 private:
     void buildCells();
 
-    TableViewStyle m_style;
     DelegatePointer<ShelfSettingsViewControllerDelegate> m_delegate;
     std::shared_ptr<Switch> m_dateShowHideSwitch;
     std::vector<std::vector<std::shared_ptr<TableViewCell>>> m_cells;

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 ShelfThemePicker::ShelfThemePicker(TableViewStyle style)
-    : m_style(style)
+    : TableViewController(style)
 {
     setTitle(localized(QStringLiteral("ShelfTheme")));
     m_themeCount = ShelfThemes::sharedShelfThemes().getThemeCount();
@@ -19,27 +19,13 @@ ShelfThemePicker::ShelfThemePicker(TableViewStyle style)
     setContentSizeForViewInPopover(QSizeF(kWidth, height > kMinimumHeight ? height : kMinimumHeight));
 }
 
-ShelfThemePicker::~ShelfThemePicker()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+ShelfThemePicker::~ShelfThemePicker() = default;
 
 void ShelfThemePicker::loadView()
 {
-    auto table = std::make_shared<TableView>(QRectF(QPointF(), contentSizeForViewInPopover()), m_style);
+    TableViewController::loadView();
+    TableView* table = tableView();
     table->setRowHeight(44);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    setView(table);
-}
-
-TableView* ShelfThemePicker::tableView()
-{
-    return static_cast<TableView*>(view().get());
 }
 
 void ShelfThemePicker::viewWillAppear(bool animated)

@@ -4,12 +4,9 @@
 // selected.
 #include "shelf/ShelfThemePickerDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
-class ShelfThemePicker : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class ShelfThemePicker : public TableViewController {
     Q_OBJECT
 public:
     static constexpr double kWidth = 400;
@@ -22,11 +19,9 @@ public:
     ShelfThemePickerDelegate* delegate() const { return m_delegate; }
     void setDelegate(ShelfThemePickerDelegate* delegate) { m_delegate = delegate; }
     int themeCount() const { return m_themeCount; }
-    TableView* tableView();
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
 
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(
@@ -34,7 +29,6 @@ public:
     void tableViewDidSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    TableViewStyle m_style;
     DelegatePointer<ShelfThemePickerDelegate> m_delegate;
     int m_themeCount = 0;
 };

@@ -7,7 +7,7 @@
 #include "platform/ui/TableViewCell.h"
 
 FontOptionsViewController::FontOptionsViewController(TableViewStyle style, const QString& currentFontName)
-    : m_style(style)
+    : TableViewController(style)
     , m_currentFontName(currentFontName)
 {
     const QString family = TextBoxFont::fontNamed(currentFontName, FontPickerViewController::kChosenFontSize)
@@ -16,26 +16,11 @@ FontOptionsViewController::FontOptionsViewController(TableViewStyle style, const
     setTitle(family);
 }
 
-FontOptionsViewController::~FontOptionsViewController()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+FontOptionsViewController::~FontOptionsViewController() = default;
 
-void FontOptionsViewController::loadView()
+QRectF FontOptionsViewController::tableViewFrame() const
 {
-    auto table = std::make_shared<TableView>(QRectF(0, 0, 300, 500), m_style);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    setView(table);
-}
-
-TableView* FontOptionsViewController::tableView() const
-{
-    return static_cast<TableView*>(const_cast<FontOptionsViewController*>(this)->view().get());
+    return QRectF(0, 0, 300, 500);
 }
 
 int FontOptionsViewController::tableViewNumberOfRowsInSection(TableView* tableView, int section)

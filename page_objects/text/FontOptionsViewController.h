@@ -4,14 +4,9 @@
 #include "platform/foundation/DelegatePointer.h"
 #include "page_objects/text/FontOptions.h"
 #include "page_objects/text/FontPickerViewControllerDelegate.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
-class FontOptionsViewController : public ViewController,
-                                  public TableViewDataSource,
-                                  public TableViewDelegate {
+class FontOptionsViewController : public TableViewController {
 public:
     static constexpr const char* kCellIdentifier = "Cell";
 
@@ -22,18 +17,16 @@ public:
     QString currentFontName() const { return m_currentFontName; }
     FontPickerViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(FontPickerViewControllerDelegate* delegate) { m_delegate = delegate; }
-    TableView* tableView() const;
-
-    void loadView() override;
-    bool shouldAutorotateToInterfaceOrientation(int orientation) const override { return true; }
 
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(
         TableView* tableView, const IndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
+protected:
+    QRectF tableViewFrame() const override;
+
 private:
-    TableViewStyle m_style;
     QList<FontOption> m_options;
     QString m_currentFontName;
     DelegatePointer<FontPickerViewControllerDelegate> m_delegate;

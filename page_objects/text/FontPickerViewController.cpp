@@ -15,6 +15,7 @@
 #include <algorithm>
 
 FontPickerViewController::FontPickerViewController()
+    : TableViewController(TableViewStyle::Plain)
 {
     setTitle(localized(QStringLiteral("SelectFont")));
     navigationItem()->setBackBarButtonItem(
@@ -27,26 +28,11 @@ FontPickerViewController::FontPickerViewController()
         [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
-FontPickerViewController::~FontPickerViewController()
-{
-    if (isViewLoaded()) {
-        tableView()->setDataSource(nullptr);
-        tableView()->setDelegate(nullptr);
-    }
-}
+FontPickerViewController::~FontPickerViewController() = default;
 
-void FontPickerViewController::loadView()
+QRectF FontPickerViewController::tableViewFrame() const
 {
-    auto table = std::make_shared<TableView>(QRectF(0, 0, 300, 500), TableViewStyle::Plain);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    setView(table);
-}
-
-TableView* FontPickerViewController::tableView() const
-{
-    return static_cast<TableView*>(const_cast<FontPickerViewController*>(this)->view().get());
+    return QRectF(0, 0, 300, 500);
 }
 
 QString FontPickerViewController::familyAt(int row) const

@@ -5,17 +5,13 @@
 // selected each time the list shows.
 #include "platform/foundation/DelegatePointer.h"
 #include "page_objects/text/FontPickerViewControllerDelegate.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <QStringList>
 
 class TableView;
 
-class FontPickerViewController : public ViewController,
-                                 public TableViewDataSource,
-                                 public TableViewDelegate {
+class FontPickerViewController : public TableViewController {
 public:
     static constexpr const char* kCellIdentifier = "FontPickerViewControllerCellIdentifier";
     // The size of the font a choice reports (receivers read only its names).
@@ -31,11 +27,8 @@ public:
 
     // The families in list order.
     QStringList families() const { return m_families; }
-    TableView* tableView() const;
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool shouldAutorotateToInterfaceOrientation(int orientation) const override { return true; }
     void willRotateToInterfaceOrientation(int orientation, double duration) override;
 
     int tableViewNumberOfRowsInSection(TableView* tableView, int section) override;
@@ -44,6 +37,9 @@ public:
     void tableViewDidSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void tableViewAccessoryButtonTappedForRowWithIndexPath(
         TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    QRectF tableViewFrame() const override;
 
 private:
     QString familyAt(int row) const;
