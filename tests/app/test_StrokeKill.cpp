@@ -210,14 +210,14 @@ int runChild(const QString& argument)
     return 0;
 }
 
+} // namespace
+
 // --- the parent
 
 struct Change {
     bool present = false;
     qint64 at = 0; // ms on the parent's clock when the child said it
 };
-
-} // namespace
 
 class TestStrokeKill : public QObject {
     Q_OBJECT
