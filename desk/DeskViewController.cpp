@@ -487,11 +487,6 @@ void DeskViewController::finderButtonAction()
     presentModalViewController(finder, true);
 }
 
-void DeskViewController::quickLookButtonAction(Control*)
-{
-    qInfo("DeskViewController: the page list is not available yet");
-}
-
 // Navigator.
 // A jump never starts while a finger stroke is being written: the turn would take the page
 // away from under it.

@@ -17,6 +17,7 @@
 #include "desk/DeskToolbarTarget.h"
 #include "desk/LeavesViewDelegate.h"
 #include "desk/NotebookSettingsScreens.h"
+#include "desk/PageListDelegate.h"
 #include "desk/NotebookSettingsViewControllerDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "desk/WristProtectionMarkerDelegate.h"
@@ -72,7 +73,8 @@ class DeskViewController : public ViewController,
                            public SmartMessageDelegate,
                            public DeskPageStoreDelegate,
                            public NotebookSettingsViewControllerDelegate,
-                           public PopoverControllerDelegate {
+                           public PopoverControllerDelegate,
+                           public PageListDelegate {
     Q_OBJECT
 public:
     // Desk tool modes (stored as ApplicationDefaults.currentTool).
@@ -87,6 +89,7 @@ public:
         DeskModeText = 7,
     };
     static constexpr int kQuickLookButtonTag = 111;
+    static constexpr int kZoomPanelPageButtonTag = 333;
     static constexpr int kMultitaskingWarningTag = 898;
     static constexpr double kPageMessageDuration = 0.5;
     static constexpr float kMarkerOffset = 74;
@@ -237,7 +240,12 @@ public:
     // --- navigator, marker, messages
     void auxiliaryNavigatorTurnPrevious() override;
     void auxiliaryNavigatorTurnNext() override;
+    // The page list (DeskViewControllerPageList.cpp).
     void quickLookButtonAction(Control* sender) override;
+    void delayedQuickLookAction(Control* sender);
+    bool quickLookAllowed(Control* sender) const;
+    void pageSelectedFromPageList(uint32_t pageIndex) override;
+    void showPage(uint32_t index, bool refreshCurrentPage);
     void wristProtectionMarkerMoved(float position) override;
     void smartMessageDismissed(SmartMessageView* messageView) override;
 

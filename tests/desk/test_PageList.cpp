@@ -1,0 +1,147 @@
+// The quick look: the page list's entries and heights, which page button opens it and when, the
+// jump to a chosen page, and the list rendered at scale 2 upright and turned.
+#include "DeskScene.h"
+#include "desk/DeskPenInput.h"
+#include "desk/PageListCell.h"
+#include "desk/PageListViewController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/TableView.h"
+#include "support/TestAccess.h"
+#include "support/TestMain.h"
+
+namespace test_PageList {
+
+namespace {
+
+Button* quickLookButton(DeskScene& scene)
+{
+    return dynamic_cast<Button*>(scene.desk->pageCurlView()->viewWithTag(DeskViewController::kQuickLookButtonTag));
+}
+
+void tapQuickLook(DeskScene& scene)
+{
+    Button* button = quickLookButton(scene);
+    QVERIFY(button);
+    scene.driver->tap(button->convertPointToView(button->bounds().center(), nullptr));
+    scene.driver->advance(1);
+}
+
+PageListViewController* openList(DeskScene& scene)
+{
+    PopoverController* popover = scene.desk->pageListPopover();
+    return popover ? dynamic_cast<PageListViewController*>(popover->contentViewController()) : nullptr;
+}
+
+} // namespace
+
+class TestPageList : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TestAccess::setInstantAnimations(true); }
+    void cleanup() { TestAccess::setInstantAnimations(false); }
+
+    void entriesAndHeights_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<double>("height");
+        QTest::newRow("none") << 0 << 274.0;
+        QTest::newRow("two") << 2 << 822.0;
+        QTest::newRow("five") << 5 << 830.0;
+    }
+    void entriesAndHeights()
+    {
+        QFETCH(int, pages);
+        QFETCH(double, height);
+        ThemeStoreFixture store;
+        FetchRequest request(ShelfItem::kEntityName);
+        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
+        ShelfItem* notebook = store.store().fetchObjects<ShelfItem>(request).value(0);
+        QVERIFY(notebook);
+        // Stored out of order: the list sorts by index.
+        for (int i = pages - 1; i >= 0; --i) {
+            auto* page = store.store().managedObjectContext()->insertNewObject<Page>(Page::kEntityName);
+            page->setShelfItem(notebook);
+            page->setPageIndex(i);
+        }
+        store.store().commitDataChanges();
+        PageListViewController list(&store.store());
+        list.setShelfItemManagedObject(notebook);
+        list.view();
+        QCOMPARE(list.contentSizeForViewInPopover(), QSizeF(250, height));
+        QCOMPARE(list.tableView()->numberOfSections(), pages + 1);
+        QCOMPARE(list.tableView()->sectionIndexTitles().size(), pages + 1);
+        for (int i = 0; i < pages; ++i)
+            QCOMPARE(list.pagesArray()[i]->pageIndex().value_or(-1), i);
+        auto cell = std::dynamic_pointer_cast<PageListCell>(
+            list.tableViewCellForRowAtIndexPath(list.tableView(), IndexPath::indexPathForRow(0, pages)));
+        QVERIFY(cell);
+        QCOMPARE(cell->pageNumberLabel()->text(), QStringLiteral("Page %1 of %1").arg(pages + 1));
+        QVERIFY(cell->pageContentsImageView()->image().isNull());
+        QVERIFY(!cell->pageBackgroundImageView()->image().isNull());
+    }
+
+    // The button over the page label opens the list; not while the navigator shows, nor with a
+    // smart pen connected. A chosen page is shown at once.
+    void quickLookOpensAndJumps()
+    {
+        DeskScene scene;
+        scene.write(QPointF(100, 200), QPointF(500, 260));
+        scene.turnPage(true);
+        scene.write(QPointF(100, 400), QPointF(300, 420));
+        // A page changed just now shows its fresh picture, not a stored one.
+        tapQuickLook(scene);
+        PageListViewController* list = openList(scene);
+        QVERIFY(list);
+        QCOMPARE(list->currentPage(), 1);
+        QCOMPARE(list->tableView()->numberOfSections(), 3);
+        QCOMPARE(list->contentSizeForViewInPopover(), QSizeF(250, 822));
+        auto fresh = std::dynamic_pointer_cast<PageListCell>(
+            list->tableViewCellForRowAtIndexPath(list->tableView(), IndexPath::indexPathForRow(0, 1)));
+        QVERIFY(!inkBounds(fresh->pageContentsImageView()->image()).isEmpty());
+        TestPictures::save(scene.driver->renderScene(2), QStringLiteral("page-list-portrait.png"));
+        scene.desk->pageSelectedFromPageList(0);
+        scene.driver->advance(1);
+        QVERIFY(!scene.desk->pageListPopover());
+        QCOMPARE(int(scene.desk->pageCurlView()->currentPageIndex()), 0);
+        const QRect ink = inkBounds(scene.desk->writingView()->ink().getUIImage());
+        QVERIFY(!ink.isEmpty());
+        QCOMPARE(scene.pageLabel(), scene.nOfN(1, 3));
+        // Choosing the page shown closes the list and changes nothing.
+        tapQuickLook(scene);
+        QVERIFY(scene.desk->pageListPopover());
+        scene.desk->pageSelectedFromPageList(0);
+        scene.driver->advance(1);
+        QVERIFY(!scene.desk->pageListPopover());
+        QCOMPARE(int(scene.desk->pageCurlView()->currentPageIndex()), 0);
+        // With wrist protection on the navigator shows: the label's button does nothing.
+        scene.desk->wristProtectionButtonAction();
+        scene.driver->advance(1);
+        tapQuickLook(scene);
+        QVERIFY(!scene.desk->pageListPopover());
+        scene.desk->wristProtectionButtonAction();
+        scene.driver->advance(1);
+        // A smart pen connected: nothing.
+        scene.desk->penInput().penConnected();
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        scene.driver->advance(1);
+        scene.desk->quickLookButtonAction(quickLookButton(scene));
+        scene.driver->advance(1);
+        QVERIFY(!scene.desk->pageListPopover());
+    }
+
+    void galleryLandscape()
+    {
+        DeskScene scene(2, {}, 3);
+        scene.desk->quickLookButtonAction(quickLookButton(scene));
+        scene.driver->advance(1);
+        QVERIFY(scene.desk->pageListPopover() || !scene.desk->pageCurlView()->canTurnPage());
+        TestPictures::save(scene.driver->renderScene(2), QStringLiteral("page-list-landscape.png"));
+    }
+};
+
+INKWARDEN_TEST_MAIN(TestPageList)
+
+} // namespace test_PageList
+
+#include "test_PageList.moc"
