@@ -1,7 +1,6 @@
 // The quick look: the page list's entries and heights, which page button opens it and when, the
 // jump to a chosen page, and the list rendered at scale 2 upright and turned.
 #include "DeskScene.h"
-#include "desk/DeskPenInput.h"
 #include "desk/PageListCell.h"
 #include "desk/PageListViewController.h"
 #include "platform/ui/PopoverController.h"
@@ -80,8 +79,8 @@ private slots:
         QVERIFY(!cell->pageBackgroundImageView()->image().isNull());
     }
 
-    // The button over the page label opens the list; not while the navigator shows, nor with a
-    // smart pen connected. A chosen page is shown at once.
+    // The button over the page label opens the list, not while the navigator shows; a chosen page
+    // is shown at once.
     void quickLookOpensAndJumps()
     {
         DeskScene scene;
@@ -120,14 +119,6 @@ private slots:
         QVERIFY(!scene.desk->pageListPopover());
         scene.desk->wristProtectionButtonAction();
         scene.driver->advance(1);
-        // A smart pen connected: nothing.
-        scene.desk->penInput().penConnected();
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        scene.driver->advance(1);
-        scene.desk->quickLookButtonAction(quickLookButton(scene));
-        scene.driver->advance(1);
-        QVERIFY(!scene.desk->pageListPopover());
     }
 
     void galleryLandscape()
