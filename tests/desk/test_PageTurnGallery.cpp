@@ -194,16 +194,34 @@ private slots:
         strip.fill(QColor(86, 72, 60));
         QPainter stripPainter(&strip);
         const QList<float> edges { 1.0f, 0.75f, 0.5f, 0.25f, 0.0f };
+        // The share of the frame showing the yellow next page grows as the leaf's edge moves left.
+        const auto nextPageShare = [](const QImage& image) {
+            int yellow = 0;
+            int all = 0;
+            for (int y = 0; y < image.height(); y += 8) {
+                for (int x = 0; x < image.width(); x += 8) {
+                    yellow += yellowish(image.pixelColor(x, y));
+                    ++all;
+                }
+            }
+            return double(yellow) / all;
+        };
+        QList<double> shares;
         for (int i = 0; i < edges.size(); ++i) {
             if (i > 0)
                 s.dragTo(edges[i]);
             const QImage image = s.frame();
+            shares << nextPageShare(image);
             TestPictures::save(
                 image, QString("page-turn-%1.png").arg(int(edges[i] * 100), 3, 10, QChar('0')));
             stripPainter.drawImage(QRectF(i * 748, 0, 736, 924), image);
         }
         stripPainter.end();
         TestPictures::save(strip, "page-turn-strip.png");
+        QVERIFY2(shares.first() < 0.01, qPrintable(QString::number(shares.first())));
+        for (int i = 1; i < shares.size(); ++i)
+            QVERIFY2(shares[i] > shares[i - 1] + 0.05, qPrintable(QString::number(shares[i])));
+        QVERIFY2(shares.last() > 0.8, qPrintable(QString::number(shares.last())));
     }
 
     void halfwayShowsLeafBackAndNextPage()

@@ -20,6 +20,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace test_BookOpenAnimationView {
@@ -104,7 +105,12 @@ struct AnimationScreen {
         shelf.view = view.get();
         root->addSubview(view);
     }
-    void save(const QString& name) { TestPictures::save(driver.renderScene(2), name); }
+    QImage save(const QString& name)
+    {
+        QImage picture = driver.renderScene(2);
+        TestPictures::save(picture, name);
+        return picture;
+    }
 
     Window window;
     TestDriver driver;
@@ -112,6 +118,38 @@ struct AnimationScreen {
     std::shared_ptr<View> root;
     std::shared_ptr<BookOpenAnimationView> view;
 };
+
+// What a point of a picture taken at scale 2 shows: the red cover, the light paper or neither.
+QColor shownAt(const QImage& picture, QPointF point)
+{
+    return picture.pixelColor(int(point.x() * 2), int(point.y() * 2));
+}
+
+bool isCover(const QColor& c)
+{
+    return c.red() > 100 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;
+}
+
+bool isPaper(const QColor& c)
+{
+    return std::min({ c.red(), c.green(), c.blue() }) > 200;
+}
+
+// Whether some pixel of the picture is ink of the given kind (blue: the stored page; green: the
+// page handed to the closing book).
+bool showsInk(const QImage& picture, bool green)
+{
+    for (int y = 0; y < picture.height(); y += 2) {
+        for (int x = 0; x < picture.width(); x += 2) {
+            const QColor c = picture.pixelColor(x, y);
+            const bool blue = c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
+            const bool greenInk = c.green() > c.red() + 40 && c.green() > c.blue() + 20;
+            if (green ? greenInk : blue)
+                return true;
+        }
+    }
+    return false;
+}
 
 bool sameTurn(const QTransform& t, double angle)
 {
@@ -447,6 +485,8 @@ private slots:
         QCOMPARE(view.getPageManagedObject(0), nullptr);
     }
 
+    // Each picture is saved to be looked at; the checks follow the book growing from its tile to
+    // the whole screen and back.
     void picturesOfOpeningAndClosing()
     {
         addPages(m_store->store(), item(), 3);
@@ -454,32 +494,47 @@ private slots:
         {
             AnimationScreen screen(item(), 1);
             screen.view->bookOpenAnimationFromFrame(kTile);
-            screen.save("book-open-0-start.png");
+            const QImage start = screen.save("book-open-0-start.png");
             screen.driver.advance(0.25);
-            screen.save("book-open-1-middle.png");
+            const QImage middle = screen.save("book-open-1-middle.png");
             screen.driver.advance(0.15);
-            screen.save("book-open-2-late.png");
+            const QImage late = screen.save("book-open-2-late.png");
             screen.driver.advance(0.25);
-            screen.save("book-open-3-end.png");
+            const QImage end = screen.save("book-open-3-end.png");
+            const QPointF away(600, 800);
+            // The title label sits in the middle of the cover.
+            const QPointF coverBelowLabel(kTile.center().x(), kTile.bottom() - 20);
+            QVERIFY(isCover(shownAt(start, coverBelowLabel)));
+            QVERIFY(!isCover(shownAt(start, away)) && !isPaper(shownAt(start, away)));
+            QVERIFY(showsInk(middle, false) && showsInk(late, false));
+            QVERIFY(isPaper(shownAt(end, away)));
+            QVERIFY(isPaper(shownAt(end, kEnding.center())));
+            QVERIFY(showsInk(end, false));
         }
         {
             AnimationScreen screen(item(), 4);
             screen.view->bookOpenAnimationFromFrame(QRectF(60, 140, 132, 151));
             screen.driver.advance(0.25);
-            screen.save("book-open-landscape-middle.png");
+            const QImage middle = screen.save("book-open-landscape-middle.png");
             screen.driver.advance(0.5);
-            screen.save("book-open-landscape-end.png");
+            const QImage end = screen.save("book-open-landscape-end.png");
+            QVERIFY(showsInk(middle, false));
+            QVERIFY(isPaper(shownAt(end, QPointF(384, 512))));
         }
         AnimationScreen screen(item(), 1);
         screen.view->setPageImageForBookClosingSource([] { return inkImage(Qt::darkGreen); });
         screen.view->prepareForBookClosing();
         screen.driver.flush();
-        screen.save("book-close-0-start.png");
+        const QImage start = screen.save("book-close-0-start.png");
         screen.view->bookCloseAnimationToFrame(kTile);
         screen.driver.advance(0.2);
-        screen.save("book-close-1-middle.png");
+        const QImage middle = screen.save("book-close-1-middle.png");
         screen.driver.advance(0.2);
-        screen.save("book-close-2-late.png");
+        const QImage late = screen.save("book-close-2-late.png");
+        QVERIFY(showsInk(start, true) && !showsInk(start, false));
+        QVERIFY(showsInk(middle, true));
+        QVERIFY(isCover(shownAt(late, QPointF(kTile.center().x(), kTile.bottom() - 20))));
+        QVERIFY(!isPaper(shownAt(late, QPointF(600, 800))));
     }
 };
 

@@ -288,10 +288,23 @@ private slots:
     {
         Stage s;
         s.flip(ViewAnimationTransition::FlipFromLeft);
+        // Some pixel of the picture shows the colour (the card's inside is drawn unblended).
+        const auto shows = [](const QImage& picture, const QColor& colour) {
+            for (int y = 0; y < picture.height(); y += 3)
+                for (int x = 0; x < picture.width(); x += 3)
+                    if (picture.pixelColor(x, y) == colour)
+                        return true;
+            return false;
+        };
         for (int frame = 1; frame <= 4; ++frame) {
             s.driver.advance(0.1);
             const QString name = QStringLiteral("view-transition-flip-%1.png").arg(frame);
-            QVERIFY(!TestPictures::save(s.driver.renderScene(2), name).isEmpty());
+            const QImage picture = s.driver.renderScene(2);
+            QVERIFY(!TestPictures::save(picture, name).isEmpty());
+            // The first two frames turn the old red panel away, the last two bring the blue one in.
+            const bool second = frame > 2;
+            QVERIFY2(shows(picture, second ? kBlue : kRed), qPrintable(name));
+            QVERIFY2(!shows(picture, second ? kRed : kBlue), qPrintable(name));
         }
     }
 };
