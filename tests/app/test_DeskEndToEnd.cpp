@@ -23,6 +23,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
+#include "tests/app/AppRun.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,62 +32,9 @@ namespace test_DeskEndToEnd {
 
 namespace {
 
-// One run of the program on the test's data root.
-struct Run {
-    Run() : app(&delegate), driver(nullptr) { }
-    void launch()
-    {
-        app.launch();
-        driver = std::make_unique<TestDriver>(app.window());
-        driver->runUntilIdle();
-    }
-    ShelfItem* sampleNotebook()
-    {
-        FetchRequest request(ShelfItem::kEntityName);
-        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
-        return delegate.storeStack().fetchObjects<ShelfItem>(request).value(0);
-    }
-    DeskViewController* desk() const
-    {
-        auto* screen = dynamic_cast<ApplicationDesk*>(delegate.deskViewController());
-        return screen ? screen->desk() : nullptr;
-    }
-    QPointF inWindow(View* view, QPointF p) const { return view->convertPointToView(p, nullptr); }
-    void write(QPointF a, QPointF b)
-    {
-        WritingSurfaceView* surface = desk()->writingView();
-        const int id = driver->began(inWindow(surface, a));
-        for (int i = 1; i <= 20; ++i) {
-            driver->advance(0.01);
-            driver->moved(id, inWindow(surface, a + (b - a) * (i / 20.0)));
-        }
-        driver->ended(id, inWindow(surface, b));
-        driver->runUntilIdle();
-    }
-    void turnForward()
-    {
-        LeavesView* curl = desk()->pageCurlView();
-        const int id = driver->began(inWindow(curl, { 720, 900 }));
-        for (int i = 1; i <= 5; ++i) {
-            driver->advance(0.02);
-            driver->moved(id, inWindow(curl, { 720 - i * 130.0, 900 }));
-        }
-        driver->ended(id);
-        driver->advance(LeavesView::kTurnDuration + 0.1);
-        driver->runUntilIdle();
-    }
-    // The stored ink of each page of the notebook.
-    QMap<int, QImage> storedInk()
-    {
-        QMap<int, QImage> ink;
-        for (Page* page : sampleNotebook()->pages())
-            ink.insert(page->pageIndex().value_or(-1), page->drawingContent()->drawingContentImage());
-        return ink;
-    }
-
-    InkwardenAppDelegate delegate;
-    Application app;
-    std::unique_ptr<TestDriver> driver;
+// One run of the program on the test's data root; strokes of 20 moves.
+struct Run : AppRun {
+    void write(QPointF a, QPointF b) { AppRun::write(a, b, 20); }
 };
 
 bool hasInkAt(const QImage& image, QRect area)

@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestMain.h"
+#include "tests/app/AppRun.h"
 
 #include <QDir>
 #include <QGraphicsView>
@@ -39,50 +40,7 @@
 namespace test_StoreFailures {
 
 namespace {
-struct Run {
-    Run() : app(&delegate) { }
-    void launch()
-    {
-        app.launch();
-        driver = std::make_unique<TestDriver>(app.window());
-        driver->runUntilIdle();
-    }
-    QList<ShelfItem*> notebooks()
-    {
-        FetchRequest request(ShelfItem::kEntityName);
-        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
-        return delegate.storeStack().fetchObjects<ShelfItem>(request);
-    }
-    DeskViewController* desk() const
-    {
-        auto* screen = dynamic_cast<ApplicationDesk*>(delegate.deskViewController());
-        return screen ? screen->desk() : nullptr;
-    }
-    void write(QPointF a, QPointF b)
-    {
-        WritingSurfaceView* surface = desk()->writingView();
-        auto at = [&](QPointF p) { return surface->convertPointToView(p, nullptr); };
-        const int id = driver->began(at(a));
-        for (int i = 1; i <= 10; ++i) {
-            driver->advance(0.01);
-            driver->moved(id, at(a + (b - a) * (i / 10.0)));
-        }
-        driver->ended(id, at(b));
-        driver->runUntilIdle();
-    }
-    void turnForward()
-    {
-        LeavesView* curl = desk()->pageCurlView();
-        auto at = [&](QPointF p) { return curl->convertPointToView(p, nullptr); };
-        const int id = driver->began(at({ 720, 900 }));
-        for (int i = 1; i <= 5; ++i) {
-            driver->advance(0.02);
-            driver->moved(id, at({ 720 - i * 130.0, 900 }));
-        }
-        driver->ended(id);
-        driver->advance(LeavesView::kTurnDuration + 0.1);
-        driver->runUntilIdle();
-    }
+struct Run : AppRun {
     QStringList alertMessages() const
     {
         QStringList messages;
@@ -90,10 +48,6 @@ struct Run {
             messages << alert->message();
         return messages;
     }
-
-    InkwardenAppDelegate delegate;
-    Application app;
-    std::unique_ptr<TestDriver> driver;
 };
 
 // SQLite refuses writes to `table` (what a full disk does) until the returned connection drops it.

@@ -25,6 +25,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
+#include "tests/app/AppRun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,57 +38,15 @@ namespace test_StrokeJournalRecovery {
 
 namespace {
 
-struct Run {
-    Run() : app(&delegate) { }
-    void launch()
-    {
-        app.launch();
-        driver = std::make_unique<TestDriver>(app.window());
-        driver->runUntilIdle();
-    }
-    ShelfItem* sampleNotebook()
-    {
-        FetchRequest request(ShelfItem::kEntityName);
-        request.setPredicate(Predicate::key(ShelfItem::Keys::type) == 0);
-        return delegate.storeStack().fetchObjects<ShelfItem>(request).value(0);
-    }
-    DeskViewController* desk() const
-    {
-        auto* screen = dynamic_cast<ApplicationDesk*>(delegate.deskViewController());
-        return screen ? screen->desk() : nullptr;
-    }
+struct Run : AppRun {
     void openDesk()
     {
         delegate.switchToDesk(sampleNotebook());
         driver->runUntilIdle();
     }
-    QPointF inWindow(View* view, QPointF p) const { return view->convertPointToView(p, nullptr); }
-    void write(QPointF a, QPointF b)
-    {
-        WritingSurfaceView* surface = desk()->writingView();
-        const int id = driver->began(inWindow(surface, a));
-        for (int i = 1; i <= 10; ++i) {
-            driver->advance(0.01);
-            driver->moved(id, inWindow(surface, a + (b - a) * (i / 10.0)));
-        }
-        driver->ended(id, inWindow(surface, b));
-        driver->runUntilIdle();
-    }
     void tap(Button* button)
     {
         QVERIFY(driver->tapView(button));
-        driver->runUntilIdle();
-    }
-    void turnForward()
-    {
-        LeavesView* curl = desk()->pageCurlView();
-        const int id = driver->began(inWindow(curl, { 720, 900 }));
-        for (int i = 1; i <= 5; ++i) {
-            driver->advance(0.02);
-            driver->moved(id, inWindow(curl, { 720 - i * 130.0, 900 }));
-        }
-        driver->ended(id);
-        driver->advance(LeavesView::kTurnDuration + 0.1);
         driver->runUntilIdle();
     }
     // What a kill leaves once the writer has run: the data root's files as they are now.
@@ -104,17 +63,6 @@ struct Run {
         }
     }
     QImage surfaceImage() const { return desk()->writingView()->ink().getUIImage(); }
-    QMap<int, QImage> storedInk()
-    {
-        QMap<int, QImage> ink;
-        for (Page* page : sampleNotebook()->pages())
-            ink.insert(page->pageIndex().value_or(-1), page->drawingContent()->drawingContentImage());
-        return ink;
-    }
-
-    InkwardenAppDelegate delegate;
-    Application app;
-    std::unique_ptr<TestDriver> driver;
 };
 
 // The image as the store gives it back (PNG keeps straight alpha), for byte comparisons.
