@@ -1,6 +1,9 @@
 #include "export/PdfRecordingEngine.h"
 
+#include "export/PdfFont.h"
+
 #include <QGlyphRun>
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QTextLayout>
@@ -157,6 +160,10 @@ void PdfRecordingEngine::drawTextItem(const QPointF& origin, const QTextItem& te
     for (const QGlyphRun& run : layout.glyphRuns()) {
         if (run.glyphIndexes().isEmpty())
             continue;
+        if (!PdfFont::isEmbeddable(run.rawFont())) {
+            recordAsPicture(run, shift);
+            continue;
+        }
         PdfPageItem item;
         item.kind = PdfPageItem::Kind::Glyphs;
         item.transform = m_transform;
@@ -173,4 +180,30 @@ void PdfRecordingEngine::drawTextItem(const QPointF& origin, const QTextItem& te
         item.colour = m_pen.color();
         m_items.push_back(std::move(item));
     }
+}
+
+void PdfRecordingEngine::recordAsPicture(const QGlyphRun& run, const QPointF& shift)
+{
+    // Device pixels, so the picture is as sharp as the page's other pictures.
+    const QRectF bounds = m_transform.mapRect(run.boundingRect().translated(shift)).adjusted(-1, -1, 1, 1);
+    const QRect pixels = bounds.toAlignedRect();
+    if (pixels.isEmpty() || pixels.width() > 8192 || pixels.height() > 8192)
+        return;
+    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(-pixels.topLeft());
+        painter.setTransform(m_transform, true);
+        painter.setPen(m_pen.color());
+        painter.drawGlyphRun(shift, run);
+    }
+    PdfPageItem item;
+    item.kind = PdfPageItem::Kind::Image;
+    item.opacity = m_opacity;
+    item.image = picture;
+    item.target = pixels;
+    item.source = QRectF(QPointF(), pixels.size());
+    m_items.push_back(std::move(item));
 }

@@ -4,6 +4,7 @@
 // same glyphs at the same places as on screen, and the text each glyph stands for.
 #include "export/PdfPageItem.h"
 
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
 private:
     void fillPath(const QPainterPath& path, const QColor& colour);
+    // Glyphs of a face without outlines (colour emoji) go in as a picture of them.
+    void recordAsPicture(const QGlyphRun& run, const QPointF& shift);
 
     std::vector<PdfPageItem> m_items;
     QTransform m_transform;

@@ -215,6 +215,40 @@ private slots:
         QVERIFY2(bytes.size() < 400 * 1024, qPrintable(QString::number(bytes.size())));
     }
 
+    void turnedTextStaysTextAndEmojiShow()
+    {
+        m_text->addEntry("Sideways", QRectF(100, 500, 200, 50), true, false);
+        m_text->addEntry("Headstand", QRectF(400, 500, 200, 50), true, true);
+        m_text->addEntry(QString::fromUtf8("Party \xF0\x9F\x8E\x89"), QRectF(100, 700, 260, 50));
+        m_host->pages[0] = FakeExportPage { {}, {}, kRuled, OffscreenTextLayerView::layerForPage(m_text->page()) };
+        m_engine = std::make_unique<ExportManager>();
+        m_engine->setExportFilename("Turned");
+        m_engine->setExportMode(ExportManager::ExportModeDocuments);
+        m_engine->setExportFormat(ExportManager::ExportFormatPDF);
+        m_engine->setSelectedPageNumbersSet({ 0 });
+        QVERIFY(m_host->run(*m_engine));
+        const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(m_engine->filePath());
+        QVERIFY(pdf);
+        const QString text = pdf->page(0)->text(QRectF());
+        for (const char* word : { "Buy ink", "Sideways", "Headstand", "Party" })
+            QVERIFY2(text.contains(word), qPrintable(text));
+        // The emoji has no outlines to embed: it is a picture beside the paper (without the
+        // layout no paper here), both with soft masks.
+        QCOMPARE(contents(m_engine->filePath()).count("/Subtype /Image"), 2);
+        const QImage page = pdf->page(0)->renderToImage(72 / kPdfScale, 72 / kPdfScale);
+        TestPictures::save(page, "export-pdf-turned.png");
+        // The emoji's colours are there, beside the dark letters.
+        const QImage line = page.copy(QRect(100, 700, 300, 60)).convertToFormat(QImage::Format_RGB32);
+        int colourful = 0;
+        for (int y = 0; y < line.height(); ++y) {
+            for (int x = 0; x < line.width(); ++x) {
+                const QColor c = line.pixelColor(x, y);
+                colourful += c.hsvSaturation() > 120 && c.value() > 120;
+            }
+        }
+        QVERIFY2(colourful > 30, qPrintable(QString::number(colourful)));
+    }
+
     void pngDataAPdfCanTakeGoesInUnchanged()
     {
         QImage picture(40, 30, QImage::Format_RGB32);
