@@ -10,6 +10,7 @@
 #include "platform/ui/ViewController.h"
 
 class DataServices;
+class Font;
 class Label;
 class SearchBar;
 class TagsView;

@@ -65,7 +65,7 @@ QString TagsInputScrollView::trimmedName(const QString& text)
 
 double TagsInputScrollView::chipWidth(const QString& name)
 {
-    return StringDrawing::sizeWithFont(name, Font::systemFontOfSize(kFontSize), QSizeF(1024, 1024)).width() + kChipPadding;
+    return StringDrawing::sizeWithFont(name, Font::systemFontOfSize(kFontSize), QSizeF(1024, 1024), LineBreakMode::WordWrap).width() + kChipPadding;
 }
 
 // Names that fold alike are one tag: "cafe" beside "Café" would be a second chip for it.

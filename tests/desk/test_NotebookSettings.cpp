@@ -96,7 +96,7 @@ private slots:
             QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::ChoosePaperRow));
         }
         Settings settings(TableViewStyle::Grouped, false,
-            NotebookSettingsScreens { [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {} });
+            NotebookSettingsScreens { [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {}, {} });
         settings.setShelfItemManagedObject(notebook);
         settings.view();
         settings.refreshValues();
@@ -274,7 +274,7 @@ private slots:
         QFETCH(int, orientation);
         DeskScene scene(2, {}, orientation);
         scene.desk->setNotebookSettingsScreens(NotebookSettingsScreens {
-            [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {} });
+            [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {}, {} });
         Settings* settings = openSettings(scene);
         QVERIFY(settings);
         const QString suffix = orientation == 1 ? QStringLiteral("portrait") : QStringLiteral("landscape");
