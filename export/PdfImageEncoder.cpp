@@ -2,12 +2,50 @@
 
 #include <QRect>
 #include <QtEndian>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
 
 namespace {
 
-// Deflates rows handed to it one at a time.
+// Adler-32 of `data` added to `adler`. Runs of zero bytes (ink on nothing) cost nothing: over n
+// zeros the first sum stays and the second grows by n times the first.
+quint32 adler32Update(quint32 adler, const uchar* data, size_t size)
+{
+    constexpr quint32 base = 65521;
+    constexpr size_t chunk = 5552; // the most bytes before the sums must be reduced
+    quint32 a = adler & 0xffff;
+    quint32 b = adler >> 16;
+    size_t i = 0;
+    while (i < size) {
+        size_t zeros = i;
+        while (zeros + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + zeros, 8);
+            if (word)
+                break;
+            zeros += 8;
+        }
+        while (zeros < size && data[zeros] == 0)
+            ++zeros;
+        if (zeros > i) {
+            b = quint32((b + quint64(a) * (zeros - i)) % base);
+            i = zeros;
+            continue;
+        }
+        const size_t end = std::min(size, i + chunk);
+        while (i < end && data[i]) {
+            a += data[i++];
+            b += a;
+        }
+        a %= base;
+        b %= base;
+    }
+    return (b << 16) | a;
+}
+
+// Deflates rows handed to it one at a time into a zlib stream (raw deflate between the zlib
+// header and the checksum, which is summed here).
 class RowDeflater {
 public:
     // `runsOnly`: match runs of equal bytes only, several times quicker on ink over nothing (and
@@ -17,18 +55,29 @@ public:
         m_stream.zalloc = Z_NULL;
         m_stream.zfree = Z_NULL;
         m_stream.opaque = Z_NULL;
-        m_ok = deflateInit2(&m_stream, PdfImageEncoder::kDeflateLevel, Z_DEFLATED, 15, 8, runsOnly ? Z_RLE : Z_DEFAULT_STRATEGY)
+        m_ok = deflateInit2(&m_stream, PdfImageEncoder::kDeflateLevel, Z_DEFLATED, -15, 8,
+                   runsOnly ? Z_RLE : Z_DEFAULT_STRATEGY)
             == Z_OK;
+        m_out.append("\x78\x01", 2); // deflate, 32K window, fastest
     }
     ~RowDeflater() { deflateEnd(&m_stream); }
     RowDeflater(const RowDeflater&) = delete;
     RowDeflater& operator=(const RowDeflater&) = delete;
 
-    void add(const uchar* data, size_t size) { run(data, size, Z_NO_FLUSH); }
+    void add(const uchar* data, size_t size)
+    {
+        m_adler = adler32Update(m_adler, data, size);
+        run(data, size, Z_NO_FLUSH);
+    }
     QByteArray finish()
     {
         run(nullptr, 0, Z_FINISH);
-        return m_ok ? m_out : QByteArray();
+        if (!m_ok)
+            return {};
+        char checksum[4];
+        qToBigEndian(m_adler, checksum);
+        m_out.append(checksum, 4);
+        return m_out;
     }
 
 private:
@@ -54,6 +103,7 @@ private:
 
     z_stream m_stream {};
     QByteArray m_out;
+    quint32 m_adler = 1;
     bool m_ok = false;
 };
 
