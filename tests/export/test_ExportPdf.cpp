@@ -332,6 +332,14 @@ private slots:
         const QImage part = renderedAlone(ink, split, 576);
         const auto [far, mean] = difference(whole, part, 64);
         QVERIFY2(far < 0.02, qPrintable(QString("%1 %2").arg(far).arg(mean)));
+        // Long runs of nothing between marks: the streams still check out (zlib verifies the sum).
+        QImage sparse(4000, 3, QImage::Format_ARGB32);
+        sparse.fill(Qt::transparent);
+        for (int x = 0; x < 4000; x += 1999)
+            sparse.setPixel(x, 1, qRgba(200, 100, 255, 255));
+        const PdfImageData sparseData = PdfImageEncoder::encode(sparse);
+        QCOMPARE(inflated(sparseData.colour, 4000 * 3 * 3).size(), 4000 * 3 * 3);
+        QCOMPARE(inflated(sparseData.alpha, 4000 * 3).size(), 4000 * 3);
         // A page without a mark keeps none of its pixels.
         QImage blank(64, 48, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
