@@ -1,36 +1,13 @@
 #include "sharing/SocialNetworkClient.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/BrowserSignIn.h"
 #include "sharing/SocialNetworkRequest.h"
 
 #include <QDebug>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
-#include <QRandomGenerator>
 #include <QUrlQuery>
-
-namespace {
-
-QString freshState()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
-}
-
-// The answer's parameters, from the fragment and the query alike.
-QUrlQuery answerParameters(const QUrl& url)
-{
-    QUrlQuery parameters(url.query());
-    const QUrlQuery fragment(url.fragment());
-    for (const auto& [key, value] : fragment.queryItems(QUrl::FullyDecoded)) {
-        if (!parameters.hasQueryItem(key))
-            parameters.addQueryItem(key, value);
-    }
-    return parameters;
-}
-
-} // namespace
 
 SocialNetworkClient::SocialNetworkClient(const SocialNetworkSettings& settings, SocialNetworkClientDelegate* delegate,
     BrowserOpener opener, QObject* parent)
@@ -38,8 +15,17 @@ SocialNetworkClient::SocialNetworkClient(const SocialNetworkSettings& settings, 
     , m_settings(settings)
     , m_delegate(delegate)
     , m_opener(opener ? std::move(opener) : BrowserOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
+    , m_signIn(std::make_unique<BrowserSignIn>())
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
+    m_signIn->setOpener(m_opener);
+    // A late answer finds the sign-in expired: it has failed.
+    connect(m_signIn.get(), &BrowserSignIn::answerRefused, this, [this] {
+        if (!m_signIn->isPending() && m_awaitingAnswer) {
+            m_awaitingAnswer = false;
+            loginEnded(false, false);
+        }
+    });
 }
 
 SocialNetworkClient::~SocialNetworkClient()
@@ -59,11 +45,21 @@ bool SocialNetworkClient::isSessionValid() const
     return !m_accessToken.isEmpty() && m_expirationDate.isValid() && m_expirationDate > now();
 }
 
+bool SocialNetworkClient::isLoginPending() const
+{
+    return m_signIn->isPending();
+}
+
+QUrl SocialNetworkClient::redirectAddress() const
+{
+    return QUrl(m_settings.urlScheme() + QStringLiteral("://authorize"));
+}
+
 void SocialNetworkClient::authorize(const QStringList& permissions)
 {
     m_permissions = permissions;
-    m_pendingState.clear();
-    m_pendingLoginURL.clear();
+    m_signIn->cancel();
+    m_awaitingAnswer = false;
     if (!m_settings.isComplete()) {
         qWarning().noquote() << "The social network is not set up:" << SocialNetworkSettings::filePath()
                              << "needs" << SocialNetworkSettings::kAppIDKey << SocialNetworkSettings::kLoginURLKey
@@ -71,41 +67,37 @@ void SocialNetworkClient::authorize(const QStringList& permissions)
         RunLoop::main().performAfterDelay(this, 0, [this] { loginEnded(false, false); });
         return;
     }
-    m_pendingState = freshState();
     QUrl url = m_settings.loginURL;
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("client_id"), m_settings.appID);
-    query.addQueryItem(QStringLiteral("redirect_uri"), m_settings.urlScheme() + QStringLiteral("://authorize"));
+    query.addQueryItem(QStringLiteral("redirect_uri"), redirectAddress().toString());
     query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("token"));
     query.addQueryItem(QStringLiteral("scope"), permissions.join(u','));
-    query.addQueryItem(QStringLiteral("state"), m_pendingState);
     url.setQuery(query);
-    m_pendingLoginURL = url;
-    if (!m_opener(url)) {
+    if (!m_signIn->start(url, redirectAddress(), [this](const QUrlQuery& answer) { answered(answer); })) {
         qWarning() << "The sign-in page of the social network could not be opened in a browser";
-        m_pendingState.clear();
-        m_pendingLoginURL.clear();
         RunLoop::main().performAfterDelay(this, 0, [this] { loginEnded(false, false); });
+        return;
     }
+    m_awaitingAnswer = true;
 }
 
 bool SocialNetworkClient::handleOpenURL(const QUrl& url)
 {
     if (m_settings.appID.isEmpty() || url.scheme().compare(m_settings.urlScheme(), Qt::CaseInsensitive) != 0)
         return false;
-    const QUrlQuery answer = answerParameters(url);
-    if (m_pendingState.isEmpty() || answer.queryItemValue(QStringLiteral("state")) != m_pendingState) {
-        qWarning() << "A sign-in answer that no pending sign-in asked for was ignored";
-        return false;
-    }
-    m_pendingState.clear();
-    m_pendingLoginURL.clear();
+    return m_signIn->handleOpenURL(url);
+}
+
+void SocialNetworkClient::answered(const QUrlQuery& answer)
+{
+    m_awaitingAnswer = false;
     const QString error = answer.queryItemValue(QStringLiteral("error"));
     if (!error.isEmpty()) {
         const bool cancelled = error == QLatin1String("access_denied")
             || answer.queryItemValue(QStringLiteral("error_reason")) == QLatin1String("user_denied");
         loginEnded(false, cancelled);
-        return true;
+        return;
     }
     const QString token = answer.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
     bool numeric = false;
@@ -113,12 +105,11 @@ bool SocialNetworkClient::handleOpenURL(const QUrl& url)
     if (!isUsableToken(token) || !numeric || lifetime <= 0) {
         qWarning() << "The social network's sign-in answer held no usable token";
         loginEnded(false, false);
-        return true;
+        return;
     }
     m_accessToken = token;
     m_expirationDate = now().addSecs(lifetime);
     loginEnded(true, false);
-    return true;
 }
 
 bool SocialNetworkClient::isUsableToken(const QString& token)
@@ -147,8 +138,8 @@ void SocialNetworkClient::logout(SocialNetworkClientDelegate* delegate)
 {
     m_accessToken.clear();
     m_expirationDate = QDateTime();
-    m_pendingState.clear();
-    m_pendingLoginURL.clear();
+    m_signIn->cancel();
+    m_awaitingAnswer = false;
     DelegatePointer<SocialNetworkClientDelegate> told(delegate);
     RunLoop::main().performAfterDelay(this, 0, [told] {
         if (SocialNetworkClientDelegate* target = told)

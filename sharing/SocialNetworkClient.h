@@ -2,13 +2,13 @@
 // The social network's client: the access token and its expiry, the browser sign-in, and requests
 // to its HTTP API.
 //
-// Sign-in: authorize() opens the network's sign-in page in the desktop's browser with the
-// application identifier, the permissions, the answer address "fb<id>://authorize" and a fresh
-// random state. The answer comes back as a URL through the application's URL intake
-// (handleOpenURL): only an answer that carries the state of the pending request is taken; it holds
-// either the token and its lifetime in seconds ("access_token", "expires_in") or an error
-// ("error", with "error_reason" "user_denied" or "error" "access_denied" when the user said no).
-// Parameters may come in the fragment or the query.
+// Sign-in: authorize() opens the network's sign-in page in the desktop's browser (BrowserSignIn)
+// with the application identifier, the permissions and the answer address "fb<id>://authorize".
+// The answer comes back as a URL through the application's URL intake (handleOpenURL): only an
+// answer that carries the state of the pending request is taken; it holds either the token and
+// its lifetime in seconds ("access_token", "expires_in") or an error ("error", with
+// "error_reason" "user_denied" or "error" "access_denied" when the user said no). A sign-in whose
+// answer does not come within BrowserSignIn's lifetime has failed once a late answer arrives.
 //
 // Logging out forgets the token here; the delegate hears of it on the next turn of the run loop.
 // Nothing here logs or shows the token.
@@ -23,7 +23,9 @@
 #include <functional>
 #include <memory>
 
+class BrowserSignIn;
 class QNetworkAccessManager;
+class QUrlQuery;
 class SocialNetworkRequest;
 class SocialNetworkRequestDelegate;
 
@@ -53,10 +55,8 @@ public:
     QDateTime now() const;
 
     void authorize(const QStringList& permissions);
-    bool isLoginPending() const { return !m_pendingState.isEmpty(); }
-    // The sign-in address of the pending request (for tests and the log-free hand-over).
-    QUrl pendingLoginURL() const { return m_pendingLoginURL; }
-    // True when the URL was the answer to the pending sign-in and was used.
+    bool isLoginPending() const;
+    // True when the URL is addressed to this client's sign-in (taken or refused).
     bool handleOpenURL(const QUrl& url);
     void logout(SocialNetworkClientDelegate* delegate);
 
@@ -68,6 +68,8 @@ public:
 
 private:
     void loginEnded(bool success, bool cancelled);
+    void answered(const QUrlQuery& answer);
+    QUrl redirectAddress() const;
     static bool isUsableToken(const QString& token);
 
     SocialNetworkSettings m_settings;
@@ -77,7 +79,7 @@ private:
     QString m_accessToken;
     QDateTime m_expirationDate;
     QStringList m_permissions;
-    QString m_pendingState;
-    QUrl m_pendingLoginURL;
+    std::unique_ptr<BrowserSignIn> m_signIn;
+    bool m_awaitingAnswer = false;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

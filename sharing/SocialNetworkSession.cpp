@@ -52,9 +52,19 @@ void SocialNetworkSession::authorize()
         m_client->authorize(permissions());
 }
 
+// The saved sign-in goes at once, so that a sign-in started before the client's answer does not
+// restore it.
 void SocialNetworkSession::logout()
 {
+    forgetSavedLogin();
     m_client->logout(this);
+}
+
+void SocialNetworkSession::forgetSavedLogin()
+{
+    m_credentials.remove(QStringList { QString::fromLatin1(kAccessTokenKey), QString::fromLatin1(kExpirationDateKey) });
+    m_defaults.removeObjectForKey(QString::fromLatin1(kUsernameKey));
+    m_defaults.synchronize();
 }
 
 QString SocialNetworkSession::facebookUserName() const
@@ -90,9 +100,6 @@ void SocialNetworkSession::clientDidNotLogin(bool cancelled)
 
 void SocialNetworkSession::clientDidLogout()
 {
-    m_credentials.remove(QStringList { QString::fromLatin1(kAccessTokenKey), QString::fromLatin1(kExpirationDateKey) });
-    m_defaults.removeObjectForKey(QString::fromLatin1(kUsernameKey));
-    m_defaults.synchronize();
     post(kDidLogout);
 }
 

@@ -65,6 +65,7 @@ public:
 
 private:
     void restoreSavedLogin();
+    void forgetSavedLogin();
     void post(const char* name);
 
     CredentialStore& m_credentials;

@@ -1,4 +1,5 @@
 #include "SocialNetworkFixture.h"
+#include "platform/services/BrowserSignIn.h"
 #include "sharing/SocialNetworkRequest.h"
 #include "support/TestMain.h"
 
@@ -112,21 +113,38 @@ private slots:
         SocialNetworkSession& session = f.makeSession();
         session.authorize();
         const QUrl first = f.answer("access_token=token-1&expires_in=60");
-        QVERIFY(!session.handleOpenURL(f.answer("access_token=evil&expires_in=60", "forged-state")));
-        QVERIFY(!session.handleOpenURL(f.answer("access_token=evil&expires_in=60", "")));
+        session.handleOpenURL(f.answer("access_token=evil&expires_in=60", "forged-state"));
+        session.handleOpenURL(f.answer("access_token=evil&expires_in=60", ""));
         QVERIFY(!session.handleOpenURL(QUrl("fb999://authorize#access_token=evil&expires_in=60")));
+        QVERIFY(!session.handleOpenURL(QUrl("https://elsewhere/authorize#access_token=evil&expires_in=60")));
         QVERIFY(!session.isSessionValid());
         QVERIFY(f.notifications.isEmpty());
-        QVERIFY(session.client().isLoginPending());
+        QVERIFY(session.client().isLoginPending()); // a forged answer cannot end the user's sign-in
 
         // A second sign-in replaces the first: the first answer is stale now.
         session.authorize();
-        QVERIFY(!session.handleOpenURL(first));
+        session.handleOpenURL(first);
+        QVERIFY(!session.isSessionValid());
         QVERIFY(f.signInAs("token-1"));
         QVERIFY(session.isSessionValid());
         // The answer is used once.
-        QVERIFY(!session.handleOpenURL(f.answer("access_token=again&expires_in=60")));
+        session.handleOpenURL(f.answer("access_token=again&expires_in=60"));
         QCOMPARE(session.client().accessToken(), QString("token-1"));
+        QCOMPARE(f.notifications.first(), QString("FBDidLogin"));
+        QCOMPARE(f.notifications.count("FBDidLogin"), 1);
+    }
+
+    void lateAnswerEndsTheSignInAsFailed()
+    {
+        SocialNetworkFixture f;
+        RunLoop::main().useManualClock(1000);
+        SocialNetworkSession& session = f.makeSession();
+        session.authorize();
+        RunLoop::main().advance(BrowserSignIn::kDefaultLifetime + 1);
+        f.signInAs("token-1");
+        QVERIFY(!session.isSessionValid());
+        QCOMPARE(f.notifications, (QStringList { "FBLoginFailed", "FBDidNotLogin" }));
+        RunLoop::main().useSystemClock();
     }
 
     void logoutRemovesTheThreeValues()
@@ -173,7 +191,8 @@ private slots:
     }
 };
 
+INKWARDEN_TEST_MAIN(TestSocialNetworkSession)
+
 } // namespace test_SocialNetworkSession
 
-INKWARDEN_TEST_MAIN(test_SocialNetworkSession::TestSocialNetworkSession)
 #include "test_SocialNetworkSession.moc"
