@@ -69,7 +69,7 @@ void DeskViewController::notebookSettingsSendPageViaEmail()
         [this](bool handedOver) {
             becomeFirstResponder();
             // The composer is the caller: it goes on a later turn.
-            RunLoop::main().performAfterDelay(this, 0, [mail = std::move(m_pageMail)] { });
+            RunLoop::main().performAfterDelay(this, 0, [mail = std::shared_ptr<DeskPageMail>(std::move(m_pageMail))] { });
             if (!handedOver) {
                 auto alert = std::make_shared<AlertView>(QString(), localized(QStringLiteral("EmailHandOffFailed")),
                     nullptr, localized(QStringLiteral("OK")), QStringList());
