@@ -20,6 +20,7 @@ SendViewController::SendViewController(TableViewStyle style, Availability canSen
     auto tweet = makeCell(TweetRow, localized(QStringLiteral("TweetRequiresiOS5")), "icon-twitter.png");
     tweet->setSelectionStyle(TableViewCellSelectionStyle::None);
     tweet->setUserInteractionEnabled(false);
+    tweet->textLabel()->setTextColor(Qt::gray);
     m_cells.push_back(tweet);
     m_cells.push_back(makeCell(FacebookRow, QStringLiteral("Facebook"), "icon-fb.png"));
 }

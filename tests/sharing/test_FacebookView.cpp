@@ -13,6 +13,7 @@
 #include "sharing/FacebookView.h"
 #include "support/MouseDriver.h"
 #include "support/TestMain.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -225,6 +226,29 @@ private slots:
         s.driver.advance(FacebookView::kCloseDuration + 0.05);
         QVERIFY(s.closed());
         QCOMPARE(s.posts(), 0);
+    }
+
+    // For looking at: the sheet logged in, sending, and logged out with the login menu, at scale 2.
+    void gallery()
+    {
+        Stage s;
+        s.f.saveLogin("token-1", SocialNetworkFixture::kNow.addDays(1));
+        s.f.defaults.setString("Ada Example", "FBUsernameKey");
+        s.f.makeSession();
+        s.open();
+        s.sheet->textView()->setText("Notes from today's meeting");
+        s.driver.flush();
+        TestPictures::save(s.driver.renderScene(2), "posting-sheet.png");
+        s.sheet->showMessage(localized("Sending"));
+        s.driver.flush();
+        TestPictures::save(s.driver.renderScene(2), "posting-sheet-sending.png");
+        s.sheet->hideMessage();
+        s.f.session->logout();
+        s.driver.advance(0.1);
+        QVERIFY(s.driver.tapView(s.sheet->settingsButton()));
+        s.driver.advance(0.5);
+        TestPictures::save(s.driver.renderScene(2), "posting-sheet-login-menu.png");
+        QCOMPARE(s.sheet->loginMenu()->buttonTitleAtIndex(0), localized("Login"));
     }
 
     void loginMenuLogsOutAValidSession()

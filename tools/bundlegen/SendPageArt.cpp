@@ -74,9 +74,7 @@ void sheetPanel(QPainter& p)
     // The title bar.
     p.save();
     p.setClipPath(outline);
-    art::fillGradient(p, QRectF(panel.left(), panel.top(), panel.width(), 56), art::rgb(0xfafbfd), art::rgb(0xdfe3ec), true);
-    p.setPen(QPen(art::rgb(0xb9c0cf), 1));
-    p.drawLine(QPointF(panel.left(), panel.top() + 56.5), QPointF(panel.right(), panel.top() + 56.5));
+    art::fillGradient(p, QRectF(panel.left(), panel.top(), panel.width(), 43), art::rgb(0xfafbfd), art::rgb(0xdfe3ec), true);
     p.restore();
     // The message area and the status strip below it.
     p.setPen(QPen(art::rgb(0xc9ced9), 1));
