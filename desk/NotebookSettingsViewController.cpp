@@ -95,7 +95,8 @@ void NotebookSettingsViewController::buildCells(bool penConnected)
     m_tagsLabel = makeValueLabel(QRectF(100, 8, 250, 26), int(TextAlignment::Right));
     tags->contentView()->addSubview(m_tagsLabel);
     auto send = makeRow("SendPage", "icon-sendpage.png", true);
-    markNotBuilt(tags.get());
+    if (!m_screens.pageTags)
+        markNotBuilt(tags.get());
     m_cells.push_back({ makeRow("ChoosePaper", "icon-choosepaper.png", true), makeRow("ClearPage", "icon-clear.png", false),
         tags, send });
     if (!m_screens.paperCategories)
@@ -262,6 +263,8 @@ void NotebookSettingsViewController::tableViewDidSelectRowAtIndexPath(TableView*
         pushPaperCategories();
     } else if (indexPath.section == PageSection && indexPath.row == ClearPageRow) {
         showClearPageSheet();
+    } else if (indexPath.section == PageSection && indexPath.row == TagsRow) {
+        pushPageTags();
     } else if (indexPath.section == NotebookSection && indexPath.row == FontNameRow) {
         auto picker = std::make_shared<FontPickerViewController>();
         picker->setDelegate(this);
@@ -288,6 +291,18 @@ void NotebookSettingsViewController::pushPaperCategories()
         });
     picker->setContentSizeForViewInPopover(QSizeF(kWidth, picker->contentSizeForViewInPopover().height()));
     pushChooser(picker);
+}
+
+void NotebookSettingsViewController::pushPageTags()
+{
+    if (!m_page) {
+        auto alert = std::make_shared<AlertView>(QString(), tr_("CannotTagEmptyPage"), nullptr, tr_("OK"), QStringList());
+        alert->show();
+        return;
+    }
+    std::shared_ptr<ViewController> tags = m_screens.pageTags(m_page);
+    tags->setContentSizeForViewInPopover(QSizeF(kWidth, kHeight));
+    pushChooser(tags);
 }
 
 void NotebookSettingsViewController::pushChooser(std::shared_ptr<ViewController> controller)
