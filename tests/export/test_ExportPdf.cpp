@@ -11,13 +11,16 @@
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextBoxFixture.h"
 #include "platform/foundation/Screen.h"
+#include "platform/services/Paths.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QtEndian>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTest>
 #include <poppler-qt6.h>
@@ -201,7 +204,20 @@ private slots:
     void onePaperPictureServesEveryPageAndInkStaysLossless()
     {
         ExportManager& e = exportBothPages();
+        // The store and everything else in Documents stay as they were: the export adds its PDF.
+        const auto snapshot = [] {
+            std::map<QString, QByteArray> files;
+            for (const QFileInfo& file : QDir(Paths::documentsDirectory()).entryInfoList(QDir::Files | QDir::Hidden))
+                files[file.fileName()] = contents(file.filePath());
+            return files;
+        };
+        std::map<QString, QByteArray> before = snapshot();
+        QVERIFY(before.count("Inkwarden.sqlite"));
         QVERIFY(m_host->run(e));
+        std::map<QString, QByteArray> after = snapshot();
+        QVERIFY(after.count("Notes.pdf"));
+        after.erase("Notes.pdf");
+        QVERIFY(after == before);
         const QByteArray bytes = contents(e.filePath());
         // The paper once, each page's ink with its soft mask.
         // One paper picture (with its soft mask: the page's corners are round) for both pages, each
