@@ -14,6 +14,7 @@
 #include "platform/services/RuntimeDirectory.h"
 #include "platform/services/SingleInstanceURLIntake.h"
 #include "platform/ui/Application.h"
+#include "platform/foundation/MemoryPolicy.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -95,6 +96,7 @@ int DesktopStart::run(int argc, char** argv)
 
 int DesktopStart::run(int argc, char** argv, const Services& services)
 {
+    MemoryPolicy::returnLargeBlocksToSystem();
     const QStringList arguments = argumentList(argc, argv);
     CommandLine options;
     if (const std::optional<int> status = CommandLine::parse(arguments, &options))

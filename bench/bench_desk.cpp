@@ -36,21 +36,35 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 
 using BenchStats::Samples;
 
-double residentMegabytes()
+// A line of /proc/self/status in megabytes: VmRSS (all), RssAnon (heap and other private
+// memory), RssFile (mapped libraries and files).
+double statusMegabytes(const QByteArray& key = "VmRSS:")
 {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
+}
+
+double residentMegabytes()
+{
+    return statusMegabytes();
+}
+
+// Bytes the allocator has handed out and not had back, in megabytes.
+double heapInUseMegabytes()
+{
+    return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024 * 1024);
 }
 
 // Counts the paints of the window's viewport.
@@ -275,6 +289,9 @@ void BM_ResidentSizeFiftyPages(benchmark::State& state)
         for (int page = 0; page < 50; ++page)
             bench.turnForward();
         state.counters["rss_mb"] = residentMegabytes();
+        state.counters["rss_anon_mb"] = statusMegabytes("RssAnon:");
+        state.counters["rss_file_mb"] = statusMegabytes("RssFile:");
+        state.counters["heap_mb"] = heapInUseMegabytes();
         state.counters["pages"] = bench.desk->pageStore()->numberOfPages();
         bench.close();
         bench.notebook->setCurrentPageIndex(0);

@@ -1,5 +1,6 @@
 #include "BenchApp.h"
 
+#include "platform/foundation/MemoryPolicy.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/services/Paths.h"
@@ -9,6 +10,7 @@
 
 BenchApp::OffscreenPlatform::OffscreenPlatform()
 {
+    MemoryPolicy::returnLargeBlocksToSystem();
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
