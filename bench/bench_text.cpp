@@ -1,4 +1,5 @@
-// Text boxes at scale 2: a page's text layer with 20 boxes rendered off screen into one image, and
+// Text boxes at scale 2: a page's text layer with 20 boxes rendered off screen into one image (as
+// the desk asks for it again, and drawn for the first time), and
 // one keystroke in a box of 2,000 characters until the window has repainted it; one keystroke at
 // the end of 5,000 characters in a text box and in a one-line text field (a notebook's title)
 // until the window has painted what changed. Each benchmark reports the median and the 99th
@@ -8,6 +9,7 @@
 #include "core/store/TextEntry.h"
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
+#include "page_objects/text/TextLayerImageCache.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/objectstore/ManagedObjectContext.h"
@@ -66,13 +68,31 @@ Page* pageWith20Boxes(StoreStack& store, int largest)
     return page;
 }
 
-// The text-layer image as the desk asks for it: a new transparent 1472 x 1728 image each time.
+// The text-layer image as the desk asks for it, at each turn and save of the page: a transparent
+// 1472 x 1728 image, drawn once while the records stay as they are.
 void BM_OffscreenTextLayer20Boxes(benchmark::State& state)
 {
     StoreStack store;
     Page* page = pageWith20Boxes(store, int(state.range(0)));
     BenchStats::Samples seconds;
     for (auto _ : state) {
+        QImage image;
+        BenchStats::timed(
+            state, seconds, [&] { image = OffscreenTextLayerView::textLayerImageForPage(page, 2); });
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    BenchStats::report(state, seconds);
+}
+
+// The same layer drawn anew each time (its records changed, or another page): what the first ask
+// of a page costs.
+void BM_OffscreenTextLayer20BoxesFirstDrawing(benchmark::State& state)
+{
+    StoreStack store;
+    Page* page = pageWith20Boxes(store, int(state.range(0)));
+    BenchStats::Samples seconds;
+    for (auto _ : state) {
+        TextLayerImageCache::shared().clear();
         QImage image;
         BenchStats::timed(
             state, seconds, [&] { image = OffscreenTextLayerView::textLayerImageForPage(page, 2); });
@@ -181,6 +201,7 @@ void BM_KeystrokeIn5000CharacterTextField(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OffscreenTextLayer20Boxes)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenTextLayer20BoxesFirstDrawing)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenTextLayer20BoxesIntoContext)->Arg(30)->Arg(48)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeIn2000Characters)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeIn5000CharacterTextBox)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);

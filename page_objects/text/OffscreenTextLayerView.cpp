@@ -2,6 +2,7 @@
 
 #include "core/store/Page.h"
 #include "page_objects/text/FlexibleTextView.h"
+#include "page_objects/text/TextLayerImageCache.h"
 #include "platform/foundation/Screen.h"
 
 #include <QPainter>
@@ -35,8 +36,17 @@ std::shared_ptr<OffscreenTextLayerView> OffscreenTextLayerView::layerForPage(Pag
 
 QImage OffscreenTextLayerView::textLayerImageForPage(Page* page, double scale)
 {
+    const double imageScale = scale > 0 ? scale : Screen::mainScale();
+    const QByteArray key = TextLayerImageCache::keyForPage(page, imageScale);
+    if (key.isEmpty())
+        return QImage();
+    TextLayerImageCache& cache = TextLayerImageCache::shared();
+    if (std::optional<QImage> kept = cache.find(key))
+        return *kept;
     const auto layer = layerForPage(page);
-    return layer ? layer->renderToImage(scale > 0 ? scale : Screen::mainScale()) : QImage();
+    const QImage image = layer ? layer->renderToImage(imageScale) : QImage();
+    cache.insert(key, image);
+    return image;
 }
 
 bool OffscreenTextLayerView::renderTextForPage(Page* page, QPainter& painter)

@@ -25,7 +25,8 @@ public:
     // A layer of the writing area's size with the page's boxes; none without text records.
     static std::shared_ptr<OffscreenTextLayerView> layerForPage(Page* page);
     // The page's text layer: a transparent image of the writing area at the scale (the screen's
-    // when 0), or a null image when the page has no text records.
+    // when 0), or a null image when the page has no text records. Drawn once while the records
+    // stay as they are (TextLayerImageCache).
     static QImage textLayerImageForPage(Page* page, double scale = 0);
     // Draws the page's text over what the painter holds (its origin at the writing area's top
     // left, in points). False, drawing nothing, without text records.

@@ -4,6 +4,7 @@
 #include "core/store/TextEntry.h"
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
+#include "page_objects/text/TextLayerImageCache.h"
 #include "page_objects/text/TextViewInternal.h"
 #include "platform/foundation/Geometry.h"
 #include "TextBoxFixture.h"
@@ -12,6 +13,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <functional>
 
 namespace test_OffscreenTextLayerView {
 
@@ -150,6 +152,55 @@ private slots:
             for (int x = 100; x < 400; ++x)
                 dark += qGray(canvas.pixel(x, y)) < 120;
         QVERIFY(dark > 20);
+    }
+
+    // The layer is drawn once while its records stay as they are; any change of what a box is
+    // drawn from, or of the scale, gives the layer as a fresh drawing shows it, never a kept one.
+    void aChangedRecordIsDrawnAnew_data()
+    {
+        using Change = std::function<void(TextEntry*, double&)>;
+        QTest::addColumn<Change>("change");
+        QTest::newRow("text") << Change([](TextEntry* e, double&) { e->setText(QStringLiteral("other words")); });
+        QTest::newRow("font") << Change([](TextEntry* e, double&) { e->setFont(QStringLiteral("CourierNewPSMT")); });
+        QTest::newRow("size") << Change([](TextEntry* e, double&) { e->setPointSize(30); });
+        QTest::newRow("colour") << Change([](TextEntry* e, double&) { e->setTextColor(0xc02020); });
+        QTest::newRow("alignment") << Change([](TextEntry* e, double&) { e->setTextAlignment(2); });
+        QTest::newRow("moved") << Change([](TextEntry* e, double&) { e->setX(180.f); });
+        QTest::newRow("wider") << Change([](TextEntry* e, double&) { e->setWidth(360.f); });
+        QTest::newRow("turned") << Change([](TextEntry* e, double&) { e->setIsLandscape(true); });
+        QTest::newRow("scale") << Change([](TextEntry*, double& scale) { scale = 1; });
+    }
+    void aChangedRecordIsDrawnAnew()
+    {
+        QFETCH(std::function<void(TextEntry*, double&)>, change);
+        TextBoxFixture f;
+        TextEntry* entry = f.addEntry(QStringLiteral("kept words"), QRectF(100, 100, 300, 60));
+        f.addEntry(QStringLiteral("a second box"), QRectF(100, 400, 300, 60));
+        double scale = 2;
+        const QImage before = OffscreenTextLayerView::textLayerImageForPage(f.page(), scale);
+        QCOMPARE(differingPixels(OffscreenTextLayerView::textLayerImageForPage(f.page(), scale), before), 0);
+        change(entry, scale);
+        const QImage after = OffscreenTextLayerView::textLayerImageForPage(f.page(), scale);
+        TextLayerImageCache::shared().clear();
+        const QImage fresh = OffscreenTextLayerView::textLayerImageForPage(f.page(), scale);
+        QVERIFY(differingPixels(after, before) != 0);
+        QCOMPARE(differingPixels(after, fresh), 0);
+        QCOMPARE(after.devicePixelRatio(), scale);
+    }
+
+    // A record added or deleted changes the layer too.
+    void anAddedOrDeletedRecordIsDrawnAnew()
+    {
+        TextBoxFixture f;
+        TextEntry* first = f.addEntry(QStringLiteral("first"), QRectF(100, 100, 300, 60));
+        const QImage one = OffscreenTextLayerView::textLayerImageForPage(f.page(), 2);
+        f.addEntry(QStringLiteral("second"), QRectF(100, 400, 300, 60));
+        const QImage two = OffscreenTextLayerView::textLayerImageForPage(f.page(), 2);
+        QVERIFY(differingPixels(one, two) > 0);
+        f.context()->deleteObject(first);
+        const QImage onlySecond = OffscreenTextLayerView::textLayerImageForPage(f.page(), 2);
+        QVERIFY(differingPixels(onlySecond, two) > 0);
+        QVERIFY(differingPixels(onlySecond, one) > 0);
     }
 
     // showTextForPage adds without removing: twice draws every box twice; boxes stay read-only.
