@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("colour") << Change([](TextEntry* e, double&) { e->setTextColor(0xc02020); });
         QTest::newRow("alignment") << Change([](TextEntry* e, double&) { e->setTextAlignment(2); });
         QTest::newRow("moved") << Change([](TextEntry* e, double&) { e->setX(180.f); });
-        QTest::newRow("wider") << Change([](TextEntry* e, double&) { e->setWidth(360.f); });
+        QTest::newRow("narrower") << Change([](TextEntry* e, double&) { e->setWidth(80.f); });
         QTest::newRow("turned") << Change([](TextEntry* e, double&) { e->setIsLandscape(true); });
         QTest::newRow("scale") << Change([](TextEntry*, double& scale) { scale = 1; });
     }
