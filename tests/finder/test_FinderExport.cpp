@@ -11,6 +11,10 @@
 #include "platform/services/MailComposer.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/ProgressView.h"
@@ -171,8 +175,10 @@ private slots:
         QVERIFY(box);
         QVERIFY(FakeDesktopTools::spinUntil([&] {
             s.driver->advance(0.01);
-            return !host(s).isExporting();
+            return host(s).mailComposer() && host(s).mailComposer()->isPresented();
         }));
+        // The clock stands while the client runs: its answer, not the hand-over time, counts.
+        QVERIFY(FakeDesktopTools::spinUntil([&] { return !host(s).isExporting(); }));
         QCOMPARE(box->messageLabel()->text(), localized(message));
         const QList<QStringList> calls = tools.calls("xdg-email");
         QCOMPARE(calls.size(), 1);
