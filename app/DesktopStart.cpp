@@ -3,6 +3,7 @@
 #include "app/ApplicationCloudSession.h"
 #include "app/CommandLine.h"
 #include "app/InkwardenAppDelegate.h"
+#include "app/SocialNetworkURLHandler.h"
 #include "ink/pen/CalibrationViewController.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/accessory/AccessoryManager.h"
@@ -135,7 +136,8 @@ int DesktopStart::run(int argc, char** argv, const Services& services)
     InkwardenAppDelegate delegate(services.screens);
     delegate.setPushClientFactory([] { return std::make_unique<LocalPushNotificationClient>(); });
     delegate.setSocialNetworkAppID(socialNetworkAppID());
-    delegate.setSocialNetworkSession(services.socialNetworkSession);
+    SocialNetworkURLHandler socialNetwork;
+    delegate.setSocialNetworkSession(services.socialNetworkSession ? services.socialNetworkSession : &socialNetwork);
     // The cloud file service's shared session, unless the caller brings its own handler.
     std::unique_ptr<ApplicationCloudSession> cloud;
     if (!services.cloudFileClient)
