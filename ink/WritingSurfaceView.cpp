@@ -1,5 +1,7 @@
 #include "ink/WritingSurfaceView.h"
 
+#include "ink/ExternalScreenMirroring.h"
+
 std::shared_ptr<WritingSurfaceView> WritingSurfaceView::create(const QRectF& frame, QString* error)
 {
     std::unique_ptr<InkSurface> ink = InkSurface::create(error);
@@ -14,12 +16,14 @@ WritingSurfaceView::WritingSurfaceView(const QRectF& frame, std::unique_ptr<InkS
 {
     m_ink->setTakesTouchesHandler([this](bool takes) { setTakesTouches(takes); });
     setDrawable(&m_ink->screenDrawable());
+    m_externalScreen = std::make_unique<ExternalScreenMirroring>(*m_ink);
 }
 
 WritingSurfaceView::~WritingSurfaceView()
 {
     setDrawable(nullptr); // the drawable belongs to the engine, which goes first
     m_ink->setTakesTouchesHandler(nullptr);
+    m_externalScreen.reset(); // its buffer lives on the engine's context
 }
 
 void WritingSurfaceView::processVertex(QPointF point, VertexType vertexType)
@@ -41,4 +45,36 @@ void WritingSurfaceView::setTakesTouches(bool takes)
     } else {
         setUserInteractionEnabled(m_interactionBeforeCompletion);
     }
+}
+
+void WritingSurfaceView::setIsLandscape(bool v)
+{
+    m_ink->setIsLandscape(v);
+    m_externalScreen->orientationChanged();
+}
+
+void WritingSurfaceView::setIsInverted(bool v)
+{
+    m_ink->setIsInverted(v);
+    m_externalScreen->orientationChanged();
+}
+
+bool WritingSurfaceView::extScreenActive() const
+{
+    return m_externalScreen->extScreenActive();
+}
+
+void WritingSurfaceView::startExternalScreen()
+{
+    m_externalScreen->startExternalScreen();
+}
+
+void WritingSurfaceView::terminateExternalScreen()
+{
+    m_externalScreen->terminateExternalScreen();
+}
+
+void WritingSurfaceView::scaleAndRotateExternalScreenForOrientation()
+{
+    m_externalScreen->scaleAndRotateExternalScreenForOrientation();
 }

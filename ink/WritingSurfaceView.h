@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class ExternalScreenMirroring;
+
 class WritingSurfaceView : public BaseGLView {
 public:
     // Nothing (with the reason in *error) when no GL context can be made.
@@ -20,14 +22,23 @@ public:
     void processVertex(QPointF point, VertexType vertexType) override;
     void cancelCurrentStroke() override;
     bool isLandscape() const override { return m_ink->isLandscape(); }
-    void setIsLandscape(bool v) override { m_ink->setIsLandscape(v); }
+    // Also fits an external display's page again, on the next run-loop turn.
+    void setIsLandscape(bool v) override;
     bool isInverted() const override { return m_ink->isInverted(); }
-    void setIsInverted(bool v) override { m_ink->setIsInverted(v); }
+    void setIsInverted(bool v) override;
+
+    // --- the mirror on an external display (a second screen)
+    ExternalScreenMirroring& externalScreen() { return *m_externalScreen; }
+    bool extScreenActive() const;
+    void startExternalScreen();
+    void terminateExternalScreen();
+    void scaleAndRotateExternalScreenForOrientation();
 
 private:
     WritingSurfaceView(const QRectF& frame, std::unique_ptr<InkSurface> ink);
     void setTakesTouches(bool takes);
 
     std::unique_ptr<InkSurface> m_ink;
+    std::unique_ptr<ExternalScreenMirroring> m_externalScreen; // goes before the engine
     bool m_interactionBeforeCompletion = true;
 };
