@@ -87,4 +87,5 @@ void DeskViewController::showPage(uint32_t index, bool refreshCurrentPage)
         m_writingView->ink().setIsDirty(false);
     m_onScreenPageView->setDate(getCreationDateForPage(i));
     refreshPageNumbers();
+    m_zoom->pageShown(i);
 }

@@ -95,6 +95,8 @@ public:
     // as full-page quads in the current projection, into the bound framebuffer.
     void drawLayers(bool withEraserIndicator) { m_compositor.drawLayers(layerPasses(withEraserIndicator)); }
     void addMirror(Mirror* mirror) { m_compositor.addMirror(mirror); }
+    // Makes the engine's context current (before GL resources of a mirror go).
+    void makeCurrent() { m_context->makeCurrent(); }
     void removeMirror(Mirror* mirror) { m_compositor.removeMirror(mirror); }
 
     // --- stroke pipeline

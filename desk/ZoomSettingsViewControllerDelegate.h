@@ -1,0 +1,9 @@
+#pragma once
+// What the zoom settings popover reports, each after the value is stored and committed.
+class ZoomSettingsViewControllerDelegate {
+public:
+    virtual ~ZoomSettingsViewControllerDelegate() = default;
+    virtual void zoomSettingsZoomFactorChanged() = 0;
+    virtual void zoomSettingsLineHeightChanged() = 0;
+    virtual void zoomSettingsButtonsPositionChangedAction() = 0;
+};
