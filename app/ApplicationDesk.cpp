@@ -109,13 +109,18 @@ void ApplicationDesk::setPageImageForBookClosing(const QImage& image)
         delegate->pageImageForBookClosing = image;
 }
 
-std::shared_ptr<ViewController> ApplicationDesk::makeFinder(ShelfItem* notebook, int currentPage)
+std::shared_ptr<ViewController> ApplicationDesk::makeFinder(
+    ShelfItem* notebook, int currentPage, const QImage& currentPageThumbnail)
 {
     InkwardenAppDelegate* delegate = appDelegate();
     auto finder = std::make_shared<FinderViewController>(
         DataServices::sharedDataServices(), delegate ? &delegate->searchCaches : nullptr);
     finder->setShelfItemManagedObject(notebook);
     finder->setCurrentPage(currentPage);
+    if (!currentPageThumbnail.isNull()) {
+        finder->setLazyLoadCurrentPage(true);
+        finder->setCurrentPageThumbnail(currentPageThumbnail);
+    }
     return finder;
 }
 

@@ -39,7 +39,8 @@ public:
     // DeskHost.
     void setBookClosingOrientation(bool isInverted, bool alwaysInPortrait) override;
     void setPageImageForBookClosing(const QImage& image) override;
-    std::shared_ptr<ViewController> makeFinder(ShelfItem* notebook, int currentPage) override;
+    std::shared_ptr<ViewController> makeFinder(
+        ShelfItem* notebook, int currentPage, const QImage& currentPageThumbnail) override;
     void removeSearchCache(const QString& notebookKey) override;
     void switchToShelf() override;
     void dismissVisibleActionSheet() override;

@@ -19,11 +19,14 @@ public:
     virtual void setBookClosingOrientation(bool isInverted, bool alwaysInPortrait) = 0;
     virtual void setPageImageForBookClosing(const QImage& image) = 0;
     // The finder of the notebook, opened on its page `currentPage` (the finder lives above the
-    // desk, so the application makes it); none when there is no finder.
-    virtual std::shared_ptr<ViewController> makeFinder(ShelfItem* notebook, int currentPage)
+    // desk, so the application makes it); none when there is no finder. `currentPageThumbnail`
+    // is the fresh picture of a page changed just before (null when it was not changed).
+    virtual std::shared_ptr<ViewController> makeFinder(
+        ShelfItem* notebook, int currentPage, const QImage& currentPageThumbnail)
     {
         Q_UNUSED(notebook);
         Q_UNUSED(currentPage);
+        Q_UNUSED(currentPageThumbnail);
         return nullptr;
     }
     // Forgets the finder's filters of the notebook (key: the URI of its object ID).

@@ -467,21 +467,6 @@ void DeskViewController::zoomButtonAction()
     m_zoom->zoomButtonAction();
 }
 
-// The finder reads and renumbers the stored pages: the open page is stored (and every queued
-// save written) first, and a page that could not be stored keeps the finder closed.
-void DeskViewController::finderButtonAction()
-{
-    if (!m_host || !m_shelfItem || m_turnInProgress || strokeInProgress())
-        return;
-    if (!saveNotebookState(false) || !flushPageSaves())
-        return;
-    std::shared_ptr<ViewController> finder = m_host->makeFinder(m_shelfItem, m_shelfItem->currentPageIndex().value_or(0));
-    if (!finder)
-        return;
-    m_returningFromFinder = true;
-    presentModalViewController(finder, true);
-}
-
 // Navigator.
 // A jump never starts while a finger stroke is being written: the turn would take the page
 // away from under it.

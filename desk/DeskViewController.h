@@ -91,6 +91,9 @@ public:
     static constexpr int kQuickLookButtonTag = 111;
     static constexpr int kZoomPanelPageButtonTag = 333;
     static constexpr int kMultitaskingWarningTag = 898;
+    // The "SavingNotebook" message while a changed page is stored before the page list or the finder.
+    static constexpr int kSavingMessageTag = 125453;
+    static constexpr double kNoPagesMessageDuration = 1.0;
     static constexpr double kPageMessageDuration = 0.5;
     static constexpr float kMarkerOffset = 74;
     static constexpr double kFooterTop = 864, kFooterBottom = 924, kFooterMiddle = 368, kPageWidth = 736;
@@ -237,6 +240,7 @@ public:
     void zoomButtonAction() override;
     void settingsButtonAction() override;
     void finderButtonAction() override;
+    void delayedShowFinder();
 
     // --- navigator, marker, messages
     void auxiliaryNavigatorTurnPrevious() override;
@@ -247,6 +251,8 @@ public:
     bool quickLookAllowed(Control* sender) const;
     void pageSelectedFromPageList(uint32_t pageIndex) override;
     void showPage(uint32_t index, bool refreshCurrentPage);
+    // One turn after showPage: the surface, loaded with the page, takes over from the static page.
+    void delayedShowPage(bool themeChanged, bool refreshPage);
     void wristProtectionMarkerMoved(float position) override;
     void smartMessageDismissed(SmartMessageView* messageView) override;
 
@@ -327,7 +333,9 @@ private:
     QImage startBackwardTurn(int from, int to);
     void prepareSurfaceForTurn(int to, const QImage& image);
     void showTurnedPageOnSurface(int index, const QImage& image);
-    void showPageMessage(const QString& key);
+    void showPageMessage(const QString& key, double seconds = kPageMessageDuration);
+    void showSavingMessage();
+    void removeSavingMessage();
     void dressOffScreenPage(const QImage& image, int pageIndex);
     // Text.
     void beginTextMode();

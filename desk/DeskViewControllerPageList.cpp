@@ -1,7 +1,12 @@
-// The desk's quick look: the page list popover from the page number, and the jump it asks for.
+// The desk's quick look and its finder: the page list popover from the page number, the jump
+// it asks for, and the hand-over to the finder from the toolbar. Both store a changed page first,
+// behind the "SavingNotebook" message, and hand its fresh picture on.
 #include "desk/DeskViewController.h"
 
+#include "core/store/ShelfItem.h"
+#include "core/ui_common/SmartMessageView.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
+#include "desk/DeskHost.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskPenInput.h"
 #include "desk/DeskZoomController.h"
@@ -11,9 +16,12 @@
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/StringTable.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PopoverArrowDirection.h"
 #include "platform/ui/PopoverController.h"
+
+#include <algorithm>
 
 // Only the page button in use opens the list: the zoom panel's while it is open, else the
 // navigator's while it shows, else the one over the page label while pages can be turned.
@@ -34,15 +42,19 @@ void DeskViewController::quickLookButtonAction(Control* sender)
         return;
     normalizeDeskMode();
     QPointer<Control> button(sender);
-    // Saving a changed page takes a moment: the list opens on the next turn of the run loop.
-    if (m_writingView && m_writingView->ink().isDirty())
+    // Saving a changed page takes a moment: the message is drawn first, the list opens on the
+    // next turn of the run loop.
+    if (m_writingView && m_writingView->ink().isDirty()) {
+        showSavingMessage();
         RunLoop::main().performAfterDelay(this, 0, [this, button] { delayedQuickLookAction(button); });
-    else
+    } else {
         delayedQuickLookAction(sender);
+    }
 }
 
 void DeskViewController::delayedQuickLookAction(Control* sender)
 {
+    removeSavingMessage();
     if (!sender)
         return;
     const bool dirty = m_writingView && m_writingView->ink().isDirty();
@@ -59,6 +71,61 @@ void DeskViewController::delayedQuickLookAction(Control* sender)
     m_pageListPopover->presentPopoverFromRect(sender->bounds(), sender, PopoverArrowDirectionAny, true);
 }
 
+void DeskViewController::showSavingMessage()
+{
+    view()->setUserInteractionEnabled(false);
+    auto message = std::make_shared<SmartMessageView>(view()->bounds(), localized("SavingNotebook"), SmartMessageView::SpinnerStyle);
+    message->setTag(kSavingMessageTag);
+    view()->addSubview(message);
+}
+
+void DeskViewController::removeSavingMessage()
+{
+    if (m_leaving)
+        return;
+    view()->setUserInteractionEnabled(true);
+    if (View* message = view()->viewWithTag(kSavingMessageTag))
+        message->removeFromSuperview();
+}
+
+// The finder reads and renumbers the stored pages: the open page is stored (and every queued
+// save written) first, and a page that could not be stored keeps the finder closed.
+void DeskViewController::finderButtonAction()
+{
+    if (!m_host || !m_shelfItem || m_turnInProgress || strokeInProgress())
+        return;
+    normalizeDeskMode();
+    if (m_writingView && m_writingView->ink().isDirty()) {
+        showSavingMessage();
+        RunLoop::main().performAfterDelay(this, 0, [this] { delayedShowFinder(); });
+    } else {
+        delayedShowFinder();
+    }
+}
+
+void DeskViewController::delayedShowFinder()
+{
+    removeSavingMessage();
+    if (!m_host || m_leaving)
+        return;
+    const bool dirty = m_writingView && m_writingView->ink().isDirty();
+    const int current = int(m_pageCurlView->currentPageIndex());
+    if (!saveNotebookState(false) || !flushPageSaves())
+        return;
+    const QImage fresh = dirty ? composeTextLayerOverPageForThumbnail(current, m_pages->currentPageImage()) : QImage();
+    const int stored = m_pages->numberOfPages();
+    if (stored == 0) {
+        showPageMessage(QStringLiteral("NoPagesToShowInFinder"), kNoPagesMessageDuration);
+        return;
+    }
+    // On the blank page past the last, the finder starts at the last stored page.
+    std::shared_ptr<ViewController> finder = m_host->makeFinder(m_shelfItem, std::min(current, stored - 1), fresh);
+    if (!finder)
+        return;
+    m_returningFromFinder = true;
+    presentModalViewController(finder, true);
+}
+
 void DeskViewController::pageSelectedFromPageList(uint32_t pageIndex)
 {
     if (m_pageListPopover) {
@@ -69,7 +136,8 @@ void DeskViewController::pageSelectedFromPageList(uint32_t pageIndex)
         showPage(pageIndex, true);
 }
 
-// Shows page `index` at once, without the curl.
+// Shows page `index` at once, without the curl. For one turn of the run loop the static page
+// shows it while the surface is hidden; then the surface, loaded with the same page, takes over.
 void DeskViewController::showPage(uint32_t index, bool refreshCurrentPage)
 {
     const int i = std::clamp(int(index), 0, m_pages->numberOfPages());
@@ -77,15 +145,37 @@ void DeskViewController::showPage(uint32_t index, bool refreshCurrentPage)
     const QString paper = getThemeForPage(i);
     m_pageCurlView->applyTheme(paper);
     const bool themeChanged = m_onScreenPageView->applyTheme(paper);
-    if (themeChanged)
-        applyPaperToWritingView();
-    if (refreshCurrentPage) {
-        showPageOnSurface(i, m_pages->loadPageAtIndex(i));
-        showTextOfPage(i);
-    }
+    // Cleared before the page is read: a page whose last save failed comes back dirty.
     if (m_writingView)
         m_writingView->ink().setIsDirty(false);
+    if (refreshCurrentPage) {
+        const QImage image = m_pages->loadPageAtIndex(i);
+        showTextOfPage(i);
+        if (m_writingView) {
+            m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(i, image));
+            m_writingView->setHidden(true);
+            getWritingPositionForPage(i);
+        } else {
+            m_onScreenPageView->drawingImageView()->setImage(image);
+        }
+    }
     m_onScreenPageView->setDate(getCreationDateForPage(i));
     refreshPageNumbers();
     m_zoom->pageShown(i);
+    RunLoop::main().performAfterDelay(this, 0, [this, themeChanged, refreshCurrentPage] {
+        delayedShowPage(themeChanged, refreshCurrentPage);
+    });
+}
+
+void DeskViewController::delayedShowPage(bool themeChanged, bool refreshPage)
+{
+    if (!m_writingView)
+        return;
+    m_onScreenPageView->drawingImageView()->setImage(QImage());
+    if (themeChanged)
+        applyPaperToWritingView();
+    if (refreshPage) {
+        m_writingView->ink().putUIImage(m_pages->currentPageImage());
+        m_writingView->setHidden(false);
+    }
 }

@@ -185,12 +185,12 @@ void DeskViewController::leavesViewNoNextPageTriggered(LeavesView*)
     showPageMessage(QStringLiteral("LastPage"));
 }
 
-void DeskViewController::showPageMessage(const QString& key)
+void DeskViewController::showPageMessage(const QString& key, double seconds)
 {
     auto message = std::make_shared<SmartMessageView>(view()->bounds(), localized(key), SmartMessageView::TextOnlyStyle);
     view()->addSubview(message);
     view()->setUserInteractionEnabled(false);
-    message->dismissAfterInterval(float(kPageMessageDuration), this);
+    message->dismissAfterInterval(float(seconds), this);
 }
 
 void DeskViewController::smartMessageDismissed(SmartMessageView*)

@@ -109,7 +109,7 @@ std::shared_ptr<TableViewCell> PageListViewController::tableViewCellForRowAtInde
     PaperThemes& papers = PaperThemes::sharedPaperThemes();
     if (s < n) {
         Page* page = m_pages[s];
-        papers.setCurrentPaperTheme(page->paperTheme());
+        papers.setCurrentPaperTheme(papers.paperThemeForPage(page->paperTheme(), m_shelfItem ? m_shelfItem->paperTheme() : QString()));
         cell->pageBackgroundImageView()->setImage(papers.paperThumbnailImage());
         const bool fresh = m_lazyLoadCurrentPageImage && s == m_currentPage;
         DrawingThumbnail* stored = fresh ? nullptr : page->drawingThumbnail();

@@ -4,6 +4,7 @@
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
+#include "core/themes/PaperThemes.h"
 #include "page_objects/PageRenderer.h"
 
 #include <QPainter>
@@ -17,12 +18,12 @@ PageThumbnailImages::PageThumbnailImages(DataServices& services, double scale)
 
 QImage PageThumbnailImages::paperForPage(Page* page)
 {
-    QString guid = page->paperTheme();
-    if (guid.isEmpty() && page->shelfItem())
-        guid = page->shelfItem()->paperTheme();
-    const auto found = m_papers.constFind(guid);
+    const QString own = page->paperTheme();
+    const auto found = m_papers.constFind(own);
     if (found != m_papers.constEnd())
         return *found;
+    const QString guid
+        = PaperThemes::sharedPaperThemes().paperThemeForPage(own, page->shelfItem() ? page->shelfItem()->paperTheme() : QString());
     const QImage full = PageRenderer::paperImage(guid);
     QImage small(QSize(qRound(kPaperWidth * m_scale), qRound(kPaperHeight * m_scale)),
         QImage::Format_ARGB32_Premultiplied);
@@ -33,7 +34,7 @@ QImage PageThumbnailImages::paperForPage(Page* page)
         painter.drawImage(QRectF(QPointF(), QSizeF(small.size())), full);
     }
     small.setDevicePixelRatio(m_scale);
-    m_papers.insert(guid, small);
+    m_papers.insert(own, small);
     return small;
 }
 

@@ -267,6 +267,14 @@ QImage PaperThemes::paperExportBackgroundImage()
     return currentPieceImage(Piece::Export);
 }
 
+QString PaperThemes::paperThemeForPage(const QString& pagePaperGUID, const QString& notebookPaperGUID)
+{
+    if (pagePaperGUID.isEmpty())
+        return notebookPaperGUID;
+    SelectedTheme<CustomPaper> paper;
+    return paper.select(pagePaperGUID, m_paperThemes, CustomPaper::Keys::paperGUID) ? pagePaperGUID : notebookPaperGUID;
+}
+
 QImage PaperThemes::paperFullImageForTheme(const QString& paperGUID)
 {
     const quint64 store = ThemeSupport::storeIdentity();

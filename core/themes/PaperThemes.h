@@ -61,6 +61,9 @@ public:
     // names nothing, or a paper whose pictures are gone, answers with the fallback paper's. The
     // last two papers asked for are kept.
     QImage paperFullImageForTheme(const QString& paperGUID);
+    // The paper a page is drawn on: its own when the catalogue knows it, else its notebook's (a
+    // page stored without a paper, or whose paper was deleted since).
+    QString paperThemeForPage(const QString& pagePaperGUID, const QString& notebookPaperGUID);
 
     // Page edges and corners in the five paper colours (0 white, 1 beige, 2 yellow, 3 blue,
     // 4 green); other numbers have none, and a white back.

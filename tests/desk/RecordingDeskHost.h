@@ -17,9 +17,10 @@ struct RecordingDeskHost : DeskHost {
         closingImage = image;
         log << QStringLiteral("closing image %1").arg(image.isNull() ? "none" : "set");
     }
-    std::shared_ptr<ViewController> makeFinder(ShelfItem*, int currentPage) override
+    std::shared_ptr<ViewController> makeFinder(ShelfItem*, int currentPage, const QImage& thumbnail) override
     {
-        log << QStringLiteral("finder %1").arg(currentPage);
+        finderThumbnail = thumbnail;
+        log << QStringLiteral("finder %1").arg(currentPage) + (thumbnail.isNull() ? "" : " with its picture");
         return finder ? finder() : nullptr;
     }
     void removeSearchCache(const QString& key) override { log << "forget " + key.section('/', -2); }
@@ -27,5 +28,6 @@ struct RecordingDeskHost : DeskHost {
     void dismissVisibleActionSheet() override { log << "dismiss action sheet"; }
     QStringList log;
     QImage closingImage;
+    QImage finderThumbnail; // the current page's picture handed to the finder
     std::function<std::shared_ptr<ViewController>()> finder; // what makeFinder answers
 };

@@ -87,8 +87,16 @@ private slots:
         scene.write(QPointF(100, 200), QPointF(500, 260));
         scene.turnPage(true);
         scene.write(QPointF(100, 400), QPointF(300, 420));
-        // A page changed just now shows its fresh picture, not a stored one.
-        tapQuickLook(scene);
+        // A page changed just now is stored behind the saving message, and the list shows its
+        // fresh picture, not a stored one.
+        Button* button = quickLookButton(scene);
+        scene.driver->tap(button->convertPointToView(button->bounds().center(), nullptr));
+        QVERIFY(scene.desk->view()->viewWithTag(DeskViewController::kSavingMessageTag));
+        QVERIFY(!scene.desk->view()->isUserInteractionEnabled());
+        QVERIFY(!scene.desk->pageListPopover());
+        scene.driver->advance(1);
+        QVERIFY(!scene.desk->view()->viewWithTag(DeskViewController::kSavingMessageTag));
+        QVERIFY(scene.desk->view()->isUserInteractionEnabled());
         PageListViewController* list = openList(scene);
         QVERIFY(list);
         QCOMPARE(list->currentPage(), 1);
@@ -119,6 +127,35 @@ private slots:
         QVERIFY(!scene.desk->pageListPopover());
         scene.desk->wristProtectionButtonAction();
         scene.driver->advance(1);
+    }
+
+    // The jump shows the chosen page on the static page for one turn of the run loop, the
+    // surface hidden; then the surface, loaded with the same page, takes over.
+    void theJumpShowsTheStaticPageForOneTurn()
+    {
+        DeskScene scene;
+        scene.write(QPointF(100, 200), QPointF(500, 260));
+        scene.turnPage(true);
+        scene.write(QPointF(100, 600), QPointF(300, 620));
+        tapQuickLook(scene);
+        QVERIFY(scene.desk->pageListPopover());
+        scene.desk->pageSelectedFromPageList(0);
+        PageView* page = scene.desk->onScreenPageView();
+        WritingSurfaceView* surface = scene.desk->writingView();
+        QVERIFY(surface->isHidden());
+        const QImage shown = page->drawingImageView()->image();
+        QCOMPARE(shown, scene.desk->currentPageImage());
+        // Page 0's ink lies in its upper half (page 1's was written lower down).
+        const QRect ink = inkBounds(shown);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY(ink.bottom() < shown.height() / 2);
+        QCOMPARE(scene.pageLabel(), scene.nOfN(1, 3));
+        TestPictures::save(scene.driver->renderScene(2), QStringLiteral("page-jump-static-page.png"));
+        scene.driver->advance(0);
+        QVERIFY(!surface->isHidden());
+        QVERIFY(page->drawingImageView()->image().isNull());
+        QCOMPARE(inkBounds(surface->ink().getUIImage()), ink);
+        QVERIFY(!surface->ink().isDirty());
     }
 
     void galleryLandscape()

@@ -2,6 +2,7 @@
 // rows while scrolling, leaving with a tapped page, dragging to reorder with real touches and
 // autoscroll, deleting through the confirmation, and the grid drawn at scale 2.
 #include "FinderScene.h"
+#include "core/store/ThemeGUIDs.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -263,6 +264,35 @@ private slots:
         QVERIFY(s.thumb(3)->spinner()->isHidden());
         QCOMPARE(s.indices(), (QList<int> { 0, 1, 2, 3, 4 }));
         QCOMPARE(s.thumb(4)->pageNumberLabel()->text(), StringFormat::format(localized("PageNofN"), 5, 5));
+    }
+
+    // Each page lies on its own paper when the catalogue knows it, else on its notebook's; the
+    // desk's current page, still being stored, shows the picture the desk handed over.
+    void papersAndTheHandedPicture()
+    {
+        FinderScene s(4, true);
+        s.notebook->setPaperTheme(ThemeGUIDs::kPaperLegalPadYellow);
+        const QStringList papers { ThemeGUIDs::kPaperLegalPadYellow, QString(), QStringLiteral("no-such-paper"),
+            ThemeGUIDs::kPaperCollegeRuledBlue };
+        for (int i = 0; i < papers.size(); ++i)
+            s.page(i)->setPaperTheme(papers[i]);
+        s.store().commitDataChanges();
+        QImage handed(92, 108, QImage::Format_ARGB32_Premultiplied);
+        handed.fill(QColor(200, 30, 30));
+        s.finder = std::make_shared<FinderViewController>(DataServices::sharedDataServices(), &s.cache);
+        s.finder->setShelfItemManagedObject(s.notebook);
+        s.finder->setCurrentPage(1);
+        s.finder->setLazyLoadCurrentPage(true);
+        s.finder->setCurrentPageThumbnail(handed);
+        s.presenter->presentModalViewController(s.finder, true);
+        s.driver->advance(1);
+        const QImage notebookPaper = s.thumb(0)->pageBackgroundImageView()->image();
+        QVERIFY(!notebookPaper.isNull());
+        QCOMPARE(s.thumb(1)->pageBackgroundImageView()->image(), notebookPaper);
+        QCOMPARE(s.thumb(2)->pageBackgroundImageView()->image(), notebookPaper);
+        QVERIFY(s.thumb(3)->pageBackgroundImageView()->image() != notebookPaper);
+        QCOMPARE(s.thumb(1)->pageContentsImageView()->image(), handed);
+        QVERIFY(s.thumb(0)->pageContentsImageView()->image() != handed);
     }
 
     // The grid of 100 written pages, and a drag in progress, at scale 2.
