@@ -5,6 +5,7 @@
 #include "core/store/DataServices.h"
 #include "desk/DeskViewController.h"
 #include "finder/FinderViewController.h"
+#include "finder/TagsViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
@@ -31,6 +32,11 @@ NotebookSettingsScreens ApplicationDesk::notebookSettingsScreens()
         auto settings = std::make_shared<OrientationSettingsViewController>(TableViewStyle::Grouped);
         settings->setShelfItemManagedObject(notebook);
         return std::static_pointer_cast<ViewController>(settings);
+    };
+    screens.pageTags = [](Page* page) {
+        auto tags = std::make_shared<TagsViewController>(DataServices::sharedDataServices());
+        tags->setPageManagedObject(page);
+        return std::static_pointer_cast<ViewController>(tags);
     };
     return screens;
 }

@@ -14,6 +14,7 @@
 #include "core/themes/ShelfThemes.h"
 #include "app/UnsavedQuitGuard.h"
 #include "desk/DeskJournalReplay.h"
+#include "platform/services/MailComposer.h"
 #include "platform/services/PushNotificationClient.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -75,6 +76,8 @@ InkwardenAppDelegate* InkwardenAppDelegate::sharedAppDelegate()
 bool InkwardenAppDelegate::applicationDidFinishLaunchingWithOptions(Application*, const QVariantMap& options)
 {
     m_launchOptions = options;
+    // Attachments handed to the mail client in the last run have been read by now.
+    MailComposer::cleanOutbox();
     // Store failures are said in the window; only a store that will not open ends the program.
     StoreFailure::setHandler([](const StoreFailure& failure) {
         StoreFailure::defaultHandler(failure);

@@ -1,11 +1,12 @@
 #pragma once
-// Screens the notebook settings push that belong to the shelf: the application hands the desk
+// Screens the notebook settings push that belong to the shelf or the finder: the application hands the desk
 // the makers, so that the desk does not link the shelf. A missing maker leaves its row saying
 // that it is not available.
 #include <QString>
 #include <functional>
 #include <memory>
 
+class Page;
 class ShelfItem;
 class ViewController;
 
@@ -15,4 +16,6 @@ struct NotebookSettingsScreens {
     std::function<std::shared_ptr<ViewController>(CategoryChosen chosen)> paperCategories;
     // The orientation behaviour of the notebook.
     std::function<std::shared_ptr<ViewController>(ShelfItem*)> orientationSettings;
+    // The tags of a stored page (the finder's tag editor).
+    std::function<std::shared_ptr<ViewController>(Page*)> pageTags;
 };

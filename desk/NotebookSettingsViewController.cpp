@@ -14,6 +14,7 @@
 #include "platform/services/Bundle.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -93,7 +94,8 @@ void NotebookSettingsViewController::buildCells(bool penConnected)
     m_tagsLabel = makeValueLabel(QRectF(100, 8, 250, 26), int(TextAlignment::Right));
     tags->contentView()->addSubview(m_tagsLabel);
     auto send = makeRow("SendPage", "icon-sendpage.png", true);
-    markNotBuilt(tags.get());
+    if (!m_screens.pageTags)
+        markNotBuilt(tags.get());
     markNotBuilt(send.get());
     m_cells.push_back({ makeRow("ChoosePaper", "icon-choosepaper.png", true), makeRow("ClearPage", "icon-clear.png", false),
         tags, send });
@@ -261,6 +263,8 @@ void NotebookSettingsViewController::tableViewDidSelectRowAtIndexPath(TableView*
         pushPaperCategories();
     } else if (indexPath.section == PageSection && indexPath.row == ClearPageRow) {
         showClearPageSheet();
+    } else if (indexPath.section == PageSection && indexPath.row == TagsRow) {
+        pushPageTags();
     } else if (indexPath.section == NotebookSection && indexPath.row == FontNameRow) {
         auto picker = std::make_shared<FontPickerViewController>();
         picker->setDelegate(this);
@@ -285,6 +289,18 @@ void NotebookSettingsViewController::pushPaperCategories()
         });
     picker->setContentSizeForViewInPopover(QSizeF(kWidth, picker->contentSizeForViewInPopover().height()));
     pushChooser(picker);
+}
+
+void NotebookSettingsViewController::pushPageTags()
+{
+    if (!m_page) {
+        auto alert = std::make_shared<AlertView>(QString(), tr_("CannotTagEmptyPage"), nullptr, tr_("OK"), QStringList());
+        alert->show();
+        return;
+    }
+    std::shared_ptr<ViewController> tags = m_screens.pageTags(m_page);
+    tags->setContentSizeForViewInPopover(QSizeF(kWidth, kHeight));
+    pushChooser(tags);
 }
 
 void NotebookSettingsViewController::pushChooser(std::shared_ptr<ViewController> controller)

@@ -105,6 +105,7 @@ public:
 private:
     void buildCells(bool penConnected);
     void pushPaperCategories();
+    void pushPageTags();
     std::shared_ptr<TableViewCell> makeRow(const char* textKey, const char* image, bool disclosure);
     std::shared_ptr<Label> makeValueLabel(const QRectF& frame, int alignment);
     void buildFontSizeControls(TableViewCell* cell);

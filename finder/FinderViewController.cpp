@@ -11,6 +11,7 @@
 #include "finder/NotebookPickerViewController.h"
 #include "finder/PageThumbnailImages.h"
 #include "finder/PageThumbnailView.h"
+#include "finder/SearchViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Timer.h"
@@ -44,6 +45,7 @@ FinderViewController::~FinderViewController()
         m_movePagePopover->setDelegate(nullptr);
         PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_movePagePopover));
     }
+    dropSearchPopover(false);
     for (const auto& thumb : m_pagesArray)
         thumb->setDelegate(nullptr);
     if (m_scrollView)
@@ -108,6 +110,13 @@ void FinderViewController::buildToolbar()
     m_backButton->setImage(Bundle::imageNamed(QStringLiteral("notebook.png")), ControlStateSelected);
     m_backButton->addTarget(this, &FinderViewController::backButtonAction, ControlEventTouchUpInside);
     view()->addSubview(m_backButton);
+
+    m_filterButton = std::make_shared<Button>(QRectF(0, 0, 35, 44));
+    m_filterButton->setImage(Bundle::imageNamed(QStringLiteral("filter.png")), ControlStateNormal);
+    m_filterButton->setImage(Bundle::imageNamed(QStringLiteral("filter-sel.png")), ControlStateSelected);
+    m_filterButton->setShowsTouchWhenHighlighted(true);
+    m_filterButton->addTarget(this, &FinderViewController::filterButtonAction, ControlEventTouchUpInside);
+    view()->addSubview(m_filterButton);
 }
 
 void FinderViewController::refreshToolbar()
@@ -118,6 +127,10 @@ void FinderViewController::refreshToolbar()
     QRectF frame = m_titleLabel->frame();
     frame.moveLeft(width / 2 - 150);
     m_titleLabel->setFrame(frame);
+    // Left of the export button's place (35 points wide, 10 from the edge).
+    QRectF filter = m_filterButton->frame();
+    filter.moveLeft(width - 35 - 10 - filter.width() - 10);
+    m_filterButton->setFrame(filter);
 }
 
 void FinderViewController::layOutBackground(int orientation)
@@ -166,6 +179,7 @@ void FinderViewController::loadData()
     repositionPages(false);
     showCurrentPage();
     loadVisibleRows();
+    refreshFilterButton();
     finishLoading();
 }
 
@@ -279,6 +293,7 @@ void FinderViewController::didRotateFromInterfaceOrientation(int)
         PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_movePagePopover));
         m_pending = nullptr;
     }
+    dropSearchPopover(true);
 }
 
 // Filter.
@@ -288,6 +303,36 @@ void FinderViewController::searchViewFilterChanged(const QString& keyword, const
     m_filter.tags = tags;
     loadData();
     refreshToolbar();
+}
+
+void FinderViewController::refreshFilterButton()
+{
+    m_filterButton->setSelected(!m_filter.isEmpty());
+}
+
+void FinderViewController::filterButtonAction()
+{
+    dropSearchPopover(false);
+    auto search = std::make_shared<SearchViewController>(m_services);
+    search->setDelegate(this);
+    search->setContentSizeForViewInPopover(QSizeF(SearchViewController::kWidth, SearchViewController::kHeight));
+    m_searchPopover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(search));
+    m_searchPopover->setDelegate(this);
+    m_searchPopover->presentPopoverFromRect(m_filterButton->bounds(), m_filterButton.get(), PopoverArrowDirectionAny, true);
+    search->loadFilters(m_filter.keyword, m_filter.tags);
+}
+
+void FinderViewController::dropSearchPopover(bool animated)
+{
+    if (!m_searchPopover)
+        return;
+    m_searchPopover->setDelegate(nullptr);
+    if (auto* navigation = dynamic_cast<NavigationController*>(m_searchPopover->contentViewController()))
+        if (auto* search = dynamic_cast<SearchViewController*>(navigation->topViewController()))
+            search->setDelegate(nullptr);
+    if (m_searchPopover->isPopoverVisible())
+        m_searchPopover->dismissPopoverAnimated(animated);
+    PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_searchPopover));
 }
 
 void FinderViewController::loadSearchFromCache()
@@ -336,6 +381,7 @@ void FinderViewController::dismissFinder()
         m_movePagePopover->dismissPopoverAnimated(false);
         PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_movePagePopover));
     }
+    dropSearchPopover(false);
     for (const auto& thumb : m_pagesArray) {
         if (thumb->isLoaded())
             thumb->unloadPage();
@@ -532,6 +578,10 @@ void FinderViewController::pageThumbnailMovePageButtonTapped(PageThumbnailView* 
 
 void FinderViewController::popoverControllerDidDismissPopover(PopoverController* popover)
 {
+    if (popover == m_searchPopover.get()) {
+        dropSearchPopover(false);
+        return;
+    }
     if (popover != m_movePagePopover.get())
         return;
     PopoverController::dismissAndReleaseAtEndOfTurn(std::move(m_movePagePopover));

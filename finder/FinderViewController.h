@@ -9,6 +9,7 @@
 #include "finder/FinderGrid.h"
 #include "finder/NotebookPickerViewControllerDelegate.h"
 #include "finder/PageThumbnailDelegate.h"
+#include "finder/SearchViewDelegate.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -37,7 +38,8 @@ class FinderViewController : public ViewController,
                              public PageThumbnailDelegate,
                              public ActionSheetDelegate,
                              public PopoverControllerDelegate,
-                             public NotebookPickerViewControllerDelegate {
+                             public NotebookPickerViewControllerDelegate,
+                             public SearchViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kLoadingMessageTag = 111;
@@ -60,7 +62,10 @@ public:
 
     // Filter.
     const FinderFilter& filter() const { return m_filter; }
-    void searchViewFilterChanged(const QString& keyword, const QList<Tag*>& tags);
+    void searchViewFilterChanged(const QString& keyword, const QList<Tag*>& tags) override;
+    Button* filterButton() const { return m_filterButton.get(); }
+    PopoverController* searchPopover() const { return m_searchPopover.get(); }
+    void filterButtonAction();
 
     // Grid.
     const QList<std::shared_ptr<PageThumbnailView>>& pagesArray() const { return m_pagesArray; }
@@ -131,6 +136,8 @@ private:
     void savePageNumbers();
     void removePendingThumbnail(bool notebookEmpty);
     void dismissFinder();
+    void refreshFilterButton();
+    void dropSearchPopover(bool animated);
     void loadSearchFromCache();
     void saveSearchToCache();
     QRectF visibleRect() const;
@@ -152,6 +159,8 @@ private:
     std::shared_ptr<ImageView> m_toolbarImageView;
     std::shared_ptr<Label> m_titleLabel;
     std::shared_ptr<Button> m_backButton;
+    std::shared_ptr<Button> m_filterButton;
+    std::unique_ptr<PopoverController> m_searchPopover;
 
     std::shared_ptr<Timer> m_autoscrollTimer;
     double m_autoscrollDistance = 0;

@@ -37,6 +37,16 @@ Predicate KeyPathExpression::like(const QString& pattern, int options) const
     return make(Predicate::Node::Like, PredicateValue(pattern.isNull() ? QString("") : pattern), options);
 }
 
+Predicate KeyPathExpression::matches(const QString& text, int options) const
+{
+    return make(Predicate::Node::Matches, PredicateValue(text.isNull() ? QString("") : text), options);
+}
+
+Predicate KeyPathExpression::beginsWith(const QString& text, int options) const
+{
+    return make(Predicate::Node::BeginsWith, PredicateValue(text.isNull() ? QString("") : text), options);
+}
+
 Predicate KeyPathExpression::in(const QList<PredicateValue>& values) const
 {
     auto node = std::make_shared<Predicate::Node>();

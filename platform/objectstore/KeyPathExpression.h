@@ -11,6 +11,10 @@ public:
     // Substring and wildcard matches of a string attribute; options are Predicate::Option flags.
     Predicate contains(const QString& text, int options = 0) const;
     Predicate like(const QString& pattern, int options = 0) const;
+    // The whole text equals, or begins with, the given text after folding both by the options;
+    // no character of the text is a wildcard.
+    Predicate matches(const QString& text, int options = 0) const;
+    Predicate beginsWith(const QString& text, int options = 0) const;
 
     Predicate in(const QList<PredicateValue>& values) const;
     template <typename Container> Predicate in(const Container& container) const

@@ -74,6 +74,10 @@ QString describe(const Predicate::Node& node)
         return key + " CONTAINS" + flags + " " + node.value.description();
     case Predicate::Node::Like:
         return key + " LIKE" + flags + " " + node.value.description();
+    case Predicate::Node::Matches:
+        return key + " ==" + flags + " " + node.value.description();
+    case Predicate::Node::BeginsWith:
+        return key + " BEGINSWITH" + flags + " " + node.value.description();
     case Predicate::Node::In:
         return key + " IN " + list();
     case Predicate::Node::AnyIn:

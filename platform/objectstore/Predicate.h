@@ -3,6 +3,8 @@
 //   Predicate::key("shelfItem") == notebook && Predicate::key("pageIndex") == 3
 //   Predicate::key("title").contains(text, Predicate::CaseDiacriticInsensitive)
 //   Predicate::key("tagName").like(pattern, Predicate::CaseDiacriticInsensitive)  // * and ? are wildcards
+//   Predicate::key("tagName").matches(name, Predicate::CaseDiacriticInsensitive)  // whole text, folded
+//   Predicate::key("tagName").beginsWith(text, Predicate::CaseDiacriticInsensitive)
 //   Predicate::self().in(objects), Predicate::key("tags").anyIn(tags), !predicate
 // Key paths may pass through to-one relationships ("page.shelfItem"). "== nullptr" tests for
 // "not set"; "!=" is true for an unset value. No user text ever becomes SQL.
@@ -23,7 +25,7 @@ public:
     };
 
     struct Node {
-        enum Type { True, And, Not, Equal, NotEqual, Contains, Like, In, AnyIn };
+        enum Type { True, And, Not, Equal, NotEqual, Contains, Like, Matches, BeginsWith, In, AnyIn };
         Type type = True;
         QString keyPath; // empty for the object itself
         PredicateValue value;

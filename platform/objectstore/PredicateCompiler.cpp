@@ -226,7 +226,9 @@ bool PredicateCompiler::compileNode(const Predicate::Node& node, QString* sql)
         return true;
     }
     case Node::Contains:
-    case Node::Like: {
+    case Node::Like:
+    case Node::Matches:
+    case Node::BeginsWith: {
         Target target;
         if (!resolve(node.keyPath, false, &target))
             return false;
@@ -239,6 +241,14 @@ bool PredicateCompiler::compileNode(const Predicate::Node& node, QString* sql)
             : QString("%1(%2, %3)").arg(SqliteConnection::kFoldFunction, target.expression).arg(options);
         if (node.type == Node::Contains) {
             *sql = QString("COALESCE(instr(%1, %2) > 0, 0)").arg(column, parameter(folded));
+            return true;
+        }
+        if (node.type == Node::Matches) {
+            *sql = QString("COALESCE(%1 = %2, 0)").arg(column, parameter(folded));
+            return true;
+        }
+        if (node.type == Node::BeginsWith) {
+            *sql = QString("COALESCE(instr(%1, %2) = 1, 0)").arg(column, parameter(folded));
             return true;
         }
         // Bounded as SQLite bounds its own LIKE patterns: matching costs the text's length times

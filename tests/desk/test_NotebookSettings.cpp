@@ -94,9 +94,10 @@ private slots:
             // Screens this build does not have say so and take no taps.
             QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::SendPageRow));
             QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::ChoosePaperRow));
+            QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::TagsRow));
         }
         Settings settings(TableViewStyle::Grouped, false,
-            NotebookSettingsScreens { [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {} });
+            NotebookSettingsScreens { [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {}, {} });
         settings.setShelfItemManagedObject(notebook);
         settings.view();
         settings.refreshValues();
@@ -214,6 +215,38 @@ private slots:
         QCOMPARE(pageHasInk(pages.value(0).ink), !inkCleared);
     }
 
+    // Tags: a page never stored cannot be tagged (an alert says so, nothing is pushed); a
+    // stored page's tags screen comes from the application's maker, at the settings' size.
+    void tagsRow()
+    {
+        DeskScene scene;
+        QList<Page*> asked;
+        scene.desk->setNotebookSettingsScreens(NotebookSettingsScreens { {}, {}, [&asked](Page* page) {
+            asked << page;
+            return std::make_shared<ViewController>();
+        } });
+        Settings* settings = openSettings(scene);
+        QVERIFY(settings->rowEnabled(Settings::PageSection, Settings::TagsRow));
+        tapRow(scene, settings, Settings::PageSection, Settings::TagsRow);
+        const QList<AlertView*> alerts = scene.driver->findViews<AlertView>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts[0]->message(), localized("CannotTagEmptyPage"));
+        QVERIFY(asked.isEmpty());
+        QVERIFY(scene.driver->tapAlertButton(alerts[0], 0));
+        scene.driver->advance(1);
+        scene.desk->settingsPopover()->dismissPopoverAnimated(false);
+        scene.driver->advance(1);
+
+        storePageWithInk(scene);
+        scene.turnPage(false);
+        settings = openSettings(scene);
+        tapRow(scene, settings, Settings::PageSection, Settings::TagsRow);
+        QCOMPARE(asked, QList<Page*> { scene.desk->pageStore()->getPageManagedObject(0) });
+        NavigationController* navigation = settings->navigationController();
+        QCOMPARE(navigation->viewControllers().size(), size_t(2));
+        QCOMPARE(navigation->topViewController()->contentSizeForViewInPopover(), QSizeF(400, 600));
+    }
+
     // A paper on a notebook of three stored pages: this page, this and new pages, all, cancel.
     void applyPaper_data()
     {
@@ -274,7 +307,7 @@ private slots:
         QFETCH(int, orientation);
         DeskScene scene(2, {}, orientation);
         scene.desk->setNotebookSettingsScreens(NotebookSettingsScreens {
-            [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {} });
+            [](NotebookSettingsScreens::CategoryChosen) { return std::make_shared<ViewController>(); }, {}, {} });
         Settings* settings = openSettings(scene);
         QVERIFY(settings);
         const QString suffix = orientation == 1 ? QStringLiteral("portrait") : QStringLiteral("landscape");

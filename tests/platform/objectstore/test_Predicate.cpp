@@ -149,6 +149,22 @@ private slots:
         QTest::newRow("like ' literally") << P::key("s").like("it's", cd) << QStringList { "it's" };
         QTest::newRow("like case-sensitive") << P::key("s").like("Caf*") << QStringList { "Café au lait" };
         QTest::newRow("like case-sensitive [") << P::key("s").like("[a]*") << QStringList {};
+        QTest::newRow("matches[cd] folds case and accents")
+            << P::key("s").matches("Cafe", cd) << QStringList { "CAFÉ", "cafe" };
+        QTest::newRow("matches case-sensitive") << P::key("s").matches("cafe") << QStringList { "cafe" };
+        QTest::newRow("matches * and ? literally") << P::key("s").matches("a*b?c", cd) << QStringList { "a*b?c" };
+        QTest::newRow("matches * is no wildcard") << P::key("s").matches("a*", cd) << QStringList {};
+        QTest::newRow("matches % is no wildcard") << P::key("s").matches("%", cd) << QStringList {};
+        QTest::newRow("beginsWith[cd]")
+            << P::key("s").beginsWith("CAF", cd) << QStringList { "CAFÉ", "Café au lait", "cafe" };
+        QTest::newRow("beginsWith * literally") << P::key("s").beginsWith("a*", cd) << QStringList { "a*b?c" };
+        QTest::newRow("beginsWith % literally") << P::key("s").beginsWith("100%", cd) << QStringList { "100% sure" };
+        QTest::newRow("beginsWith _ is no wildcard") << P::key("s").beginsWith("_", cd) << QStringList {};
+        QTest::newRow("beginsWith not inside") << P::key("s").beginsWith("au", cd) << QStringList {};
+        QTest::newRow("beginsWith nothing: every text")
+            << P::key("s").beginsWith("", cd)
+            << QStringList { "100% sure", "CAFÉ", "Café au lait", "Zebra", "a*b?c", "apple", "cafe", "it's",
+                   "under_score", "Äpfel" };
 
         QTest::newRow("IN numbers") << P::key("i32").in(QList<int> { 1, 3, 99 })
                                     << QStringList { "CAFÉ", "Café au lait" };
