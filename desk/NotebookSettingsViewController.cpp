@@ -140,9 +140,12 @@ void NotebookSettingsViewController::buildFontSizeControls(TableViewCell* cell)
     auto arrow = [this, cell](const QRectF& frame, const char* image, int tag) {
         auto button = Button::buttonWithType(ButtonType::Custom);
         button->setFrame(frame);
-        button->setImage(Bundle::imageNamed(QString::fromLatin1(image)), ControlStateNormal);
-        button->setTitle(tag < 0 ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"), ControlStateNormal);
-        button->setTitleColor(kValueColor, ControlStateNormal);
+        const QImage key = Bundle::imageNamed(QString::fromLatin1(image));
+        button->setImage(key, ControlStateNormal);
+        if (key.isNull()) {
+            button->setTitle(tag < 0 ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"), ControlStateNormal);
+            button->setTitleColor(kValueColor, ControlStateNormal);
+        }
         button->setTag(tag);
         button->addTarget(this, &NotebookSettingsViewController::lineHeightButtonAction, ControlEventTouchDown);
         button->addTarget(this, &NotebookSettingsViewController::lineHeightButtonReleasedAction,

@@ -5,6 +5,7 @@
 #include "core/store/ShelfItem.h"
 #include "desk/ZoomBordersView.h"
 #include "desk/ZoomPanelViewDelegate.h"
+#include "desk/ZoomSettingsViewController.h"
 #include "ink/ZoomGLView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/Bundle.h"
@@ -319,10 +320,11 @@ void ZoomPanel::setWristProtection(bool on)
     addSubview(m_wristBlockerView);
 }
 
-// The popover's content comes with the zoom settings screen; without it the key does nothing.
 std::shared_ptr<ViewController> ZoomPanel::makeSettingsContent()
 {
-    return nullptr;
+    auto settings = std::make_shared<ZoomSettingsViewController>(m_services, m_shelfItem);
+    settings->setDelegate(this);
+    return settings;
 }
 
 void ZoomPanel::settingsButtonAction()

@@ -1,5 +1,6 @@
 #pragma once
-// What the zoom settings popover reports, each after the value is stored and committed.
+// What the zoom settings popover reports to the zoom panel, each after the value was stored and
+// committed.
 class ZoomSettingsViewControllerDelegate {
 public:
     virtual ~ZoomSettingsViewControllerDelegate() = default;

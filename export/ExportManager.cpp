@@ -3,6 +3,7 @@
 #include "export/ExportRun.h"
 #include "export/ExportServiceDestination.h"
 #include "platform/services/StringTable.h"
+#include "platform/ui/Application.h"
 
 ExportManager::ExportManager() = default;
 ExportManager::~ExportManager() = default;
@@ -34,6 +35,7 @@ void ExportManager::stop(const QString& messageKey)
 
 void ExportManager::performExport()
 {
+    m_run.reset();
     m_exportFilesGenerationComplete = false;
     m_exportedFiles.clear();
     if (const QString problem = filenameProblem(m_exportFilename); !problem.isEmpty())
@@ -41,9 +43,17 @@ void ExportManager::performExport()
     if (m_selectedPageNumbersSet.empty())
         return stop(QStringLiteral("NoPagesSelectedForExport"));
     m_pagesArray.assign(m_selectedPageNumbersSet.begin(), m_selectedPageNumbersSet.end());
-    stop(QStringLiteral("ExportWriteFailed"));
+    m_currentExportPage = 0;
+    m_filePath.clear();
+    // The screen stays awake until the host ends the export.
+    if (Application* application = Application::instance())
+        application->setIdleTimerDisabled(true);
+    m_run = std::make_unique<ExportRun>(*this);
+    m_run->start();
 }
 
 void ExportManager::clearCacheAsNeeded()
 {
+    if (m_run)
+        m_run->removeScratch();
 }

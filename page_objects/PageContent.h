@@ -10,6 +10,7 @@ class View;
 class PageContent {
 public:
     QString paperGUID; // drawn through the paper catalogue's plain query; empty: the fallback paper
+    bool paper = true; // false: nothing under the ink (an export without its page layout)
     QImage ink; // the writing area (736 x 864 points, the page's top), at any scale
     std::shared_ptr<View> text; // read-only text boxes over the ink (OffscreenTextLayerView), or none
     QString pageNumber;

@@ -40,7 +40,8 @@ void PageRenderer::render(QPainter& painter, const QRectF& target, const PageCon
     painter.translate(target.topLeft());
     painter.scale(target.width() / kWidth, target.height() / kHeight);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Image::drawImage(painter, paperImage(content.paperGUID), QRectF(0, 0, kWidth, kHeight));
+    if (content.paper)
+        Image::drawImage(painter, paperImage(content.paperGUID), QRectF(0, 0, kWidth, kHeight));
     if (!content.ink.isNull())
         Image::drawImage(painter, content.ink, QRectF(0, 0, kWidth, kWritingHeight));
     m_footer.show(content);

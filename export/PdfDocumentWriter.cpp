@@ -1,0 +1,82 @@
+#include "export/PdfDocumentWriter.h"
+
+#include <QIODevice>
+#include <zlib.h>
+
+PdfDocumentWriter::PdfDocumentWriter(QIODevice& out)
+    : m_out(out)
+{
+    // The binary comment marks the file as binary for transfer programs.
+    write(QByteArray("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n"));
+}
+
+void PdfDocumentWriter::write(const QByteArray& bytes)
+{
+    if (!m_ok)
+        return;
+    if (m_out.write(bytes) != bytes.size()) {
+        m_ok = false;
+        return;
+    }
+    m_position += bytes.size();
+}
+
+int PdfDocumentWriter::allocate()
+{
+    m_offsets.push_back(-1);
+    return int(m_offsets.size());
+}
+
+void PdfDocumentWriter::beginObject(int number)
+{
+    Q_ASSERT(number >= 1 && number <= int(m_offsets.size()));
+    m_offsets[size_t(number - 1)] = m_position;
+    write(QByteArray::number(number) + " 0 obj\n");
+}
+
+void PdfDocumentWriter::writeObject(int number, const QByteArray& body)
+{
+    beginObject(number);
+    write(body);
+    write("\nendobj\n");
+}
+
+void PdfDocumentWriter::writeStream(int number, const QByteArray& dictionary, const QByteArray& data)
+{
+    beginObject(number);
+    write("<<" + dictionary + " /Length " + QByteArray::number(data.size()) + ">>\nstream\n");
+    write(data);
+    write("\nendstream\nendobj\n");
+}
+
+void PdfDocumentWriter::writeDeflatedStream(int number, const QByteArray& dictionary, const QByteArray& data)
+{
+    writeStream(number, dictionary + " /Filter /FlateDecode", deflate(data));
+}
+
+bool PdfDocumentWriter::finish(int catalog)
+{
+    const qint64 xref = m_position;
+    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
+    bool complete = true;
+    for (qint64 offset : m_offsets) {
+        complete = complete && offset >= 0;
+        table += QByteArray::number(std::max<qint64>(offset, 0)).rightJustified(10, '0') + " 00000 n \n";
+    }
+    table += "trailer\n<</Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + " /Root "
+        + QByteArray::number(catalog) + " 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    write(table);
+    return m_ok && complete;
+}
+
+QByteArray PdfDocumentWriter::deflate(const QByteArray& data, int level)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+            uLong(data.size()), level)
+        != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The bytes of a PDF file: numbered objects, streams, the cross-reference table and the trailer,
+// written in one pass to a device. Every write is checked: once one fails, ok() stays false and
+// nothing more is written.
+#include <QByteArray>
+#include <vector>
+
+class QIODevice;
+
+class PdfDocumentWriter {
+public:
+    explicit PdfDocumentWriter(QIODevice& out);
+
+    bool ok() const { return m_ok; }
+    // A new object number, to refer to before the object is written.
+    int allocate();
+    void writeObject(int number, const QByteArray& body);
+    // `dictionary` without /Length; `data` already encoded as the dictionary says.
+    void writeStream(int number, const QByteArray& dictionary, const QByteArray& data);
+    // A stream of `data` deflated here.
+    void writeDeflatedStream(int number, const QByteArray& dictionary, const QByteArray& data);
+    // The cross-reference table and the trailer. False when any write failed or an allocated
+    // object was never written.
+    bool finish(int catalog);
+
+    // zlib deflate of `data` (a FlateDecode stream's bytes).
+    static QByteArray deflate(const QByteArray& data, int level = 6);
+
+private:
+    void write(const QByteArray& bytes);
+    void beginObject(int number);
+
+    QIODevice& m_out;
+    qint64 m_position = 0;
+    std::vector<qint64> m_offsets; // by object number - 1; -1 until written
+    bool m_ok = true;
+};
