@@ -9,7 +9,10 @@
 #include "desk/ZoomBordersView.h"
 #include "desk/ZoomManagerView.h"
 #include "desk/ZoomPanel.h"
+#include "desk/ZoomSettingsViewController.h"
 #include "ink/ZoomGLView.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/SegmentedControl.h"
 #include "support/MouseDriver.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
@@ -420,6 +423,49 @@ private slots:
         QVERIFY(!z.panel());
         QVERIFY(s.notebook->zoomModeActive().value_or(false));
         QCOMPARE(s.desk->deskMode(), int(DeskViewController::DeskModeStickers));
+    }
+
+    // The settings key opens the popover once; what it changes reaches the desk: a factor step
+    // resizes the target, a line spacing moves the guide, the pan keys go to the left.
+    void settingsPopoverChangesReachTheDesk()
+    {
+        DeskScene s(2, zoomSettings(400, 2.0f));
+        Zoom z { s };
+        z.toggle();
+        Button* key = z.panel()->settingsButton();
+        QVERIFY(s.driver->tapView(key));
+        s.driver->runUntilIdle();
+        PopoverController* popover = z.panel()->zoomSettingsPopover();
+        QVERIFY(popover && popover->isPopoverVisible());
+        // The key's action again while it shows (a tap outside the popover only closes it).
+        z.panel()->settingsButtonAction();
+        s.driver->runUntilIdle();
+        QCOMPARE(z.panel()->zoomSettingsPopover(), popover);
+        QVERIFY(popover->isPopoverVisible());
+        auto* settings = dynamic_cast<ZoomSettingsViewController*>(popover->contentViewController());
+        QVERIFY(settings);
+        QVERIFY(s.driver->tapView(settings->zoomFactorButton(1)));
+        s.driver->runUntilIdle();
+        QCOMPARE(s.notebook->zoomFactor().value_or(0), 2.5f);
+        QCOMPARE(z.view()->zoomFactor(), 2.5f);
+        QCOMPARE(z.target().size(), QSizeF(280, 160));
+        settings->adjustLineHeight(10);
+        s.driver->runUntilIdle();
+        QCOMPARE(z.overlay()->lineHeight(), 60);
+        QCOMPARE(z.panel()->zoomBordersView()->lineHeight(), 150);
+        settings->buttonsPositionControl()->setSelectedSegmentIndex(0);
+        settings->zoomButtonPositionChangedAction(settings->buttonsPositionControl());
+        QVERIFY(s.settings()->zoomButtonPositionLeft().value_or(false));
+        QVERIFY(z.panel()->buttonsToLeft());
+        s.driver->flush();
+        QCOMPARE(z.panel()->zoomButtonsView()->frame().x(), 5.0);
+        QCOMPARE(z.view()->frame().x(), 60.0);
+        QCOMPARE(z.panel()->undoButton()->frame().x(), 65.0);
+        QCOMPARE(z.view()->frame().width(), 698.0);
+        // Leaving zoom mode takes the popover with it (released at the end of the turn).
+        z.controller().zoomButtonAction();
+        QVERIFY(!popover->isPopoverVisible());
+        s.driver->runUntilIdle();
     }
 
     // A stroke still being written when the panel closes or the page turns is ended, so the
