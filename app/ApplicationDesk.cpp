@@ -8,6 +8,7 @@
 #include "finder/TagsViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/View.h"
+#include "sharing/FacebookView.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
 #include "shelf/OrientationSettingsViewController.h"
 
@@ -149,6 +150,14 @@ void ApplicationDesk::dismissVisibleActionSheet()
         return;
     ActionSheet* sheet = delegate->visibleActionSheet;
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), true);
+}
+
+std::shared_ptr<View> ApplicationDesk::makeSocialPostingSheet(const QRectF& frame, const QImage& picture)
+{
+    auto sheet = std::make_shared<FacebookView>(frame);
+    sheet->setImageToSend(picture);
+    sheet->setActionSheetShown([this](ActionSheet* menu) { setVisibleActionSheet(menu); });
+    return sheet;
 }
 
 void ApplicationDesk::setVisibleActionSheet(ActionSheet* sheet)

@@ -45,6 +45,7 @@ public:
     void switchToShelf() override;
     void dismissVisibleActionSheet() override;
     void setVisibleActionSheet(ActionSheet* sheet) override;
+    std::shared_ptr<View> makeSocialPostingSheet(const QRectF& frame, const QImage& picture) override;
 
 private:
     InkwardenAppDelegate* appDelegate() const;

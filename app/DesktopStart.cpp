@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InkwardenAppDelegate.h"
+#include "app/SocialNetworkURLHandler.h"
 #include "ink/pen/CalibrationViewController.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/accessory/AccessoryManager.h"
@@ -134,7 +135,8 @@ int DesktopStart::run(int argc, char** argv, const Services& services)
     InkwardenAppDelegate delegate(services.screens);
     delegate.setPushClientFactory([] { return std::make_unique<LocalPushNotificationClient>(); });
     delegate.setSocialNetworkAppID(socialNetworkAppID());
-    delegate.setSocialNetworkSession(services.socialNetworkSession);
+    SocialNetworkURLHandler socialNetwork;
+    delegate.setSocialNetworkSession(services.socialNetworkSession ? services.socialNetworkSession : &socialNetwork);
     delegate.setCloudFileClient(services.cloudFileClient);
     Application application(&delegate);
     application.setDeviceOrientation(options.orientation);

@@ -1,14 +1,16 @@
 #pragma once
 // What the desk asks of the application that shows it: the hand-over values the shelf's closing
 // book reads, the finder it presents and dropping the finder's filter of the notebook, the switch
-// back to the shelf and the action sheet that a rotation leaves pointing at the wrong place.
+// back to the shelf, the social network's posting sheet and the action sheet that a rotation leaves pointing at the wrong place.
 // The application delegate answers (through the screen it makes); tests record the calls.
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <memory>
 
 class ActionSheet;
 class ShelfItem;
+class View;
 class ViewController;
 
 class DeskHost {
@@ -33,6 +35,14 @@ public:
     virtual void removeSearchCache(const QString& notebookKey) = 0;
     // Shows the shelf and releases the desk on a later turn.
     virtual void switchToShelf() = 0;
+    // The social network's posting sheet over `frame` with the page's picture (the sharing layer
+    // is above the desk, so the application makes it); none where there is none.
+    virtual std::shared_ptr<View> makeSocialPostingSheet(const QRectF& frame, const QImage& picture)
+    {
+        Q_UNUSED(frame);
+        Q_UNUSED(picture);
+        return nullptr;
+    }
     // Dismisses the application's visible action sheet (with its cancel index), if any.
     virtual void dismissVisibleActionSheet() { }
     // The action sheet the desk shows now (null when it has gone), which a rotation dismisses.

@@ -38,6 +38,7 @@
 class ApplicationDefaults;
 class DataServices;
 class DeskHost;
+class DeskPageMail;
 class DeskPageStore;
 class DeskPenInput;
 class DeskPlacement;
@@ -167,6 +168,14 @@ public:
         const QString& paperGUID, bool defaultGoingForward, bool applyToAllPages) override;
     void notebookSettingsViewControllerClearPageAction() override;
     void notebookSettingsSmartPenCalibration() override;
+    // Sending the current page (DeskViewControllerSend.cpp).
+    void notebookSettingsSendPageViaTwitter() override;
+    void notebookSettingsSendPageViaFacebook() override;
+    void notebookSettingsSendPageViaEmail() override;
+    // The whole page as stored (paper, ink, text; an empty footer) at the screen's scale; none
+    // for a page never stored.
+    QImage getCurrentPageImageForSending();
+    DeskPageMail* pageMail() const { return m_pageMail.get(); }
 
     // --- tool modes (DeskViewControllerModes.cpp) and their racks (DeskRacks)
     int32_t deskMode() const { return m_deskMode; }
@@ -380,6 +389,7 @@ private:
     std::unique_ptr<DeskPlacement> m_placement;
     std::function<std::shared_ptr<View>(const QRectF&)> m_warningFactory;
     NotebookSettingsScreens m_settingsScreens;
+    std::unique_ptr<DeskPageMail> m_pageMail;
 
     int32_t m_deskMode = DeskModePen;
     bool m_firstTimeAnimation = true;

@@ -1,6 +1,7 @@
 #include "desk/NotebookSettingsViewController.h"
 
 #include "desk/PaperPickerViewController.h"
+#include "desk/SendViewController.h"
 #include "core/store/DataServices.h"
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
@@ -96,7 +97,6 @@ void NotebookSettingsViewController::buildCells(bool penConnected)
     auto send = makeRow("SendPage", "icon-sendpage.png", true);
     if (!m_screens.pageTags)
         markNotBuilt(tags.get());
-    markNotBuilt(send.get());
     m_cells.push_back({ makeRow("ChoosePaper", "icon-choosepaper.png", true), makeRow("ClearPage", "icon-clear.png", false),
         tags, send });
     if (!m_screens.paperCategories)
@@ -278,6 +278,8 @@ void NotebookSettingsViewController::tableViewDidSelectRowAtIndexPath(TableView*
         std::shared_ptr<ViewController> orientation = m_screens.orientationSettings(m_shelfItem);
         orientation->setContentSizeForViewInPopover(contentSizeForViewInPopover());
         pushChooser(orientation);
+    } else if (indexPath.section == PageSection && indexPath.row == SendPageRow) {
+        showSendPage();
     } else if (indexPath.section == PenSection && m_delegate) {
         m_delegate->notebookSettingsSmartPenCalibration();
     }
@@ -471,4 +473,37 @@ void NotebookSettingsViewController::actionSheetDidDismissWithButtonIndex(Action
         deletePageText();
         m_delegate->notebookSettingsViewControllerClearPageAction();
     }
+}
+
+// --- sending the page
+
+void NotebookSettingsViewController::showSendPage()
+{
+    if (!m_page) {
+        auto alert = std::make_shared<AlertView>(QString(), tr_("PageIsEmpty"), nullptr, tr_("OK"), QStringList());
+        alert->show();
+        return;
+    }
+    auto send = std::make_shared<SendViewController>(TableViewStyle::Grouped);
+    send->setDelegate(this);
+    send->setContentSizeForViewInPopover(contentSizeForViewInPopover());
+    pushChooser(send);
+}
+
+void NotebookSettingsViewController::sendPageViaTwitter()
+{
+    if (m_delegate)
+        m_delegate->notebookSettingsSendPageViaTwitter();
+}
+
+void NotebookSettingsViewController::sendPageViaFacebook()
+{
+    if (m_delegate)
+        m_delegate->notebookSettingsSendPageViaFacebook();
+}
+
+void NotebookSettingsViewController::sendPageViaEmail()
+{
+    if (m_delegate)
+        m_delegate->notebookSettingsSendPageViaEmail();
 }

@@ -10,6 +10,7 @@
 #include "desk/NotebookSettingsScreens.h"
 #include "desk/NotebookSettingsViewControllerDelegate.h"
 #include "desk/PaperPickerViewDelegate.h"
+#include "desk/SendViewControllerDelegate.h"
 #include "page_objects/text/FontPickerViewControllerDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/ActionSheetDelegate.h"
@@ -36,7 +37,8 @@ class NotebookSettingsViewController : public ViewController,
                                        public TableViewDelegate,
                                        public ActionSheetDelegate,
                                        public PaperPickerViewDelegate,
-                                       public FontPickerViewControllerDelegate {
+                                       public FontPickerViewControllerDelegate,
+                                       public SendViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr double kWidth = 400, kHeight = 600;
@@ -101,6 +103,11 @@ public:
     void paperTemplateSelected(const QString& paperGUID) override;
     void fontPickerViewControllerDidSelectFont(ViewController* sender, const Font& font) override;
     void fontPickerViewControllerDismiss(ViewController*) override { }
+    // The send-page menu, shown only for a page that has been stored.
+    void showSendPage();
+    void sendPageViaTwitter() override;
+    void sendPageViaFacebook() override;
+    void sendPageViaEmail() override;
 
 private:
     void buildCells(bool penConnected);

@@ -12,4 +12,8 @@ public:
         = 0;
     virtual void notebookSettingsViewControllerClearPageAction() = 0;
     virtual void notebookSettingsSmartPenCalibration() = 0;
+    // The send-page menu's choice, passed on: the desk closes the popover and sends the page.
+    virtual void notebookSettingsSendPageViaTwitter() { }
+    virtual void notebookSettingsSendPageViaFacebook() { }
+    virtual void notebookSettingsSendPageViaEmail() { }
 };

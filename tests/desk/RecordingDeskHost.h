@@ -1,6 +1,7 @@
 #pragma once
 // Records what the desk asks of the application, with the values it passes.
 #include "desk/DeskHost.h"
+#include "platform/ui/View.h"
 
 #include <QImage>
 #include <QStringList>
@@ -26,8 +27,15 @@ struct RecordingDeskHost : DeskHost {
     void removeSearchCache(const QString& key) override { log << "forget " + key.section('/', -2); }
     void switchToShelf() override { log << "shelf"; }
     void dismissVisibleActionSheet() override { log << "dismiss action sheet"; }
+    std::shared_ptr<View> makeSocialPostingSheet(const QRectF& frame, const QImage& picture) override
+    {
+        postedPicture = picture;
+        log << QStringLiteral("posting sheet %1x%2").arg(frame.width()).arg(frame.height());
+        return std::make_shared<View>(frame);
+    }
     QStringList log;
     QImage closingImage;
-    QImage finderThumbnail; // the current page's picture handed to the finder
+    QImage finderThumbnail;
+    QImage postedPicture; // the page handed to the posting sheet // the current page's picture handed to the finder
     std::function<std::shared_ptr<ViewController>()> finder; // what makeFinder answers
 };

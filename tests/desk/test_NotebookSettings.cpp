@@ -91,8 +91,8 @@ private slots:
             QCOMPARE(settings.sectionCount(), pen ? 3 : 2);
             QCOMPARE(settings.tableView()->numberOfSections(), pen ? 3 : 2);
             QVERIFY(settings.rowEnabled(Settings::PageSection, Settings::ClearPageRow));
-            // Screens this build does not have say so and take no taps.
-            QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::SendPageRow));
+            // Screens this build does not have say so and take no taps; sending is built in.
+            QVERIFY(settings.rowEnabled(Settings::PageSection, Settings::SendPageRow));
             QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::ChoosePaperRow));
             QVERIFY(!settings.rowEnabled(Settings::PageSection, Settings::TagsRow));
         }

@@ -1,0 +1,198 @@
+#include "SocialNetworkFixture.h"
+#include "platform/services/BrowserSignIn.h"
+#include "sharing/SocialNetworkRequest.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+namespace test_SocialNetworkSession {
+
+// The session's saved sign-in, browser sign-in with its state check, logout, and the user's name,
+// against a loopback fake of the network.
+class TestSocialNetworkSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savedSignIn_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QDateTime>("expiry");
+        QTest::addColumn<bool>("valid");
+        const QDateTime now = SocialNetworkFixture::kNow;
+        QTest::newRow("valid") << "token-1" << now.addDays(10) << true;
+        QTest::newRow("expired") << "token-1" << now.addSecs(-1) << false;
+        QTest::newRow("token without expiry") << "token-1" << QDateTime() << false;
+        QTest::newRow("expiry without token") << QString() << now.addDays(10) << false;
+        QTest::newRow("nothing saved") << QString() << QDateTime() << false;
+    }
+
+    void savedSignIn()
+    {
+        QFETCH(QString, token);
+        QFETCH(QDateTime, expiry);
+        QFETCH(bool, valid);
+        SocialNetworkFixture f;
+        f.saveLogin(token, expiry);
+        SocialNetworkSession& session = f.makeSession();
+        SocialNetworkFixture::settle();
+        // Making the session never starts a sign-in by itself.
+        QCOMPARE(session.isSessionValid(), valid);
+        QVERIFY(f.browserOpened.isEmpty());
+        QVERIFY(f.notifications.isEmpty());
+
+        session.authorize();
+        QCOMPARE(f.browserOpened.size(), valid ? 0 : 1);
+        if (!valid) {
+            const QUrlQuery query(f.browserOpened.first());
+            QCOMPARE(query.queryItemValue("client_id"), QString("12345"));
+            QCOMPARE(query.queryItemValue("scope"), QString("user_about_me,publish_stream"));
+            QCOMPARE(query.queryItemValue("redirect_uri"), QString("fb12345://authorize"));
+            QVERIFY(query.queryItemValue("state").size() >= 32);
+        }
+    }
+
+    void signInSavesTheTokenProtectedAndFetchesTheName()
+    {
+        SocialNetworkFixture f;
+        SocialNetworkSession& session = f.makeSession();
+        session.authorize();
+        QVERIFY(f.signInAs("token-1", 7200));
+        QVERIFY(session.isSessionValid());
+        QCOMPARE(f.notifications, QStringList { "FBDidLogin" }); // before the name is known
+        QCOMPARE(f.credentials.value("FBAccessTokenKey"), std::optional<QString>("token-1"));
+        QCOMPARE(f.credentials.dateTime("FBExpirationDateKey"), std::optional(SocialNetworkFixture::kNow.addSecs(7200)));
+
+        QVERIFY(SocialNetworkFixture::pumpUntil([&] { return f.notifications.size() == 2; }));
+        QCOMPARE(f.notifications, (QStringList { "FBDidLogin", "FBFetchUserInfoPassed" }));
+        QCOMPARE(session.facebookUserName(), QString("Ada Example"));
+        const FakeSocialNetwork::Request me = f.network.requestsTo("/v1/me").value(0);
+        QCOMPARE(me.authorization(), QByteArray("Bearer token-1"));
+        QVERIFY(!me.path.contains("token-1")); // never in an address
+
+        // The token is in no plain settings file.
+        f.defaults.synchronize();
+        QFile plain(f.defaults.filePath());
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QVERIFY(!plain.readAll().contains("token-1"));
+        QFile secret(f.credentials.filePath());
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QVERIFY(!secret.readAll().contains("token-1"));
+    }
+
+    void signInThatEndsWithoutAToken_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("notifications");
+        const QStringList cancelled { "FBLoginCancelled", "FBDidNotLogin" };
+        const QStringList failed { "FBLoginFailed", "FBDidNotLogin" };
+        QTest::newRow("user said no") << "error=access_denied&error_reason=user_denied" << cancelled;
+        QTest::newRow("user denied, other error word") << "error=denied&error_reason=user_denied" << cancelled;
+        QTest::newRow("server error") << "error=server_error" << failed;
+        QTest::newRow("no lifetime") << "access_token=abc" << failed;
+        QTest::newRow("token with a blank") << "access_token=a%20b&expires_in=60" << failed;
+    }
+
+    void signInThatEndsWithoutAToken()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, notifications);
+        SocialNetworkFixture f;
+        SocialNetworkSession& session = f.makeSession();
+        session.authorize();
+        QVERIFY(session.handleOpenURL(f.answer(answer)));
+        QCOMPARE(f.notifications, notifications);
+        QVERIFY(!session.isSessionValid());
+        QVERIFY(!f.credentials.contains("FBAccessTokenKey"));
+    }
+
+    void answersNotAskedForAreRefused()
+    {
+        SocialNetworkFixture f;
+        SocialNetworkSession& session = f.makeSession();
+        session.authorize();
+        const QUrl first = f.answer("access_token=token-1&expires_in=60");
+        session.handleOpenURL(f.answer("access_token=evil&expires_in=60", "forged-state"));
+        session.handleOpenURL(f.answer("access_token=evil&expires_in=60", ""));
+        QVERIFY(!session.handleOpenURL(QUrl("fb999://authorize#access_token=evil&expires_in=60")));
+        QVERIFY(!session.handleOpenURL(QUrl("https://elsewhere/authorize#access_token=evil&expires_in=60")));
+        QVERIFY(!session.isSessionValid());
+        QVERIFY(f.notifications.isEmpty());
+        QVERIFY(session.client().isLoginPending()); // a forged answer cannot end the user's sign-in
+
+        // A second sign-in replaces the first: the first answer is stale now.
+        session.authorize();
+        session.handleOpenURL(first);
+        QVERIFY(!session.isSessionValid());
+        QVERIFY(f.signInAs("token-1"));
+        QVERIFY(session.isSessionValid());
+        // The answer is used once.
+        session.handleOpenURL(f.answer("access_token=again&expires_in=60"));
+        QCOMPARE(session.client().accessToken(), QString("token-1"));
+        QCOMPARE(f.notifications.first(), QString("FBDidLogin"));
+        QCOMPARE(f.notifications.count("FBDidLogin"), 1);
+    }
+
+    void lateAnswerEndsTheSignInAsFailed()
+    {
+        SocialNetworkFixture f;
+        RunLoop::main().useManualClock(1000);
+        SocialNetworkSession& session = f.makeSession();
+        session.authorize();
+        RunLoop::main().advance(BrowserSignIn::kDefaultLifetime + 1);
+        f.signInAs("token-1");
+        QVERIFY(!session.isSessionValid());
+        QCOMPARE(f.notifications, (QStringList { "FBLoginFailed", "FBDidNotLogin" }));
+        RunLoop::main().useSystemClock();
+    }
+
+    void logoutRemovesTheThreeValues()
+    {
+        SocialNetworkFixture f;
+        f.saveLogin("token-1", SocialNetworkFixture::kNow.addDays(1));
+        f.defaults.setString("Ada Example", "FBUsernameKey");
+        SocialNetworkSession& session = f.makeSession();
+        QVERIFY(session.isSessionValid());
+        session.logout();
+        SocialNetworkFixture::settle();
+        QCOMPARE(f.notifications, QStringList { "FBDidLogout" });
+        QVERIFY(!session.isSessionValid());
+        QVERIFY(session.facebookUserName().isEmpty());
+        for (const char* key : { "FBAccessTokenKey", "FBExpirationDateKey" })
+            QVERIFY(!CredentialStore(f.credentials.filePath(), [] { return std::optional<QString>("fixed test key"); })
+                         .contains(key));
+        QVERIFY(!UserDefaults(f.defaults.filePath()).hasKey("FBUsernameKey"));
+        session.authorize();
+        QCOMPARE(f.browserOpened.size(), 1); // the next authorize signs in again
+    }
+
+    void nameThatCannotBeFetched()
+    {
+        SocialNetworkFixture f;
+        f.network.script(500, R"({"error":{"message":"busy","code":2}})");
+        SocialNetworkSession& session = f.makeSession();
+        session.authorize();
+        QVERIFY(f.signInAs("token-1"));
+        QVERIFY(SocialNetworkFixture::pumpUntil([&] { return f.notifications.size() == 2; }));
+        QCOMPARE(f.notifications, (QStringList { "FBDidLogin", "FBFetchUserInfoFailed" }));
+        QVERIFY(session.facebookUserName().isEmpty());
+    }
+
+    void withoutSettingsASignInFailsPlainly()
+    {
+        SocialNetworkFixture f;
+        SocialNetworkSettings none;
+        SocialNetworkSession& session = f.makeSession(none);
+        session.authorize();
+        SocialNetworkFixture::settle();
+        QVERIFY(f.browserOpened.isEmpty());
+        QCOMPARE(f.notifications, (QStringList { "FBLoginFailed", "FBDidNotLogin" }));
+    }
+};
+
+INKWARDEN_TEST_MAIN(TestSocialNetworkSession)
+
+} // namespace test_SocialNetworkSession
+
+#include "test_SocialNetworkSession.moc"
