@@ -1,5 +1,6 @@
-// The finder on a notebook of 500 written pages: opening it up to the first frame of the grid,
-// one frame of scrolling the grid at scale 2, and reordering a page with the store write.
+// The finder on a notebook of 500 written pages: opening it up to the first frame of the grid
+// with the visible pages' ink shown, one frame of scrolling the grid at scale 2 (with the ink
+// decoded meanwhile put in), and reordering a page with the store write.
 // Reports the median and 99th percentile (median_us, p99_us).
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"
@@ -84,6 +85,9 @@ public:
         finder->setShelfItemManagedObject(item);
         screen->presentModalViewController(finder, false);
         RunLoop::main().advance(0); // the grid is built one turn after the loading message
+        // The ink of the visible pages is decoded on worker threads.
+        for (int i = 0; i < 100 && finder->picturesPending() > 0; ++i)
+            RunLoop::main().waitForCrossThreadCalls(100);
         frame();
     }
     void close()
@@ -144,6 +148,7 @@ void BM_FinderScrollFrame(benchmark::State& state)
         }
         BenchStats::timed(state, seconds, [&] {
             scroll->setContentOffset(QPointF(0, y));
+            RunLoop::main().runUntilIdle(); // ink decoded since the last frame
             n.frame();
         });
     }

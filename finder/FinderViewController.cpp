@@ -252,6 +252,11 @@ void FinderViewController::loadVisibleRows()
     }
 }
 
+int FinderViewController::picturesPending() const
+{
+    return m_images->pendingCount();
+}
+
 void FinderViewController::refreshPageNumbers()
 {
     for (const auto& thumb : m_pagesArray) {

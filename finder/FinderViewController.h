@@ -79,6 +79,8 @@ public:
     QRectF frameForIndex(int index) const { return m_grid.frameForIndex(index); }
     void loadVisibleRows();
     void showCurrentPage();
+    // Ink thumbnails still being decoded for the visible rows.
+    int picturesPending() const;
 
     // Drag and autoscroll.
     Timer* autoscrollTimer() const { return m_autoscrollTimer.get(); }

@@ -6,9 +6,32 @@
 #include "core/store/ShelfItem.h"
 #include "core/themes/PaperThemes.h"
 #include "page_objects/PageRenderer.h"
+#include "platform/foundation/RunLoop.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThreadPool>
 #include <mutex>
+
+namespace {
+
+// Two decoders: a row of three or four thumbnails comes into view at once.
+QThreadPool& inkDecoders()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        // Decoding stops with the application: queued work is dropped, running work finishes.
+        qAddPostRoutine([] {
+            inkDecoders().clear();
+            inkDecoders().waitForDone();
+        });
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 PageThumbnailImages::PageThumbnailImages(DataServices& services, double scale)
     : m_services(services)
@@ -38,9 +61,30 @@ QImage PageThumbnailImages::paperForPage(Page* page)
     return small;
 }
 
-QImage PageThumbnailImages::inkForPage(Page* page)
+void PageThumbnailImages::loadInkForPage(Page* page, Guard receiver, std::function<void(QImage)> done)
 {
-    std::lock_guard guard(m_services);
-    DrawingThumbnail* thumbnail = page->drawingThumbnail();
-    return thumbnail ? thumbnail->drawingThumbnailImage() : QImage();
+    std::optional<QByteArray> bytes;
+    {
+        std::lock_guard guard(m_services);
+        if (DrawingThumbnail* thumbnail = page->drawingThumbnail())
+            bytes = thumbnail->storedDataForKey(DrawingThumbnail::Keys::drawingThumbnailImage);
+    }
+    if (!bytes || bytes->isEmpty()) {
+        done(QImage());
+        return;
+    }
+    std::shared_ptr<std::atomic<int>> pending = m_pending;
+    ++*pending;
+    inkDecoders().start([pending, bytes = std::move(*bytes), receiver, done = std::move(done)] {
+        QImage ink = QImage::fromData(bytes, "PNG");
+        if (ink.format() == QImage::Format_ARGB32)
+            ink.convertTo(QImage::Format_ARGB32_Premultiplied);
+        RunLoop::main().runOnMain(
+            [pending, receiver, done, ink] {
+                --*pending;
+                if (receiver.alive())
+                    done(ink);
+            },
+            false);
+    });
 }

@@ -52,6 +52,14 @@ void PageThumbnailView::buildSubviews()
     m_background->setUserInteractionEnabled(true);
     m_background->setExclusiveTouch(true);
     addSubview(m_background);
+}
+
+// The rest is made when the page first shows, or is first asked for: most thumbnails of a long
+// notebook never scroll into view, and their views would only cost the opening.
+void PageThumbnailView::ensureParts()
+{
+    if (m_contents)
+        return;
     m_contents = std::make_shared<ImageView>(QRectF(5, 2, 184, 216));
     m_background->addSubview(m_contents);
     m_pageNumber = std::make_shared<Label>(QRectF(0, 218, 194, 14));
@@ -63,13 +71,14 @@ void PageThumbnailView::buildSubviews()
 
     m_selection = std::make_shared<ImageView>(Bundle::imageNamed(QStringLiteral("select-page.png")));
     m_selection->setFrame(QRectF(9, 7, 206, 253));
-    m_selection->setHidden(true);
+    m_selection->setHidden(!m_selected);
     addSubview(m_selection);
 
     m_checkmark = std::make_shared<Button>(QRectF(183, 226, 38, 38));
     m_checkmark->setImage(Bundle::imageNamed(QStringLiteral("icon-check-off.png")), ControlStateNormal);
     m_checkmark->setImage(Bundle::imageNamed(QStringLiteral("icon-check-on.png")), ControlStateSelected);
-    m_checkmark->setHidden(true);
+    m_checkmark->setHidden(!m_checkmarkVisible);
+    m_checkmark->setSelected(m_checked);
     m_checkmark->setUserInteractionEnabled(false);
     addSubview(m_checkmark);
 
@@ -78,6 +87,7 @@ void PageThumbnailView::buildSubviews()
     m_duplicateButton = makeButton(
         QRectF(97, 258, 30, 31), "icon-check-duplicate.png", &PageThumbnailView::duplicatePageButtonAction);
     m_moveButton = makeButton(QRectF(143, 258, 30, 31), "icon-check-move.png", &PageThumbnailView::movePageButtonAction);
+    setEditMode(m_editMode);
 
     m_spinner = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::Gray);
     m_spinner->setCenter(QPointF(bounds().width() / 2, bounds().height() / 2));
@@ -89,10 +99,20 @@ void PageThumbnailView::loadPage()
 {
     if (m_loaded || !m_page)
         return;
+    ensureParts();
     m_background->setImage(m_images->paperForPage(m_page));
     if (m_contents->image().isNull()) {
         const QImage handed = m_images->currentPageThumbnail();
-        m_contents->setImage(m_loadThumbnailFromDelegate && !handed.isNull() ? handed : m_images->inkForPage(m_page));
+        if (m_loadThumbnailFromDelegate && !handed.isNull()) {
+            m_contents->setImage(handed);
+        } else {
+            // The ink comes a moment later; a row scrolled away meanwhile drops it.
+            const quint64 request = ++m_inkRequest;
+            m_images->loadInkForPage(m_page, this, [this, request](const QImage& ink) {
+                if (request == m_inkRequest && m_loaded)
+                    m_contents->setImage(ink);
+            });
+        }
     }
     refreshPageNumber();
     m_loaded = true;
@@ -100,9 +120,11 @@ void PageThumbnailView::loadPage()
 
 void PageThumbnailView::unloadPage()
 {
+    const bool wasLoaded = m_loaded;
     m_loaded = false;
+    ++m_inkRequest;
     m_background->setImage(QImage());
-    if (m_contents->image().isNull())
+    if (!wasLoaded || !m_contents)
         return;
     m_contents->setImage(QImage());
     // The page's cached values (its pictures included) go too.
@@ -114,36 +136,55 @@ void PageThumbnailView::refreshPageNumber()
 {
     if (!m_page || m_page->isDeleted() || !m_page->shelfItem())
         return;
+    ensureParts();
     StoreStack* store = DataServices::sharedDataServices().storeStack();
     const int count = store ? FinderPageOperations::pageCountOf(*store, m_page->shelfItem())
                             : int(m_page->shelfItem()->pages().size());
     m_pageNumber->setText(StringFormat::format(localized("PageNofN"), m_page->pageIndex().value_or(0) + 1, count));
 }
 
-// Marks.
-bool PageThumbnailView::isSelected() const { return !m_selection->isHidden(); }
-void PageThumbnailView::setSelected(bool selected) { m_selection->setHidden(!selected); }
-bool PageThumbnailView::editMode() const { return !m_deleteButton->isHidden(); }
+// Marks (kept until the views that show them are made).
+void PageThumbnailView::setSelected(bool selected)
+{
+    m_selected = selected;
+    if (m_selection)
+        m_selection->setHidden(!selected);
+}
 
 void PageThumbnailView::setEditMode(bool on)
 {
+    m_editMode = on;
+    if (!m_deleteButton)
+        return;
     for (Button* button : { m_deleteButton.get(), m_addButton.get(), m_duplicateButton.get(), m_moveButton.get() })
         button->setHidden(!on);
 }
 
-bool PageThumbnailView::checkmarkVisible() const { return !m_checkmark->isHidden(); }
-void PageThumbnailView::setCheckmarkVisible(bool visible) { m_checkmark->setHidden(!visible); }
-bool PageThumbnailView::isChecked() const { return m_checkmark->isSelected(); }
-void PageThumbnailView::setChecked(bool checked) { m_checkmark->setSelected(checked); }
+void PageThumbnailView::setCheckmarkVisible(bool visible)
+{
+    m_checkmarkVisible = visible;
+    if (m_checkmark)
+        m_checkmark->setHidden(!visible);
+}
+
+void PageThumbnailView::setChecked(bool checked)
+{
+    m_checked = checked;
+    if (m_checkmark)
+        m_checkmark->setSelected(checked);
+}
 
 void PageThumbnailView::startSpinner()
 {
+    ensureParts();
     m_spinner->setHidden(false);
     m_spinner->startAnimating();
 }
 
 void PageThumbnailView::stopSpinner()
 {
+    if (!m_spinner)
+        return;
     m_spinner->stopAnimating();
     m_spinner->setHidden(true);
 }
@@ -269,6 +310,7 @@ void PageThumbnailView::goHome()
 
 void PageThumbnailView::setOverlayAlpha(double alpha)
 {
+    ensureParts();
     for (View* v : { static_cast<View*>(m_moveButton.get()), static_cast<View*>(m_duplicateButton.get()),
              static_cast<View*>(m_addButton.get()), static_cast<View*>(m_deleteButton.get()),
              static_cast<View*>(m_checkmark.get()), static_cast<View*>(m_selection.get()) })

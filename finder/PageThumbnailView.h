@@ -45,13 +45,13 @@ public:
     void unloadPage();
     void refreshPageNumber();
 
-    bool isSelected() const;
+    bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
-    bool editMode() const;
+    bool editMode() const { return m_editMode; }
     void setEditMode(bool on);
-    bool checkmarkVisible() const;
+    bool checkmarkVisible() const { return m_checkmarkVisible; }
     void setCheckmarkVisible(bool visible);
-    bool isChecked() const;
+    bool isChecked() const { return m_checked; }
     void setChecked(bool checked);
 
     void goHome();
@@ -62,14 +62,15 @@ public:
     void startSpinner();
     void stopSpinner();
 
+    // The parts below the paper are made on first use (see ensureParts).
     ImageView* pageBackgroundImageView() const { return m_background.get(); }
-    ImageView* pageContentsImageView() const { return m_contents.get(); }
-    Label* pageNumberLabel() const { return m_pageNumber.get(); }
-    Button* deletePageButton() const { return m_deleteButton.get(); }
-    Button* addPageButton() const { return m_addButton.get(); }
-    Button* duplicatePageButton() const { return m_duplicateButton.get(); }
-    Button* movePageButton() const { return m_moveButton.get(); }
-    ActivityIndicatorView* spinner() const { return m_spinner.get(); }
+    ImageView* pageContentsImageView() { return ensureParts(), m_contents.get(); }
+    Label* pageNumberLabel() { return ensureParts(), m_pageNumber.get(); }
+    Button* deletePageButton() { return ensureParts(), m_deleteButton.get(); }
+    Button* addPageButton() { return ensureParts(), m_addButton.get(); }
+    Button* duplicatePageButton() { return ensureParts(), m_duplicateButton.get(); }
+    Button* movePageButton() { return ensureParts(), m_moveButton.get(); }
+    ActivityIndicatorView* spinner() { return ensureParts(), m_spinner.get(); }
 
     void touchesBegan(const TouchSet& touches, Event* event) override;
     void touchesMoved(const TouchSet& touches, Event* event) override;
@@ -78,6 +79,7 @@ public:
 
 private:
     void buildSubviews();
+    void ensureParts();
     std::shared_ptr<Button> makeButton(const QRectF& frame, const char* image, void (PageThumbnailView::*action)());
     void deletePageButtonAction();
     void addPageButtonAction();
@@ -97,6 +99,11 @@ private:
     bool m_draggingDisabled = false;
     bool m_loadThumbnailFromDelegate = false;
     bool m_loaded = false;
+    quint64 m_inkRequest = 0; // the ink decode whose answer is still wanted
+    bool m_selected = false;
+    bool m_editMode = true;
+    bool m_checkmarkVisible = false;
+    bool m_checked = false;
     std::shared_ptr<Timer> m_longTouchTimer;
     std::shared_ptr<ImageView> m_background;
     std::shared_ptr<ImageView> m_contents;

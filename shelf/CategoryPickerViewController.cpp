@@ -7,7 +7,9 @@
 #include "shelf/RoundedRectMessageView.h"
 
 namespace {
-const QRectF kBadgeFrame(CategoryPickerViewController::kPopoverWidth - 40, 12, 30, 20);
+// The badge's place, measured from the right end of the row: it stays there in a wider list
+// (the desk's settings popover is 400 points wide).
+const QRectF kBadgeFrameFromRight(40, 12, 30, 20);
 const QColor kBadgeColor = QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3); // light grey
 } // namespace
 
@@ -55,7 +57,12 @@ std::shared_ptr<TableViewCell> CategoryPickerViewController::tableViewCellForRow
     auto cell = tableView->dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, identifier);
-        auto badge = std::make_shared<RoundedRectMessageView>(kBadgeFrame, QString());
+        const double width = tableView->bounds().width() > 0 ? tableView->bounds().width() : kPopoverWidth;
+        cell->setFrame(QRectF(0, 0, width, kRowHeight));
+        QRectF frame = kBadgeFrameFromRight;
+        frame.moveLeft(width - kBadgeFrameFromRight.left());
+        auto badge = std::make_shared<RoundedRectMessageView>(frame, QString());
+        badge->setAutoresizingMask(View::FlexibleLeftMargin);
         badge->setRectColor(kBadgeColor);
         badge->setTag(kBadgeTag);
         cell->addSubview(badge);

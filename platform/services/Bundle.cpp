@@ -54,7 +54,11 @@ QImage load(const QString& path, int screenScale)
     const QString file = Bundle::resolveImagePath(path, screenScale, &scale);
     if (file.isEmpty())
         return {};
-    return Image::imageWithContentsOfFile(file, scale);
+    QImage image = Image::imageWithContentsOfFile(file, scale);
+    // Drawn often and never written back: premultiplied pixels blend without a conversion each time.
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 } // namespace

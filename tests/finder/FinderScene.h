@@ -191,6 +191,15 @@ struct FinderScene : FinderNotebook {
         presenter->presentModalViewController(finder, true);
         driver->advance(1);
         driver->runUntilIdle();
+        waitForPictures();
+    }
+
+    // The ink thumbnails of the visible rows are decoded on worker threads.
+    void waitForPictures()
+    {
+        for (int i = 0; i < 100 && finder && finder->picturesPending() > 0; ++i)
+            RunLoop::main().waitForCrossThreadCalls(100);
+        QVERIFY(!finder || finder->picturesPending() == 0);
     }
 
     PageThumbnailView* thumb(int position) const { return finder->pagesArray().value(position).get(); }

@@ -74,6 +74,21 @@ private slots:
         QVERIFY(s.thumb(0)->pageContentsImageView()->image().isNull());
         s.finder->scrollView()->setContentOffset(QPointF(0, 0));
         QCOMPARE(loadedPositions(*s.finder), range(0, 11));
+        s.waitForPictures();
+        QVERIFY(!s.thumb(0)->pageContentsImageView()->image().isNull());
+    }
+
+    // A row scrolled away before its ink arrived drops it: only the rows in view hold pictures.
+    void inkArrivingAfterTheRowLeftIsDropped()
+    {
+        FinderScene s(60, true);
+        s.open();
+        s.finder->scrollView()->setContentOffset(QPointF(0, 10 * 310));
+        s.finder->scrollView()->setContentOffset(QPointF(0, 0));
+        s.finder->scrollView()->setContentOffset(QPointF(0, 10 * 310));
+        s.waitForPictures();
+        for (int i = 0; i < s.finder->pagesArray().size(); ++i)
+            QCOMPARE(!s.thumb(i)->pageContentsImageView()->image().isNull(), i >= 30 && i <= 41);
     }
 
     void rotatingLaysTheGridOutInFourColumns()
@@ -286,6 +301,7 @@ private slots:
         s.finder->setCurrentPageThumbnail(handed);
         s.presenter->presentModalViewController(s.finder, true);
         s.driver->advance(1);
+        s.waitForPictures();
         const QImage notebookPaper = s.thumb(0)->pageBackgroundImageView()->image();
         QVERIFY(!notebookPaper.isNull());
         QCOMPARE(s.thumb(1)->pageBackgroundImageView()->image(), notebookPaper);
@@ -303,6 +319,7 @@ private slots:
         s.open();
         s.finder->scrollView()->setContentOffset(QPointF(0, 0));
         s.driver->advance(1);
+        s.waitForPictures();
         QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/finder-grid.png").isEmpty());
         PageThumbnailView* thumb = s.thumb(4);
         const QPointF from = s.centreOf(thumb->pageBackgroundImageView());
@@ -318,6 +335,7 @@ private slots:
         s.driver->advance(1);
         s.window->setDeviceOrientation(3);
         s.driver->advance(1);
+        s.waitForPictures();
         QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/finder-landscape.png").isEmpty());
     }
 };

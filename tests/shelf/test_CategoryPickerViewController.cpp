@@ -7,6 +7,7 @@
 #include "core/themes/PaperThemes.h"
 #include "shelf/RoundedRectMessageView.h"
 #include "support/TestMain.h"
+#include "support/TestPictures.h"
 
 #include <QTest>
 
@@ -110,6 +111,32 @@ private slots:
             }
         }
         QVERIFY(made.size() < rows);
+        picker->view()->removeFromSuperview();
+    }
+
+    // The badge stays at the right end of the row in the shelf's 250-point list and in the
+    // desk's 400-point settings popover, for new cells and for those the table lays out again.
+    void badgesSitAtTheRightEnd_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::newRow("shelf popover") << 250.0;
+        QTest::newRow("settings popover") << 400.0;
+    }
+    void badgesSitAtTheRightEnd()
+    {
+        QFETCH(double, width);
+        NotebookSheetFixture s;
+        auto picker = std::make_shared<CategoryPickerViewController>(TableViewStyle::Plain, 1);
+        TableView* table = picker->tableView();
+        table->setFrame(QRectF(20, 40, width, 300));
+        s.root->addSubview(picker->view());
+        s.driver.flush();
+        QVERIFY(!table->visibleCells().empty());
+        for (TableViewCell* cell : table->visibleCells()) {
+            QCOMPARE(cell->bounds().width(), width);
+            QCOMPARE(cell->viewWithTag(CategoryPickerViewController::kBadgeTag)->frame(), QRectF(width - 40, 12, 30, 20));
+        }
+        TestPictures::save(s.renderUpright(2), QStringLiteral("category-picker-%1.png").arg(int(width)));
         picker->view()->removeFromSuperview();
     }
 
