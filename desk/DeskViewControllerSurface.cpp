@@ -11,7 +11,9 @@
 #include "desk/DeskZoomController.h"
 #include "desk/LeavesView.h"
 #include "desk/WristProtectionMarkerView.h"
+#include "page_objects/text/OffscreenTextLayerView.h"
 #include "core/store/DataServices.h"
+#include "ink/ExternalScreenMirroring.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/StringTable.h"
@@ -88,9 +90,20 @@ void DeskViewController::externalScreenDetected()
     updateExternalDisplayAsNeeded();
 }
 
+// The external display shows the live text boxes in text mode, where the page's own text layer
+// is left out of the mirrored picture.
 void DeskViewController::updateExternalDisplayAsNeeded()
 {
-    // The external display's text layer is filled here once mirroring and the text layer exist.
+    View* layer = m_writingView ? m_writingView->externalScreen().extTextLayerView() : nullptr;
+    if (!layer)
+        return;
+    for (const auto& box : layer->subviews())
+        box->removeFromSuperview();
+    if (m_deskMode != DeskModeText || !m_pages)
+        return;
+    auto text = std::make_shared<OffscreenTextLayerView>(layer->bounds());
+    text->showTextForPage(m_pages->getPageManagedObject(int(m_pageCurlView->currentPageIndex())));
+    layer->addSubview(text);
 }
 
 void DeskViewController::showMultitaskingGesturesWarning()

@@ -94,6 +94,17 @@ bool InkCompositor::mirrorPausesScreen() const
         [](const InkMirror* mirror) { return mirror->pausesScreenDuringStroke(); });
 }
 
+void InkCompositor::damageMirrors(const Passes& passes) const
+{
+    if (m_mirrors.empty())
+        return;
+    const QRect damage = (m_layers.screenDamage() | m_shownIndicator | indicatorRect(passes)) & m_page.fullRect();
+    if (damage.isEmpty())
+        return;
+    for (InkMirror* mirror : m_mirrors)
+        mirror->pageDamaged(damage);
+}
+
 void InkCompositor::drawMirrors(InkSurface& surface) const
 {
     for (InkMirror* mirror : m_mirrors) {

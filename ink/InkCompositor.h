@@ -30,6 +30,8 @@ public:
     void addMirror(InkMirror* mirror);
     void removeMirror(InkMirror* mirror);
     bool mirrorPausesScreen() const;
+    // Tells every mirror what the next composite changes (before the screen pass takes it).
+    void damageMirrors(const Passes& passes) const;
     // Each mirror draws itself; the page's projection is restored after each.
     void drawMirrors(InkSurface& surface) const;
     void strokeCommitted() const;

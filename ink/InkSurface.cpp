@@ -140,8 +140,10 @@ InkCompositor::Passes InkSurface::layerPasses(bool withEraserIndicator) const
 void InkSurface::drawFinalRenderTexture()
 {
     prepareGL();
+    const InkCompositor::Passes passes = layerPasses(true);
+    m_compositor.damageMirrors(passes);
     if (!(m_stroke.inProgress() && m_compositor.mirrorPausesScreen()))
-        m_compositor.drawScreen(layerPasses(true));
+        m_compositor.drawScreen(passes);
     m_compositor.drawMirrors(*this);
     m_brush.applyStampState();
 }

@@ -1,5 +1,6 @@
 #include "ink/WritingSurfaceView.h"
 
+#include "ink/ExternalScreenMirroring.h"
 #include "ink/ZoomGLView.h"
 
 std::shared_ptr<WritingSurfaceView> WritingSurfaceView::create(const QRectF& frame, QString* error)
@@ -16,6 +17,7 @@ WritingSurfaceView::WritingSurfaceView(const QRectF& frame, std::unique_ptr<InkS
 {
     m_ink->setTakesTouchesHandler([this](bool takes) { setTakesTouches(takes); });
     setDrawable(&m_ink->screenDrawable());
+    m_externalScreen = std::make_unique<ExternalScreenMirroring>(*m_ink);
 }
 
 WritingSurfaceView::~WritingSurfaceView()
@@ -23,6 +25,7 @@ WritingSurfaceView::~WritingSurfaceView()
     setZoomGLView(nullptr); // its buffer lives on the engine's context
     setDrawable(nullptr); // the drawable belongs to the engine, which goes first
     m_ink->setTakesTouchesHandler(nullptr);
+    m_externalScreen.reset(); // its buffer lives on the engine's context
 }
 
 void WritingSurfaceView::processVertex(QPointF point, VertexType vertexType)
@@ -70,4 +73,36 @@ void WritingSurfaceView::pushPointFromZoomPanel(QPointF point, VertexType vertex
 void WritingSurfaceView::cancelCurrentDrawing()
 {
     m_ink->cancelCurrentDrawing();
+}
+
+void WritingSurfaceView::setIsLandscape(bool v)
+{
+    m_ink->setIsLandscape(v);
+    m_externalScreen->orientationChanged();
+}
+
+void WritingSurfaceView::setIsInverted(bool v)
+{
+    m_ink->setIsInverted(v);
+    m_externalScreen->orientationChanged();
+}
+
+bool WritingSurfaceView::extScreenActive() const
+{
+    return m_externalScreen->extScreenActive();
+}
+
+void WritingSurfaceView::startExternalScreen()
+{
+    m_externalScreen->startExternalScreen();
+}
+
+void WritingSurfaceView::terminateExternalScreen()
+{
+    m_externalScreen->terminateExternalScreen();
+}
+
+void WritingSurfaceView::scaleAndRotateExternalScreenForOrientation()
+{
+    m_externalScreen->scaleAndRotateExternalScreenForOrientation();
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ExternalScreenMirroring;
 class ZoomGLView;
 
 class WritingSurfaceView : public BaseGLView, public ZoomGLViewDelegate {
@@ -24,9 +25,17 @@ public:
     void processVertex(QPointF point, VertexType vertexType) override;
     void cancelCurrentStroke() override;
     bool isLandscape() const override { return m_ink->isLandscape(); }
-    void setIsLandscape(bool v) override { m_ink->setIsLandscape(v); }
+    // Also fits an external display's page again, on the next run-loop turn.
+    void setIsLandscape(bool v) override;
     bool isInverted() const override { return m_ink->isInverted(); }
-    void setIsInverted(bool v) override { m_ink->setIsInverted(v); }
+    void setIsInverted(bool v) override;
+
+    // --- the mirror on an external display (a second screen)
+    ExternalScreenMirroring& externalScreen() { return *m_externalScreen; }
+    bool extScreenActive() const;
+    void startExternalScreen();
+    void terminateExternalScreen();
+    void scaleAndRotateExternalScreenForOrientation();
 
     // --- zoom: the attached magnified view (owned; none detaches) and the page area it shows
     void setZoomGLView(std::shared_ptr<ZoomGLView> zoomView);
@@ -42,6 +51,7 @@ private:
     void setTakesTouches(bool takes);
 
     std::unique_ptr<InkSurface> m_ink;
+    std::unique_ptr<ExternalScreenMirroring> m_externalScreen; // goes before the engine
     std::shared_ptr<ZoomGLView> m_zoomGLView;
     bool m_interactionBeforeCompletion = true;
 };

@@ -58,6 +58,40 @@ Window::Window()
         connect(screen, &QScreen::orientationChanged, this, &Window::onScreenOrientationChanged);
 }
 
+Window::Window(QScreen* screen)
+    : View(QRectF(QPointF(0, 0), screen ? QSizeF(screen->geometry().size()) : Screen::mainBounds()))
+    , m_externalScreen(screen)
+{
+    m_scene = std::make_unique<QGraphicsScene>();
+    m_scene->setSceneRect(bounds());
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_scene->addItem(this);
+    setClipsToBounds(true);
+    setUserInteractionEnabled(false);
+    m_touches = std::make_unique<TouchDispatcher>(this);
+    m_graphicsView = std::make_unique<WindowGraphicsView>(this, m_scene.get());
+    m_graphicsView->setInteractive(false);
+    m_graphicsView->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_graphicsView->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    m_graphicsView->setFocusPolicy(Qt::NoFocus);
+}
+
+QScreen* Window::externalScreen() const
+{
+    return m_externalScreen.data();
+}
+
+void Window::showOnScreen()
+{
+    if (!m_externalScreen)
+        return;
+    m_graphicsView->setScreen(m_externalScreen);
+    m_graphicsView->setGeometry(m_externalScreen->geometry());
+    // Not showFullScreen(), which would also activate it.
+    m_graphicsView->setWindowState(Qt::WindowFullScreen);
+    m_graphicsView->show();
+}
+
 Window::~Window()
 {
     RunLoop::main().cancelPerforms(this);
@@ -140,7 +174,8 @@ void Window::setInterfaceOrientation(int orientation)
     }
     const bool changed = orientation != m_orientation;
     m_orientation = orientation;
-    m_strip->setOrientation(orientation);
+    if (m_strip)
+        m_strip->setOrientation(orientation);
     m_graphicsView->setDisplayRotation(-orientationAngle(orientation) * 180 / M_PI);
     if (changed)
         emit interfaceOrientationDidChange(orientation);
@@ -269,7 +304,7 @@ Responder* Window::nextResponder() const
 
 QImage Window::renderScene(double scale)
 {
-    const QSizeF size = Screen::mainBounds();
+    const QSizeF size = bounds().size();
     QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
         QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);

@@ -34,6 +34,7 @@
 #include <vector>
 
 class QGraphicsScene;
+class QScreen;
 class ViewController;
 class QGraphicsView;
 class StatusStrip;
@@ -44,7 +45,15 @@ class Window : public View {
 public:
     // Portrait frame of the screen (768 x 1024 points); clips what lies outside it.
     Window();
+    // A window that fills another screen (an external display): its frame is that screen's size,
+    // one point a pixel. It has no status strip and no keyboard, takes no input and never becomes
+    // the key window; showOnScreen() shows it there without taking the focus.
+    explicit Window(QScreen* screen);
     ~Window() override;
+
+    // The screen an external window fills; null for the application's window.
+    QScreen* externalScreen() const;
+    void showOnScreen();
 
     // Shows the window and makes it the key window; calling it again is harmless.
     void makeKeyAndVisible();
@@ -190,7 +199,8 @@ private:
     std::unique_ptr<QGraphicsScene> m_scene;
     std::unique_ptr<WindowGraphicsView> m_graphicsView;
     std::function<bool()> m_closeGuard;
-    StatusStrip* m_strip = nullptr; // a child item, owned by the window item
+    StatusStrip* m_strip = nullptr; // a child item, owned by the window item; none on an external screen
+    QPointer<QScreen> m_externalScreen;
     std::unique_ptr<TouchDispatcher> m_touches;
     Responder* m_firstResponder = nullptr;
     Responder* m_incomingFirstResponder = nullptr;

@@ -5,6 +5,8 @@
 #include "TagsScene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+
+#include <QInputMethodEvent>
 #include "support/TestMain.h"
 
 namespace test_TagsInputScrollView {
@@ -101,6 +103,28 @@ private slots:
         QCOMPARE(chipTexts(*s.field), QStringList { chip });
         QCOMPARE(s.delegate.log, (QStringList { "can " + typed.trimmed(), "add " + typed.trimmed() }));
         QCOMPARE(s.entry(), kFiller);
+        QVERIFY(s.field->entryTextField()->isFirstResponder());
+    }
+
+    // Text arriving in one piece (an input method's commit) with separators in it: each name
+    // before a separator becomes a chip, the rest stays typed. Everything typed selected and
+    // deleted empties the field without touching the chips.
+    void separatorsInsideOneEditAndDeletingASelection()
+    {
+        FieldScene s;
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("home, work;pla"));
+        QCoreApplication::sendEvent(s.keys(), &commit);
+        s.driver->flush();
+        QCOMPARE(chipTexts(*s.field), (QStringList { "home", "work" }));
+        QCOMPARE(s.entry(), kFiller + "pla");
+        QCOMPARE(s.delegate.typed, QString("pla"));
+        QTest::keyClick(s.keys(), Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(s.field->entryTextField()->selectedRange().length, 4);
+        s.press(Qt::Key_Backspace);
+        QCOMPARE(s.entry(), kFiller);
+        QCOMPARE(s.delegate.typed, QString());
+        QCOMPARE(chipTexts(*s.field), (QStringList { "home", "work" }));
         QVERIFY(s.field->entryTextField()->isFirstResponder());
     }
 
