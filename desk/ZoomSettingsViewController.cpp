@@ -4,6 +4,7 @@
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringTable.h"
@@ -180,8 +181,9 @@ void ZoomSettingsViewController::refreshLabels()
 int ZoomSettingsViewController::storedLineHeight() const
 {
     const std::optional<double> stored = m_shelfItem ? m_shelfItem->zoomLineHeight() : std::nullopt;
+    // A notebook without one writes on its paper's lines, as zoom mode does.
     if (!stored || !std::isfinite(*stored))
-        return kUnsetLineHeight;
+        return int(PaperThemes::sharedPaperThemes().defaultLineHeight());
     // Far outside the range a step can leave it anyway; kept within int.
     return int(std::clamp(*stored, -1e6, 1e6));
 }

@@ -30,8 +30,6 @@ class ZoomSettingsViewController : public TableViewController {
 public:
     static constexpr double kWidth = 300, kRowHeight = 50;
     static constexpr int kMinLineHeight = 15, kMaxLineHeight = 500;
-    // Shown for a notebook that has no line spacing stored.
-    static constexpr int kUnsetLineHeight = 40;
     static constexpr double kRepeatDelay = 1.0, kRepeatInterval = 0.1;
     static constexpr int kRepeatFactor = 5;
     enum Row { ZoomFactorRow = 0, LineSpacingRow = 1, ButtonsPositionRow = 2 };

@@ -8,9 +8,9 @@
 
 namespace {
 
-QByteArray pdfNumber(double value)
+QByteArray pdfNumber(double value, int decimals = 4)
 {
-    QByteArray text = QByteArray::number(value, 'f', 4);
+    QByteArray text = QByteArray::number(value, 'f', decimals);
     while (text.contains('.') && (text.endsWith('0') || text.endsWith('.')))
         text.chop(1);
     return text == "-0" ? "0" : text;
@@ -197,6 +197,29 @@ void PdfDocument::writeImage(int object, const PdfImageData& given)
         QImage pixel(1, 1, QImage::Format_ARGB32);
         pixel.fill(Qt::transparent);
         data = PdfImageEncoder::encode(pixel);
+    }
+    if (data.crop) {
+        // The picture's place on the page was written already: a form of the picture's unit
+        // square holds the part that was kept, where it belongs.
+        QByteArray form;
+        QByteArray resources;
+        if (!data.crop->isEmpty()) {
+            const int part = m_writer.allocate();
+            const QRect c = *data.crop;
+            const double w = data.width, h = data.height;
+            // Fractions of the whole picture, precise enough that the part lands on whole pixels.
+            const auto fraction = [](double v) { return pdfNumber(v, 9); };
+            form = "q " + fraction(c.width() / w) + " 0 0 " + fraction(c.height() / h) + ' ' + fraction(c.x() / w) + ' '
+                + fraction(1 - (c.y() + c.height()) / h) + " cm /P Do Q";
+            resources = "/XObject <</P " + QByteArray::number(part) + " 0 R>>";
+            PdfImageData kept = data;
+            kept.crop.reset();
+            kept.width = c.width();
+            kept.height = c.height();
+            writeImage(part, kept);
+        }
+        m_writer.writeStream(object, "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources <<" + resources + ">>", form);
+        return;
     }
     QByteArray mask;
     if (!data.alpha.isEmpty()) {

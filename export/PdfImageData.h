@@ -2,6 +2,8 @@
 // One picture as a PDF image stream: its colour samples (FlateDecode) and, when it has
 // transparency, its soft mask. Made on worker threads (PdfImageEncoder), written by the document.
 #include <QByteArray>
+#include <QRect>
+#include <optional>
 
 struct PdfImageData {
     int width = 0;
@@ -10,6 +12,9 @@ struct PdfImageData {
     QByteArray colour; // FlateDecode bytes
     QByteArray decodeParms; // the colour stream's /DecodeParms, for PNG data kept as it was
     QByteArray alpha; // FlateDecode bytes of the soft mask; empty when opaque
+    // When set, the samples are only this part of the width x height picture (the rest is fully
+    // transparent); an empty one: nothing of it shows.
+    std::optional<QRect> crop;
 
-    bool isValid() const { return width > 0 && height > 0 && !colour.isEmpty(); }
+    bool isValid() const { return width > 0 && height > 0 && (!colour.isEmpty() || (crop && crop->isEmpty())); }
 };

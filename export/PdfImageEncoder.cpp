@@ -1,30 +1,83 @@
 #include "export/PdfImageEncoder.h"
 
+#include <QRect>
 #include <QtEndian>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
 
 namespace {
 
-// Deflates rows handed to it one at a time.
+// Adler-32 of `data` added to `adler`. Runs of zero bytes (ink on nothing) cost nothing: over n
+// zeros the first sum stays and the second grows by n times the first.
+quint32 adler32Update(quint32 adler, const uchar* data, size_t size)
+{
+    constexpr quint32 base = 65521;
+    constexpr size_t chunk = 5552; // the most bytes before the sums must be reduced
+    quint32 a = adler & 0xffff;
+    quint32 b = adler >> 16;
+    size_t i = 0;
+    while (i < size) {
+        size_t zeros = i;
+        while (zeros + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + zeros, 8);
+            if (word)
+                break;
+            zeros += 8;
+        }
+        while (zeros < size && data[zeros] == 0)
+            ++zeros;
+        if (zeros > i) {
+            b = quint32((b + quint64(a) * (zeros - i)) % base);
+            i = zeros;
+            continue;
+        }
+        const size_t end = std::min(size, i + chunk);
+        while (i < end && data[i]) {
+            a += data[i++];
+            b += a;
+        }
+        a %= base;
+        b %= base;
+    }
+    return (b << 16) | a;
+}
+
+// Deflates rows handed to it one at a time into a zlib stream (raw deflate between the zlib
+// header and the checksum, which is summed here).
 class RowDeflater {
 public:
-    RowDeflater()
+    // `runsOnly`: match runs of equal bytes only, several times quicker on ink over nothing (and
+    // no smaller there), but poor on textured paper.
+    explicit RowDeflater(bool runsOnly = false)
     {
         m_stream.zalloc = Z_NULL;
         m_stream.zfree = Z_NULL;
         m_stream.opaque = Z_NULL;
-        m_ok = deflateInit(&m_stream, PdfImageEncoder::kDeflateLevel) == Z_OK;
+        m_ok = deflateInit2(&m_stream, PdfImageEncoder::kDeflateLevel, Z_DEFLATED, -15, 8,
+                   runsOnly ? Z_RLE : Z_DEFAULT_STRATEGY)
+            == Z_OK;
+        m_out.append("\x78\x01", 2); // deflate, 32K window, fastest
     }
     ~RowDeflater() { deflateEnd(&m_stream); }
     RowDeflater(const RowDeflater&) = delete;
     RowDeflater& operator=(const RowDeflater&) = delete;
 
-    void add(const uchar* data, size_t size) { run(data, size, Z_NO_FLUSH); }
+    void add(const uchar* data, size_t size)
+    {
+        m_adler = adler32Update(m_adler, data, size);
+        run(data, size, Z_NO_FLUSH);
+    }
     QByteArray finish()
     {
         run(nullptr, 0, Z_FINISH);
-        return m_ok ? m_out : QByteArray();
+        if (!m_ok)
+            return {};
+        char checksum[4];
+        qToBigEndian(m_adler, checksum);
+        m_out.append(checksum, 4);
+        return m_out;
     }
 
 private:
@@ -50,10 +103,13 @@ private:
 
     z_stream m_stream {};
     QByteArray m_out;
+    quint32 m_adler = 1;
     bool m_ok = false;
 };
 
-struct PngHeader {
+} // namespace
+
+struct PdfImageEncoder::PngHeader {
     quint32 width = 0;
     quint32 height = 0;
     int bitDepth = 0;
@@ -62,6 +118,10 @@ struct PngHeader {
     bool transparency = false;
     QByteArray idat;
 };
+
+namespace {
+
+using PngHeader = PdfImageEncoder::PngHeader;
 
 std::optional<PngHeader> readPNG(const QByteArray& png)
 {
@@ -94,6 +154,56 @@ std::optional<PngHeader> readPNG(const QByteArray& png)
     return std::nullopt;
 }
 
+// Undoes a PNG row filter in place (`above`: the previous row, already undone, or zeros).
+bool unfilterRow(uchar filter, uchar* row, const uchar* above, size_t length, size_t bpp)
+{
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = bpp; i < length; ++i)
+            row[i] = uchar(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < length; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < length; ++i)
+            row[i] = uchar(row[i] + ((i >= bpp ? row[i - bpp] : 0) + above[i]) / 2);
+        return true;
+    case 4:
+        for (size_t i = 0; i < length; ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0;
+            const int b = above[i];
+            const int c = i >= bpp ? above[i - bpp] : 0;
+            const int p = a + b - c;
+            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            row[i] = uchar(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The zlib stream's deflate data inflated into `out`, which must come out exactly full. Read as
+// raw deflate: the store's own PNG data needs no second checksum pass.
+bool inflateRaw(const QByteArray& zlibStream, std::vector<uchar>& out)
+{
+    z_stream stream {};
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zlibStream.constData() + 2));
+    stream.avail_in = uInt(zlibStream.size() - 2);
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool full = stream.avail_out == 0 && (result == Z_STREAM_END || result == Z_OK || result == Z_BUF_ERROR);
+    inflateEnd(&stream);
+    return full;
+}
+
 } // namespace
 
 std::optional<PdfImageData> PdfImageEncoder::passThroughPNG(const QByteArray& png)
@@ -115,11 +225,93 @@ std::optional<PdfImageData> PdfImageEncoder::passThroughPNG(const QByteArray& pn
 
 PdfImageData PdfImageEncoder::encodePNG(const QByteArray& png, const QSize& maxPixels)
 {
-    if (std::optional<PdfImageData> kept = passThroughPNG(png)) {
-        if (!maxPixels.isValid() || (kept->width <= maxPixels.width() && kept->height <= maxPixels.height()))
+    const std::optional<PngHeader> header = readPNG(png);
+    const bool fits = header
+        && (!maxPixels.isValid() || (header->width <= quint32(maxPixels.width()) && header->height <= quint32(maxPixels.height())));
+    if (fits) {
+        if (std::optional<PdfImageData> kept = passThroughPNG(png))
             return *kept;
+        if (std::optional<PdfImageData> split = transcodePNG(*header))
+            return *split;
     }
     return encode(QImage::fromData(png, "PNG"), maxPixels);
+}
+
+std::optional<PdfImageData> PdfImageEncoder::transcodePNG(const PngHeader& header)
+{
+    if (header.bitDepth != 8 || header.interlace != 0 || header.transparency
+        || (header.colourType != 2 && header.colourType != 6) || header.width == 0 || header.height == 0
+        || header.width > 1u << 15 || header.height > 1u << 15 || header.idat.size() < 6)
+        return std::nullopt;
+    const int channels = header.colourType == 6 ? 4 : 3;
+    const size_t stride = size_t(header.width) * size_t(channels);
+    const size_t rowBytes = stride + 1;
+    std::vector<uchar> raw(rowBytes * header.height);
+    if (!inflateRaw(header.idat, raw))
+        return std::nullopt;
+
+    // Rows undone in place; for RGBA the box of the pixels that are not fully transparent.
+    std::vector<uchar> zeros(stride, 0);
+    QRect box;
+    for (quint32 y = 0; y < header.height; ++y) {
+        uchar* row = raw.data() + y * rowBytes + 1;
+        const uchar* above = y > 0 ? raw.data() + (y - 1) * rowBytes + 1 : zeros.data();
+        if (!unfilterRow(row[-1], row, above, stride, size_t(channels)))
+            return std::nullopt;
+        if (channels == 4) {
+            int left = -1, right = -1;
+            for (quint32 x = 0; x < header.width; ++x) {
+                if (row[x * 4 + 3]) {
+                    if (left < 0)
+                        left = int(x);
+                    right = int(x);
+                }
+            }
+            if (left >= 0)
+                box |= QRect(left, int(y), right - left + 1, 1);
+        }
+    }
+
+    PdfImageData data;
+    data.width = int(header.width);
+    data.height = int(header.height);
+    RowDeflater colour(channels == 4);
+    if (channels == 3) {
+        for (quint32 y = 0; y < header.height; ++y)
+            colour.add(raw.data() + y * rowBytes + 1, stride);
+        data.colour = colour.finish();
+        return data.colour.isEmpty() ? std::nullopt : std::optional<PdfImageData>(data);
+    }
+    if (box.isEmpty()) {
+        data.crop = QRect(0, 0, 0, 0);
+        return data;
+    }
+    // Only the box goes in: nothing around it shows.
+    if (box != QRect(0, 0, data.width, data.height))
+        data.crop = box;
+    RowDeflater alpha(true);
+    std::vector<uchar> rgbRow(size_t(box.width()) * 3);
+    std::vector<uchar> alphaRow(size_t(box.width()));
+    uchar allOpaque = 0xff;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* p = raw.data() + size_t(y) * rowBytes + 1 + size_t(box.left()) * 4;
+        uchar* rgb = rgbRow.data();
+        for (int x = 0; x < box.width(); ++x, p += 4) {
+            *rgb++ = p[0];
+            *rgb++ = p[1];
+            *rgb++ = p[2];
+            alphaRow[size_t(x)] = p[3];
+            allOpaque &= p[3];
+        }
+        colour.add(rgbRow.data(), rgbRow.size());
+        alpha.add(alphaRow.data(), alphaRow.size());
+    }
+    data.colour = colour.finish();
+    if (allOpaque != 0xff)
+        data.alpha = alpha.finish();
+    if (data.colour.isEmpty())
+        return std::nullopt;
+    return data;
 }
 
 PdfImageData PdfImageEncoder::encode(const QImage& source, const QSize& maxPixels)

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures into PDF image streams, lossless, on any thread. PNG data that a PDF can hold as it is
-// (8-bit grey or RGB, not interlaced, no transparency) goes in without being decoded; anything
-// else is decoded once and deflated, its alpha as a soft mask.
+// (8-bit grey or RGB, not interlaced, no transparency) goes in without being decoded; 8-bit RGBA
+// (stored ink) is inflated and its rows split straight into the colour and alpha streams; anything
+// else is decoded by Qt and deflated, its alpha as a soft mask.
 #include "export/PdfImageData.h"
 
 #include <QImage>
@@ -17,4 +18,9 @@ public:
     static std::optional<PdfImageData> passThroughPNG(const QByteArray& png);
 
     static constexpr int kDeflateLevel = 1;
+
+    struct PngHeader;
+
+private:
+    static std::optional<PdfImageData> transcodePNG(const PngHeader& header);
 };

@@ -6,7 +6,7 @@
 // The child writes one mouse stroke while the screen comes and goes (nothing of the stroke is
 // lost, the external window shows the ink as the screen shows it, the desk's window keeps the
 // focus), then opens the desk with the screen already there: the live text boxes in text mode
-// and the page turned a quarter in landscape.
+// and the page turned a quarter in landscape; last, a third screen comes and goes.
 #include "DeskScene.h"
 #include "ink/ExternalScreenGLView.h"
 #include "ink/ExternalScreenMirroring.h"
@@ -42,18 +42,19 @@ bool runXrandr(const QStringList& arguments)
     return xrandr.waitForFinished(20000) && xrandr.exitStatus() == QProcess::NormalExit && xrandr.exitCode() == 0;
 }
 
-// Plugs the second screen in (or pulls it out) and waits until Qt has heard of it.
-bool plugExternalMonitor(bool in)
+// Plugs a monitor in (or pulls it out) and waits until Qt has heard of it.
+bool plugMonitor(const QString& name, const QRect& rect, bool in)
 {
     QSignalSpy spy(qApp, in ? &QGuiApplication::screenAdded : &QGuiApplication::screenRemoved);
-    const QString geometry = QStringLiteral("%1/271x%2/203+%3+%4")
-                                 .arg(kExternalMonitor.width())
-                                 .arg(kExternalMonitor.height())
-                                 .arg(kExternalMonitor.x())
-                                 .arg(kExternalMonitor.y());
-    const bool ran = in ? runXrandr({ "--setmonitor", "external", geometry, "none" })
-                        : runXrandr({ "--delmonitor", "external" });
+    const QString geometry
+        = QStringLiteral("%1/271x%2/203+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+    const bool ran = in ? runXrandr({ "--setmonitor", name, geometry, "none" }) : runXrandr({ "--delmonitor", name });
     return ran && (spy.count() > 0 || spy.wait(20000));
+}
+
+bool plugExternalMonitor(bool in)
+{
+    return plugMonitor(QStringLiteral("external"), kExternalMonitor, in);
 }
 
 bool isInk(QColor c)
@@ -225,6 +226,32 @@ private slots:
             QCOMPARE(Window::keyWindow(), scene.window.get());
         }
         QVERIFY(plugExternalMonitor(false));
+    }
+
+    // A further screen takes the mirror over (the last one listed); pulled out, the mirror goes
+    // back to the one left. A screen that is not mirrored going leaves the mirror alone.
+    void theMirrorFollowsTheLastScreen()
+    {
+        const QRect third(1366, 768, 1024, 256);
+        ShownDesk scene;
+        WritingSurfaceView* surface = scene.surface();
+        QVERIFY(plugExternalMonitor(true));
+        QCOMPARE(surface->externalScreen().extScreen()->geometry(), kExternalMonitor);
+        QVERIFY(plugMonitor(QStringLiteral("third"), third, true));
+        QVERIFY(surface->extScreenActive());
+        QCOMPARE(surface->externalScreen().extScreen()->geometry(), third);
+        QCOMPARE(surface->externalScreen().extWindow()->graphicsView()->geometry(), third);
+        QVERIFY(plugMonitor(QStringLiteral("third"), third, false));
+        QVERIFY(surface->extScreenActive());
+        QCOMPARE(surface->externalScreen().extScreen()->geometry(), kExternalMonitor);
+        QVERIFY(plugMonitor(QStringLiteral("third"), third, true));
+        Window* onThird = surface->externalScreen().extWindow();
+        QVERIFY(plugExternalMonitor(false));
+        QVERIFY(surface->extScreenActive());
+        QCOMPARE(surface->externalScreen().extWindow(), onThird);
+        QVERIFY(plugMonitor(QStringLiteral("third"), third, false));
+        QVERIFY(!surface->extScreenActive());
+        QCOMPARE(Window::keyWindow(), scene.window.get());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
+#include "core/themes/PaperThemes.h"
 #include "desk/ZoomSettingsViewController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
@@ -37,11 +38,13 @@ struct RecordingZoomPanel : ZoomSettingsViewControllerDelegate {
 
 // The popover over a window, on a store of its own, with the notebook's values set first.
 struct PopoverScene {
+    // A negative line height leaves the notebook without one.
     explicit PopoverScene(float factor = 2.0f, double lineHeight = 30)
     {
         notebook = store.store().managedObjectContext()->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
         notebook->setZoomFactor(factor);
-        notebook->setZoomLineHeight(lineHeight);
+        if (lineHeight >= 0)
+            notebook->setZoomLineHeight(lineHeight);
         store.store().commitDataChanges();
         driver.advance(0);
         anchor = std::make_shared<View>(QRectF(600, 500, 40, 40));
@@ -226,6 +229,8 @@ private slots:
         QTest::newRow("498 held up") << 498.0 << 1 << 2.0 << 500;
         QTest::newRow("20 held down") << 20.0 << -1 << 2.0 << 15;
         QTest::newRow("stored beyond the top") << 900.0 << -1 << 0.0 << 500;
+        // -1: one above the paper's own line height.
+        QTest::newRow("none stored: from the paper's lines") << -1.0 << 1 << 0.0 << -1;
     }
     void lineSpacingStaysWithinItsLimits()
     {
@@ -234,6 +239,12 @@ private slots:
         QFETCH(double, held);
         QFETCH(int, expected);
         PopoverScene scene(2.0f, stored);
+        if (expected < 0) {
+            const int paperLine = int(PaperThemes::sharedPaperThemes().defaultLineHeight());
+            QVERIFY(paperLine >= 15);
+            QCOMPARE(scene.settings->lineHeightLabel()->text(), QString::number(paperLine));
+            expected = paperLine + 1;
+        }
         Button* button = scene.settings->lineHeightButton(key);
         if (held < 0) {
             scene.tap(button);

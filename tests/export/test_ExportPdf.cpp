@@ -11,12 +11,16 @@
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "page_objects/text/TextBoxFixture.h"
 #include "platform/foundation/Screen.h"
+#include "platform/services/Paths.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
 
 #include <QBuffer>
+#include <QtEndian>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTest>
 #include <poppler-qt6.h>
@@ -200,13 +204,29 @@ private slots:
     void onePaperPictureServesEveryPageAndInkStaysLossless()
     {
         ExportManager& e = exportBothPages();
+        // The store and everything else in Documents stay as they were: the export adds its PDF.
+        const auto snapshot = [] {
+            std::map<QString, QByteArray> files;
+            for (const QFileInfo& file : QDir(Paths::documentsDirectory()).entryInfoList(QDir::Files | QDir::Hidden))
+                files[file.fileName()] = contents(file.filePath());
+            return files;
+        };
+        std::map<QString, QByteArray> before = snapshot();
+        QVERIFY(before.count("Inkwarden.sqlite"));
         QVERIFY(m_host->run(e));
+        std::map<QString, QByteArray> after = snapshot();
+        QVERIFY(after.count("Notes.pdf"));
+        after.erase("Notes.pdf");
+        QVERIFY(after == before);
         const QByteArray bytes = contents(e.filePath());
         // The paper once, each page's ink with its soft mask.
         // One paper picture (with its soft mask: the page's corners are round) for both pages, each
         // page's ink in full with its soft mask.
         QCOMPARE(bytes.count("/Width 1472 /Height 1848 /ColorSpace /DeviceRGB"), 1);
-        QCOMPARE(bytes.count("/Width 1472 /Height 1728 /ColorSpace /DeviceRGB"), 2);
+        // The stored ink of page one goes in as the part that holds writing, placed by a form;
+        // page two's ink, a picture in memory, in full.
+        QCOMPARE(bytes.count("/Subtype /Form"), 1);
+        QCOMPARE(bytes.count("/Width 1472 /Height 1728 /ColorSpace /DeviceRGB"), 1);
         QCOMPARE(bytes.count("/Subtype /Image"), 6);
         QCOMPARE(bytes.count("/Type /Page "), 2);
         // The text is in embedded fonts of only the glyphs used.
@@ -249,6 +269,26 @@ private slots:
         QVERIFY2(colourful > 30, qPrintable(QString::number(colourful)));
     }
 
+    // A page the size of `picture` showing only it, as Poppler draws it over white.
+    static QImage renderedAlone(const QImage& picture, const PdfImageData& data, double dpi = 72)
+    {
+        QByteArray pdfBytes;
+        QBuffer out(&pdfBytes);
+        out.open(QIODevice::WriteOnly);
+        const QSizeF size = picture.size();
+        PdfDocument document(out, size, size, 1);
+        PdfPageItem item;
+        item.kind = PdfPageItem::Kind::Image;
+        item.image = picture;
+        item.target = QRectF(QPointF(), size);
+        item.source = QRectF(QPointF(), size);
+        const std::vector<PdfDocument::ImageRequest> requests = document.addPage({ item }, 1);
+        document.writeImage(requests.at(0).object, data);
+        document.finish();
+        const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(pdfBytes);
+        return pdf ? pdf->page(0)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
     void pngDataAPdfCanTakeGoesInUnchanged()
     {
         QImage picture(40, 30, QImage::Format_RGB32);
@@ -265,24 +305,63 @@ private slots:
 
         // A page showing it reads back as the same picture decoded and deflated anew.
         const auto rendered = [&](const PdfImageData& data) {
-            QByteArray pdfBytes;
-            QBuffer out(&pdfBytes);
-            out.open(QIODevice::WriteOnly);
-            PdfDocument document(out, QSizeF(40, 30), QSizeF(40, 30), 1);
-            PdfPageItem item;
-            item.kind = PdfPageItem::Kind::Image;
-            item.image = picture;
-            item.target = QRectF(0, 0, 40, 30);
-            item.source = QRectF(0, 0, 40, 30);
-            const std::vector<PdfDocument::ImageRequest> requests = document.addPage({ item }, 1);
-            document.writeImage(requests.at(0).object, data);
-            document.finish();
-            const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(pdfBytes);
-            return pdf ? pdf->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32) : QImage();
+            return renderedAlone(picture, data);
         };
         const QImage passedThrough = rendered(PdfImageEncoder::encodePNG(png));
         QCOMPARE(passedThrough.size(), picture.size());
         QCOMPARE(passedThrough, rendered(PdfImageEncoder::encode(picture)));
+    }
+
+    void writtenPartOfStoredInkGoesInAsItIs()
+    {
+        // Straight alpha, with a margin of nothing around it.
+        QImage ink(64, 48, QImage::Format_ARGB32);
+        ink.fill(Qt::transparent);
+        for (int y = 9; y < 40; ++y)
+            for (int x = 5; x < 57; ++x)
+                ink.setPixel(x, y, qRgba((x * 13) % 256, (y * 29) % 256, (x * y) % 256, (x * 7 + y * 3) % 256));
+        const QByteArray png = FakeExportHost::png(ink);
+        const PdfImageData split = PdfImageEncoder::encodePNG(png);
+        QCOMPARE(split.crop, std::optional<QRect>(QRect(5, 9, 52, 31)));
+        QVERIFY(!split.alpha.isEmpty());
+        const QImage a = renderedAlone(ink, split), b = renderedAlone(ink, PdfImageEncoder::encode(ink));
+        // The samples are the stored ones, bit for bit: colour and alpha of every kept pixel.
+        const auto inflated = [](const QByteArray& zlib, qsizetype size) {
+            QByteArray sized(4, '\0');
+            qToBigEndian<quint32>(quint32(size), sized.data());
+            return qUncompress(sized + zlib);
+        };
+        const QByteArray colour = inflated(split.colour, 52 * 31 * 3);
+        const QByteArray alpha = inflated(split.alpha, 52 * 31);
+        QCOMPARE(colour.size(), 52 * 31 * 3);
+        QCOMPARE(alpha.size(), 52 * 31);
+        for (int y = 0; y < 31; ++y) {
+            for (int x = 0; x < 52; ++x) {
+                const QRgb p = ink.pixel(5 + x, 9 + y);
+                const int at = y * 52 + x;
+                QCOMPARE(qRgba(uchar(colour[at * 3]), uchar(colour[at * 3 + 1]), uchar(colour[at * 3 + 2]), uchar(alpha[at])), p);
+            }
+        }
+        // Placed where it was: drawn alone at eight pixels a sample it looks as the whole picture
+        // does (Poppler may round the part's edges by a pixel).
+        const QImage whole = renderedAlone(ink, PdfImageEncoder::encode(ink), 576);
+        const QImage part = renderedAlone(ink, split, 576);
+        const auto [far, mean] = difference(whole, part, 64);
+        QVERIFY2(far < 0.02, qPrintable(QString("%1 %2").arg(far).arg(mean)));
+        // Long runs of nothing between marks: the streams still check out (zlib verifies the sum).
+        QImage sparse(4000, 3, QImage::Format_ARGB32);
+        sparse.fill(Qt::transparent);
+        for (int x = 0; x < 4000; x += 1999)
+            sparse.setPixel(x, 1, qRgba(200, 100, 255, 255));
+        const PdfImageData sparseData = PdfImageEncoder::encode(sparse);
+        QCOMPARE(inflated(sparseData.colour, 4000 * 3 * 3).size(), 4000 * 3 * 3);
+        QCOMPARE(inflated(sparseData.alpha, 4000 * 3).size(), 4000 * 3);
+        // A page without a mark keeps none of its pixels.
+        QImage blank(64, 48, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        const PdfImageData nothing = PdfImageEncoder::encodePNG(FakeExportHost::png(blank));
+        QVERIFY(nothing.isValid());
+        QCOMPARE(nothing.crop, std::optional<QRect>(QRect(0, 0, 0, 0)));
     }
 };
 
