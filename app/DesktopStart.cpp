@@ -1,5 +1,6 @@
 #include "app/DesktopStart.h"
 
+#include "app/ApplicationCloudSession.h"
 #include "app/CommandLine.h"
 #include "app/InkwardenAppDelegate.h"
 #include "app/SocialNetworkURLHandler.h"
@@ -137,7 +138,11 @@ int DesktopStart::run(int argc, char** argv, const Services& services)
     delegate.setSocialNetworkAppID(socialNetworkAppID());
     SocialNetworkURLHandler socialNetwork;
     delegate.setSocialNetworkSession(services.socialNetworkSession ? services.socialNetworkSession : &socialNetwork);
-    delegate.setCloudFileClient(services.cloudFileClient);
+    // The cloud file service's shared session, unless the caller brings its own handler.
+    std::unique_ptr<ApplicationCloudSession> cloud;
+    if (!services.cloudFileClient)
+        cloud = std::make_unique<ApplicationCloudSession>();
+    delegate.setCloudFileClient(services.cloudFileClient ? services.cloudFileClient : cloud.get());
     Application application(&delegate);
     application.setDeviceOrientation(options.orientation);
     DesktopLifecycle lifecycle;

@@ -6,6 +6,8 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/SmartMessageView.h"
+#include "finder/FinderExportHost.h"
+#include "finder/FinderExportSelection.h"
 #include "finder/FinderPageOperations.h"
 #include "finder/FinderSearchCache.h"
 #include "finder/NotebookPickerViewController.h"
@@ -38,6 +40,7 @@ FinderViewController::FinderViewController(DataServices& services, FinderSearchC
 
 FinderViewController::~FinderViewController()
 {
+    m_exportHost.reset();
     stopAutoscroll();
     if (m_deleteSheet)
         m_deleteSheet->setDelegate(nullptr);
@@ -117,6 +120,13 @@ void FinderViewController::buildToolbar()
     m_filterButton->setShowsTouchWhenHighlighted(true);
     m_filterButton->addTarget(this, &FinderViewController::filterButtonAction, ControlEventTouchUpInside);
     view()->addSubview(m_filterButton);
+
+    m_exportSelection = std::make_unique<FinderExportSelection>(
+        [this]() -> const QList<std::shared_ptr<PageThumbnailView>>& { return m_pagesArray; }, [this] { refreshToolbar(); },
+        [this](const std::set<unsigned>& pages) { m_exportHost->showExportPopover(pages, m_exportSelection->exportToButton()); });
+    m_exportSelection->build(view().get());
+    m_exportHost = std::make_unique<FinderExportHost>(m_services, m_notebook, view().get(),
+        [this] { return m_scrollView->frame(); }, [this] { m_exportSelection->exportCancelButtonAction(); });
 }
 
 void FinderViewController::refreshToolbar()
@@ -131,6 +141,7 @@ void FinderViewController::refreshToolbar()
     QRectF filter = m_filterButton->frame();
     filter.moveLeft(width - 35 - 10 - filter.width() - 10);
     m_filterButton->setFrame(filter);
+    m_exportSelection->layOut(width, m_titleLabel.get(), m_backButton.get(), m_filterButton.get());
 }
 
 void FinderViewController::layOutBackground(int orientation)
@@ -195,6 +206,7 @@ std::shared_ptr<PageThumbnailView> FinderViewController::makeThumbnail(Page* pag
 {
     auto thumb = std::make_shared<PageThumbnailView>(frame, page, m_images);
     thumb->setDelegate(this);
+    m_exportSelection->prepare(thumb.get());
     m_scrollView->addSubview(thumb);
     return thumb;
 }
@@ -299,6 +311,8 @@ void FinderViewController::didRotateFromInterfaceOrientation(int)
         m_pending = nullptr;
     }
     dropSearchPopover(true);
+    if (m_exportHost->exportPopover())
+        m_exportHost->presentPopoverAgain();
 }
 
 // Filter.
@@ -360,6 +374,10 @@ void FinderViewController::backButtonAction()
 
 void FinderViewController::pageThumbnailWasTapped(PageThumbnailView* thumb)
 {
+    if (m_exportSelection->exportMode()) {
+        m_exportSelection->pageThumbnailWasTapped(thumb);
+        return;
+    }
     for (const auto& other : m_pagesArray)
         other->setSelected(other.get() == thumb);
     m_notebook->setCurrentPageIndex(thumb->pageManagedObject()->pageIndex().value_or(0));

@@ -22,6 +22,8 @@
 class ActionSheet;
 class Button;
 class DataServices;
+class FinderExportHost;
+class FinderExportSelection;
 class FinderPageOperations;
 class FinderSearchCache;
 class ImageView;
@@ -92,6 +94,10 @@ public:
     PopoverController* movePagePopover() const { return m_movePagePopover.get(); }
 
     void backButtonAction();
+
+    // Export: the selection of pages in the toolbar, and the export of the checked ones.
+    FinderExportSelection& exportSelection() const { return *m_exportSelection; }
+    FinderExportHost* exportHost() const { return m_exportHost.get(); }
 
     // ViewController.
     void loadView() override;
@@ -171,4 +177,6 @@ private:
     std::shared_ptr<ActionSheet> m_deleteSheet;
     std::unique_ptr<PopoverController> m_movePagePopover;
     bool m_dismissed = false;
+    std::unique_ptr<FinderExportSelection> m_exportSelection;
+    std::unique_ptr<FinderExportHost> m_exportHost;
 };

@@ -70,8 +70,8 @@ QByteArray CloudFileSession::authorization() const
 bool CloudFileSession::link()
 {
     if (const QString problem = m_settings.cloudProblem(); !problem.isEmpty()) {
+        // The caller says so; the log says what is missing.
         qWarning().noquote() << "inkwarden: the cloud file service is not configured:" << problem;
-        emit linkFailed(tr("The cloud file service is not configured: %1").arg(problem));
         return false;
     }
     // A proof key: the code is worth nothing to whoever intercepts it without the verifier.

@@ -194,7 +194,8 @@ private slots:
         QSignalSpy failed(&session, &CloudFileSession::linkFailed);
         QVERIFY(!session.link());
         QVERIFY(!opened);
-        QVERIFY(failed.value(0).value(0).toString().contains("CloudAppKey"));
+        QVERIFY(failed.isEmpty()); // the caller says so
+        QVERIFY(session.settings().cloudProblem().contains("CloudAppKey"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
+#include "platform/services/PrintInteractionController.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewAnimation.h"
@@ -35,4 +36,9 @@ void TestAccess::reset(PaperThemes& themes)
 void TestAccess::reset(ShelfThemes& themes)
 {
     themes.resetForTesting();
+}
+
+void TestAccess::setPrintPanel(std::function<bool(QPrinter&)> panel)
+{
+    PrintInteractionController::panelForTesting() = std::move(panel);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The tests' way into shared state that the program itself never resets. Each class reached here
 // names TestAccess its friend, so these hooks are no part of its public interface.
+#include <functional>
+
 class CoverThemes;
 class PaperThemes;
+class QPrinter;
 class ShelfThemes;
 
 class TestAccess {
@@ -18,4 +21,7 @@ public:
     static void reset(CoverThemes& themes);
     static void reset(PaperThemes& themes);
     static void reset(ShelfThemes& themes);
+    // Stands in for the print dialog: `panel` sets up the printer and says whether the user
+    // printed. An empty function brings the dialog back.
+    static void setPrintPanel(std::function<bool(QPrinter&)> panel);
 };

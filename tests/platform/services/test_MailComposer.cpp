@@ -240,7 +240,8 @@ private slots:
     }
 };
 
+INKWARDEN_TEST_GUILESS_MAIN(TestMailComposer)
+
 } // namespace test_MailComposer
 
-INKWARDEN_TEST_GUILESS_MAIN(test_MailComposer::TestMailComposer)
 #include "test_MailComposer.moc"

@@ -1,0 +1,120 @@
+#include "finder/FinderExportPages.h"
+
+#include "core/store/DataServices.h"
+#include "core/store/DrawingContent.h"
+#include "core/store/Page.h"
+#include "core/store/PageSaveRequest.h"
+#include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
+#include "core/store/Tag.h"
+#include "page_objects/text/OffscreenTextLayerView.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/KeyPathExpression.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/PredicateValue.h"
+#include "platform/services/StringFormat.h"
+#include "platform/services/StringTable.h"
+
+#include <mutex>
+
+FinderExportPages::FinderExportPages(DataServices& services, ShelfItem* notebook)
+    : m_services(services)
+    , m_notebook(notebook)
+{
+}
+
+int FinderExportPages::numberOfPages() const
+{
+    return m_notebook ? int(m_notebook->pages().size()) : 0;
+}
+
+Page* FinderExportPages::getPageManagedObject(unsigned pageIndex) const
+{
+    StoreStack* store = m_services.storeStack();
+    if (!store || !m_notebook)
+        return nullptr;
+    FetchRequest request(Page::kEntityName);
+    request.setPredicate(Predicate::key(Page::Keys::shelfItem) == PredicateValue(m_notebook)
+        && Predicate::key(Page::Keys::pageIndex) == int(pageIndex));
+    const QList<Page*> pages = store->fetchObjects<Page>(request);
+    return pages.size() == 1 ? pages.first() : nullptr;
+}
+
+void FinderExportPages::refault(Page* page) const
+{
+    if (ManagedObjectContext* context = page->managedObjectContext())
+        context->refreshObject(page, false);
+}
+
+// The stored PNG goes to the engine as it is (it decodes off the main thread); a save still
+// pending holds the newer picture.
+void FinderExportPages::readInk(Page* page, ExportPageData& data) const
+{
+    if (const std::optional<PageSaveRequest> unsaved = m_services.unsavedPageSave(page->objectID());
+        unsaved && unsaved->savePage) {
+        data.ink = unsaved->imageToSave;
+        return;
+    }
+    std::lock_guard guard(m_services);
+    if (DrawingContent* content = page->drawingContent()) {
+        data.inkPNG = content->storedDataForKey(QString::fromLatin1(DrawingContent::Keys::drawingContentImage)).value_or(QByteArray());
+        if (ManagedObjectContext* context = content->managedObjectContext())
+            context->refreshObject(content, false);
+    }
+}
+
+ExportPageData FinderExportPages::getPageForExport(unsigned pageIndex, bool) const
+{
+    ExportPageData data;
+    data.pageNumber = StringFormat::format(localized(QStringLiteral("NofN")), int(pageIndex) + 1, numberOfPages());
+    data.notebookTitle = m_notebook ? m_notebook->title() : QString();
+    data.date = m_services.formatDateForShelfItem(getCreationDateForPage(pageIndex));
+    Page* page = int(pageIndex) < numberOfPages() ? getPageManagedObject(pageIndex) : nullptr;
+    if (!page)
+        return data;
+    data.found = true;
+    readInk(page, data);
+    refault(page);
+    return data;
+}
+
+QString FinderExportPages::getPageTemplateGUIDForPage(unsigned pageIndex) const
+{
+    if (int(pageIndex) < numberOfPages()) {
+        if (Page* page = getPageManagedObject(pageIndex)) {
+            const QString paper = page->paperTheme();
+            refault(page);
+            return paper;
+        }
+    }
+    return m_notebook ? m_notebook->paperTheme() : QString();
+}
+
+double FinderExportPages::getCreationDateForPage(unsigned pageIndex) const
+{
+    if (Page* page = getPageManagedObject(pageIndex)) {
+        const std::optional<double> date = page->creationDate();
+        refault(page);
+        if (date)
+            return *date;
+    }
+    return RunLoop::main().now();
+}
+
+std::shared_ptr<View> FinderExportPages::getUIImageForTextLayer(unsigned pageIndex) const
+{
+    Page* page = getPageManagedObject(pageIndex);
+    return page ? OffscreenTextLayerView::layerForPage(page) : nullptr;
+}
+
+QStringList FinderExportPages::exportManagerGetTagsForPage(unsigned pageIndex) const
+{
+    QStringList names;
+    if (Page* page = getPageManagedObject(pageIndex)) {
+        for (Tag* tag : page->tags())
+            names << tag->tagName();
+    }
+    return names;
+}
