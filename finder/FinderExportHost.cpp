@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/DesktopCommand.h"
 #include "platform/services/MailComposer.h"
+#include "platform/services/Paths.h"
 #include "platform/services/PrintInteractionController.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -23,7 +24,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QGraphicsView>
-#include <QUrl>
 
 namespace {
 void keepAwake(bool awake)
@@ -240,6 +240,7 @@ void FinderExportHost::printPages()
     m_print->setDelegate(this);
     m_print->setJobName(StringFormat::format(QStringLiteral("%@@Inkwarden"), m_exportManager->exportFilename()));
     m_print->setTwoSidedLongEdge(true);
+    m_print->setDefaultOutputFolder(Paths::documentsDirectory());
     m_print->setPrintingItemFromFile(m_exportManager->filePath());
     if (m_message)
         m_message->setHidden(true);
@@ -260,7 +261,7 @@ void FinderExportHost::openInFileManager()
 {
     const QString path = m_exportManager->filePath();
     const QString folder = QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath();
-    DesktopCommand::launch(QStringLiteral("xdg-open"), { QUrl::fromLocalFile(folder).toString() },
+    DesktopCommand::launch(QStringLiteral("xdg-open"), { QFileInfo(folder).absoluteFilePath() },
         MailComposer::kHandOverSeconds, [](bool ok, const QString& error) {
             if (!ok)
                 qWarning().noquote() << "the Documents folder could not be shown:" << error;

@@ -12,9 +12,10 @@
 
 #include <algorithm>
 
-FinderExportSelection::FinderExportSelection(
+FinderExportSelection::FinderExportSelection(Guard owner,
     Thumbnails thumbnails, std::function<void()> changed, std::function<void(const std::set<unsigned>&)> exportTo)
-    : m_thumbnails(std::move(thumbnails))
+    : m_owner(std::move(owner))
+    , m_thumbnails(std::move(thumbnails))
     , m_changed(std::move(changed))
     , m_exportTo(std::move(exportTo))
 {
@@ -34,7 +35,7 @@ std::shared_ptr<LabeledButton> FinderExportSelection::makeButton(
     button->captionLabel()->setText(caption);
     button->setBackgroundImage(
         StretchableImage(Bundle::imageNamed(QString::fromLatin1(image)), QMarginsF(15, 0, 15, 0)), ControlStateNormal);
-    button->addTarget(Guard(), [this, action] { (this->*action)(); }, ControlEventTouchUpInside);
+    button->addTarget(m_owner, [this, action] { (this->*action)(); }, ControlEventTouchUpInside);
     button->setHidden(true);
     return button;
 }
@@ -44,7 +45,7 @@ void FinderExportSelection::build(View* toolbar)
     m_exportButton = std::make_shared<Button>(QRectF(0, 0, 35, 40));
     m_exportButton->setImage(Bundle::imageNamed(QStringLiteral("export-sel.png")), ControlStateNormal);
     m_exportButton->setImage(Bundle::imageNamed(QStringLiteral("export.png")), ControlStateSelected);
-    m_exportButton->addTarget(Guard(), [this] { exportButtonAction(); }, ControlEventTouchUpInside);
+    m_exportButton->addTarget(m_owner, [this] { exportButtonAction(); }, ControlEventTouchUpInside);
     m_exportToButton = makeButton("Export", "buttonblack.png", 61, &FinderExportSelection::exportToButtonAction);
     m_selectAllButton = makeButton("SelectAll", "button.png", 80, &FinderExportSelection::selectAllButtonAction);
     m_deselectAllButton = makeButton("DeselectAll", "button.png", 94, &FinderExportSelection::selectAllButtonAction);

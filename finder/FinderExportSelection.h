@@ -3,6 +3,8 @@
 // checkmarks (the current page checked), a tap checks or unchecks a page, Select All / Deselect
 // All check or clear every page, Cancel leaves, and the export-to button hands the checked pages
 // to the export host. The title counts the checked pages.
+#include "platform/foundation/Guard.h"
+
 #include <QList>
 #include <functional>
 #include <memory>
@@ -19,8 +21,9 @@ public:
     using Thumbnails = std::function<const QList<std::shared_ptr<PageThumbnailView>>&()>;
 
     // `thumbnails` gives the grid's thumbnails; `changed` refreshes the finder's toolbar;
-    // `exportTo` opens the export options for the checked pages.
-    FinderExportSelection(Thumbnails thumbnails, std::function<void()> changed,
+    // `exportTo` opens the export options for the checked pages. The buttons act only while
+    // `owner` lives.
+    FinderExportSelection(Guard owner, Thumbnails thumbnails, std::function<void()> changed,
         std::function<void(const std::set<unsigned>&)> exportTo);
 
     // Adds the buttons to the toolbar.
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<LabeledButton> makeButton(const char* captionKey, const char* image, double minimumWidth,
         void (FinderExportSelection::*action)());
 
+    Guard m_owner;
     Thumbnails m_thumbnails;
     std::function<void()> m_changed;
     std::function<void(const std::set<unsigned>&)> m_exportTo;

@@ -121,7 +121,7 @@ void FinderViewController::buildToolbar()
     m_filterButton->addTarget(this, &FinderViewController::filterButtonAction, ControlEventTouchUpInside);
     view()->addSubview(m_filterButton);
 
-    m_exportSelection = std::make_unique<FinderExportSelection>(
+    m_exportSelection = std::make_unique<FinderExportSelection>(Guard(this),
         [this]() -> const QList<std::shared_ptr<PageThumbnailView>>& { return m_pagesArray; }, [this] { refreshToolbar(); },
         [this](const std::set<unsigned>& pages) { m_exportHost->showExportPopover(pages, m_exportSelection->exportToButton()); });
     m_exportSelection->build(view().get());

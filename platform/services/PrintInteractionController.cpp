@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
@@ -57,6 +58,8 @@ void PrintInteractionController::presentAnimated(QWidget* parent, Completion com
     m_completion = std::move(completion);
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     prepare(*m_printer);
+    if (!m_outputFolder.isEmpty() && !hasConfiguredPrinter())
+        m_printer->setOutputFileName(QDir(m_outputFolder).filePath(m_jobName + QStringLiteral(".pdf")));
     if (const Panel& panel = panelForTesting()) {
         // The same order as the dialog: closing is reported on a turn of its own.
         const bool accepted = panel(*m_printer);

@@ -33,6 +33,9 @@ public:
     void setJobName(const QString& name) { m_jobName = name; }
     bool isTwoSidedLongEdge() const { return m_twoSidedLongEdge; }
     void setTwoSidedLongEdge(bool on) { m_twoSidedLongEdge = on; }
+    // Where printing to a PDF file puts its file when no printer is set up: this folder, under the
+    // job name (the dialog still lets the user choose, and asks before replacing a file).
+    void setDefaultOutputFolder(const QString& folder) { m_outputFolder = folder; }
     // The document to print; false when the file cannot be read.
     bool setPrintingItemFromFile(const QString& path);
     void setPrintingItem(const QByteArray& pdf) { m_pdf = pdf; }
@@ -59,6 +62,7 @@ private:
 
     DelegatePointer<PrintInteractionControllerDelegate> m_delegate;
     QString m_jobName;
+    QString m_outputFolder;
     bool m_twoSidedLongEdge = false;
     QByteArray m_pdf;
     Completion m_completion;

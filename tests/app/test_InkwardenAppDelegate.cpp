@@ -3,8 +3,10 @@
 #include "core/store/ApplicationDefaults.h"
 #include "core/store/DataServices.h"
 #include "core/store/ShelfItem.h"
+#include "core/store/StoreStack.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/LocalPushNotificationClient.h"
+#include "platform/services/MailComposer.h"
 #include "platform/services/Paths.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
@@ -20,6 +22,8 @@
 #include "support/TestScreens.h"
 #include "support/TestAccess.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -405,6 +409,23 @@ private slots:
         s.delegate.setCloudFileClient(nullptr);
         s.delegate.setSocialNetworkSession(nullptr);
         QVERIFY(!s.app.handleIncomingURL(QUrl(url)));
+    }
+
+    // Mail attachments handed to the mail client in the run before are gone once the next run
+    // has started; nothing else of the data root is touched.
+    void theMailOutboxIsEmptiedAtStart()
+    {
+        seed();
+        {
+            MailComposer earlier;
+            QVERIFY(earlier.addAttachmentData("page", "image/png", "Trip P1.png"));
+        }
+        const QString outbox = QDir(Paths::dataRoot()).filePath(MailComposer::kOutboxFolder);
+        QVERIFY(QFileInfo::exists(outbox));
+        Session s;
+        s.launch();
+        QVERIFY(!QFileInfo::exists(outbox));
+        QVERIFY(QFileInfo::exists(QDir(Paths::documentsDirectory()).filePath(StoreStack::kStoreFileName)));
     }
 
     void pushClientIsStartedWithTheLaunchOptions()

@@ -14,6 +14,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
+#include "platform/services/PrintInteractionController.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -255,6 +256,8 @@ private slots:
     // With no printer set up (as here) the print row says that it prints to a PDF file.
     void thePrintRowSaysWhenNoPrinterIsSetUp()
     {
+        if (PrintInteractionController::hasConfiguredPrinter())
+            QSKIP("a printer is set up on this computer");
         SheetScene s;
         s.open();
         QVERIFY(!s.sheet->printButton()->isHidden());

@@ -144,7 +144,7 @@ private slots:
         QVERIFY(document);
         QCOMPARE(document->numPages(), 2);
         QVERIFY(FakeDesktopTools::spinUntil([&] { return tools.calls("xdg-open").size() == 1; }));
-        QCOMPARE(tools.calls("xdg-open")[0], QStringList { QUrl::fromLocalFile(Paths::documentsDirectory()).toString() });
+        QCOMPARE(tools.calls("xdg-open")[0], QStringList { QFileInfo(Paths::documentsDirectory()).absoluteFilePath() });
         s.driver->advance(FinderExportHost::kEndDelay + 0.1);
         QVERIFY(!host(s).exportMessageView());
         QVERIFY(!selection(s).exportMode());

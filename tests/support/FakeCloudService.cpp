@@ -14,6 +14,22 @@ FakeServiceServer::Response FakeCloudService::handle(const FakeServiceServer::Re
 {
     using Response = FakeServiceServer::Response;
     const bool authorized = request.headers.value("authorization") == "Bearer " + token.toUtf8();
+    if (request.method == "GET" && request.path.startsWith("/oauth2/authorize")) {
+        // The page where the user grants access: granted at once, back to the redirect address.
+        const QUrlQuery asked(QUrl(QString::fromUtf8(request.path)));
+        expectedChallenge = asked.queryItemValue("code_challenge");
+        QUrl back(asked.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+        QUrlQuery answer;
+        answer.addQueryItem("code", grantedCode);
+        answer.addQueryItem("state", asked.queryItemValue("state", QUrl::FullyDecoded));
+        back.setQuery(answer);
+        if (onGranted)
+            onGranted(back);
+        Response moved;
+        moved.status = 302;
+        moved.headers << qMakePair(QByteArray("Location"), back.toEncoded());
+        return moved;
+    }
     if (request.path == "/oauth2/token") {
         const QUrlQuery form(QString::fromUtf8(request.body));
         const QString verifier = form.queryItemValue("code_verifier", QUrl::FullyDecoded);

@@ -1,7 +1,8 @@
 #pragma once
 // The cloud file service on loopback: its token address, account information and uploads (a
 // file of a name already taken gets " (1)", " (2)" ... before its extension when renaming is
-// asked, else a conflict), holding the uploaded files in memory.
+// asked, else a conflict), holding the uploaded files in memory. Its sign-in page grants access
+// at once (a redirect to the answer address with a code and the request's state).
 #include "support/FakeServiceServer.h"
 
 #include <QMap>
@@ -21,6 +22,7 @@ public:
     QMap<QString, QByteArray> files; // path -> bytes
     QStringList uploadOrder; // paths as stored
     QList<QVariantMap> uploadArguments;
+    std::function<void(const QUrl& answer)> onGranted; // the sign-in page was asked for
 
 private:
     FakeServiceServer::Response handle(const FakeServiceServer::Request& request);

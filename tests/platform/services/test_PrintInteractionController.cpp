@@ -122,6 +122,24 @@ private slots:
         }
     }
 
+    // Without a printer (as here) printing to a file proposes the given folder and the job name.
+    void printingToAFileProposesTheFolder()
+    {
+        if (PrintInteractionController::hasConfiguredPrinter())
+            QSKIP("a printer is set up on this computer");
+        QString proposed;
+        TestAccess::setPrintPanel([&](QPrinter& printer) {
+            proposed = printer.outputFileName();
+            return false;
+        });
+        PrintInteractionController controller;
+        controller.setJobName(QStringLiteral("Week@Inkwarden"));
+        controller.setDefaultOutputFolder(m_dir.path());
+        controller.presentAnimated(nullptr, {});
+        RunLoop::main().runUntilIdle();
+        QCOMPARE(proposed, m_dir.filePath(QStringLiteral("Week@Inkwarden.pdf")));
+    }
+
     void closingWithoutPrintingPrintsNothing()
     {
         const QString output = m_dir.filePath(QStringLiteral("never.pdf"));
