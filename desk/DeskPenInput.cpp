@@ -5,6 +5,7 @@
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
 #include "ink/WritingSurfaceView.h"
+#include "ink/ZoomGLView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
@@ -63,6 +64,14 @@ void DeskPenInput::penDownEvent(QPointF point)
     m_desk.smartPenHoverIndicator()->setHidden(true);
     // A down without a lift in between (a lost packet) ends the earlier stroke first.
     endOpenPenStroke();
+    if (View* zoomView = m_desk.zoomController().zoomWritingView()) {
+        // In zoom mode only a down inside the zoom writing view draws.
+        m_penSwallow = !zoomView->bounds().contains(m_desk.view()->convertPointToView(point, zoomView));
+        m_penStrokeOpen = !m_penSwallow;
+        if (m_penStrokeOpen)
+            sendPenVertex(point, kFirstVertex);
+        return;
+    }
     const QPointF surfacePoint = m_desk.view()->convertPointToView(point, surface);
     if (penTapTurnsPage(surfacePoint)) {
         m_penSwallow = true;
@@ -111,6 +120,10 @@ void DeskPenInput::penUpEvent(QPointF point)
 void DeskPenInput::sendPenVertex(QPointF rootPoint, VertexType type)
 {
     m_penLastPoint = rootPoint;
+    if (ZoomGLView* zoomView = m_desk.zoomController().zoomGLView()) {
+        zoomView->processVertex(m_desk.view()->convertPointToView(rootPoint, zoomView), type);
+        return;
+    }
     WritingSurfaceView* surface = m_desk.writingView();
     if (!surface)
         return;
@@ -131,6 +144,7 @@ void DeskPenInput::applyPenState(bool connected)
         surface->setAuxiliaryInputAvailable(connected);
     m_desk.pageCurlView()->setSmartPenPageTurnMode(connected);
     m_desk.onScreenPageView()->smartPenIndicator()->setHidden(!connected);
+    m_desk.zoomController().setPenConnected(connected);
 }
 
 void DeskPenInput::penConnected()

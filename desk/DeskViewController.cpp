@@ -53,7 +53,7 @@ const QRectF kWritingFrame(0, 18, 736, 864);
 DeskViewController::DeskViewController(DataServices& services, SmartPenEngine* pens)
     : m_services(services)
     , m_pens(pens ? pens : &SmartPenEngine::sharedSmartPenEngine())
-    , m_zoom(std::make_unique<DeskZoomController>())
+    , m_zoom(std::make_unique<DeskZoomController>(*this, services))
     , m_racks(std::make_unique<DeskRacks>(*this, services))
     , m_text(std::make_unique<DeskTextLayer>(*this, services))
     , m_penInput(std::make_unique<DeskPenInput>(*this, *m_pens))
@@ -66,6 +66,8 @@ DeskViewController::~DeskViewController()
     // Nothing may call back into a desk that is gone: the curl, the pen engine and the page
     // store's reports hold plain pointers to it.
     m_penInput->stopListening();
+    // Zoom mode ends with the desk; its autoscroll never fires into it.
+    m_zoom->deskWillGo();
     if (m_pageCurlView)
         m_pageCurlView->setDelegate(nullptr);
     if (m_writingView) {
@@ -181,7 +183,6 @@ void DeskViewController::buildToolbar()
     m_deskToolbarView = std::make_shared<DeskToolbarView>(QRectF(0, 0, 768, 44), this);
     m_deskToolbarView->setAutoresizingMask(View::FlexibleWidth);
     m_deskToolbarView->debuggingButton1()->setHidden(true);
-    disableToolsNotBuiltYet();
     root->addSubview(m_deskToolbarView);
     m_deskMode = DeskModePen;
     m_deskToolbarView->penButton()->setSelected(true);
@@ -231,14 +232,6 @@ void DeskViewController::buildPenHoverDot()
         m_penInput->showCalibrationSuggestionMessage();
 }
 
-// Zoom comes with its own work;
-// until then their buttons show dimmed (their modes switch, but show nothing).
-void DeskViewController::disableToolsNotBuiltYet()
-{
-    DeskToolbarView* bar = m_deskToolbarView.get();
-    for (Button* button : { bar->zoomButton() })
-        button->setEnabled(false);
-}
 
 void DeskViewController::buildQuickLookButton()
 {
@@ -359,6 +352,7 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
 void DeskViewController::viewDidAppear(bool)
 {
     installKeyCommands();
+    m_zoom->pageShown(int(m_pageCurlView->currentPageIndex()));
     m_penInput->listen();
     if (m_pens->isPenConnected())
         m_pens->reloadCalibrationData();
@@ -397,6 +391,7 @@ void DeskViewController::refreshPageNumbers()
     m_onScreenPageView->pageNumberLabel()->setText(StringFormat::format(localized("NofN"), n, m));
     if (m_auxNavigator)
         m_auxNavigator->pageNumberLabel()->setText(StringFormat::format(localized("NofNAlt"), n, m));
+    m_zoom->setPageNumberText(StringFormat::format(localized("NofNAlt"), n, m));
 }
 
 // Keyboard.
@@ -475,6 +470,11 @@ void DeskViewController::zoomButtonAction()
 // Navigator.
 // A jump never starts while a finger stroke is being written: the turn would take the page
 // away from under it.
+bool DeskViewController::penConnected() const
+{
+    return m_pens->isPenConnected();
+}
+
 bool DeskViewController::strokeInProgress() const
 {
     return m_writingView && m_writingView->ink().strokeInProgress();

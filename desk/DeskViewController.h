@@ -223,6 +223,7 @@ public:
     // --- the smart pen (DeskPenInput, the engine's delegate while the desk is on screen)
     DeskPenInput& penInput() const { return *m_penInput; }
     bool auxInputCanPushPoints() const { return m_deskMode < DeskModeStickers; }
+    bool penConnected() const;
     bool penStrokeOpen() const;
     // A page turn runs, from its start to its end.
     bool turnInProgress() const { return m_turnInProgress; }
@@ -287,6 +288,7 @@ public:
     QString deskPageStoreLastAppliedTheme() override;
     void deskPageStoreSaveFailed(int index, const QString& message) override;
     QImage deskPageStoreTextLayerImage(int index) override;
+    std::optional<QPointF> deskPageStoreZoomTargetOrigin() override;
 
     // --- zoom mode's state and the hooks the desk calls
     DeskZoomController& zoomController() const { return *m_zoom; }
@@ -328,7 +330,6 @@ private:
     void applyNotebookModes();
     void buildPenHoverDot();
     void buildQuickLookButton();
-    void disableToolsNotBuiltYet();
     void applyPageSettingsToCurl(int index);
     void applyPaperToWritingView();
     void configureBrush();

@@ -161,6 +161,7 @@ void DeskViewController::showPage(uint32_t index, bool refreshCurrentPage)
     }
     m_onScreenPageView->setDate(getCreationDateForPage(i));
     refreshPageNumbers();
+    m_zoom->pageShown(i);
     RunLoop::main().performAfterDelay(this, 0, [this, themeChanged, refreshCurrentPage] {
         delayedShowPage(themeChanged, refreshCurrentPage);
     });

@@ -8,6 +8,7 @@
 #include "desk/DeskPenInput.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/LeavesView.h"
 #include "desk/PageView.h"
@@ -78,6 +79,7 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
     m_coverContainerView->bringSubviewToFront(m_pageCurlView.get());
     // A pen stroke cannot stay open across a turn (the page it writes on goes away).
     m_penInput->endOpenPenStroke();
+    m_zoom->pageTurnBegins();
     // The boxes save first, so that the page left is stored and pictured with its text.
     m_text->finalizeTextPlacement();
     m_text->setHidden(true);
@@ -169,6 +171,7 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
     m_onScreenPageView->setHidden(false);
     m_deskToolbarView->setUserInteractionEnabled(true);
     m_coverContainerView->insertSubviewAboveSubview(m_pageCurlView, m_onScreenPageView.get());
+    m_zoom->pageShown(n);
 }
 
 // First and last page.
@@ -240,4 +243,9 @@ void DeskViewController::deskPageStoreSaveFailed(int, const QString& message)
 {
     auto alert = std::make_shared<AlertView>(localized("PageSaveFailedTitle"), message, nullptr, localized("OK"), QStringList());
     alert->show();
+}
+
+std::optional<QPointF> DeskViewController::deskPageStoreZoomTargetOrigin()
+{
+    return m_zoom->targetOrigin();
 }

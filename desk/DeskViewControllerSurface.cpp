@@ -43,6 +43,7 @@ void DeskViewController::undoBufferStateChanged(int32_t undoCount, int32_t redoC
 {
     m_deskToolbarView->undoButton()->setEnabled(undoCount != 0);
     m_deskToolbarView->redoButton()->setEnabled(redoCount != 0);
+    m_zoom->refreshZoomButtonStates();
 }
 
 float DeskViewController::markerPositionForPortrait(float writingPosition)

@@ -1,7 +1,7 @@
 #include "export/PdfDocumentWriter.h"
 
 #include <QIODevice>
-#include <zlib.h>
+#include <libdeflate.h>
 
 PdfDocumentWriter::PdfDocumentWriter(QIODevice& out)
     : m_out(out)
@@ -71,12 +71,12 @@ bool PdfDocumentWriter::finish(int catalog)
 
 QByteArray PdfDocumentWriter::deflate(const QByteArray& data, int level)
 {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-            uLong(data.size()), level)
-        != Z_OK)
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    if (!compressor)
         return {};
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, size_t(data.size()))), Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor, data.constData(), size_t(data.size()), out.data(), size_t(out.size()));
+    libdeflate_free_compressor(compressor);
     out.truncate(qsizetype(size));
     return out;
 }

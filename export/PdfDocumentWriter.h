@@ -23,7 +23,7 @@ public:
     // object was never written.
     bool finish(int catalog);
 
-    // zlib deflate of `data` (a FlateDecode stream's bytes).
+    // `data` as a zlib stream (a FlateDecode stream's bytes).
     static QByteArray deflate(const QByteArray& data, int level = 6);
 
 private:

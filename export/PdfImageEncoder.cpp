@@ -2,109 +2,33 @@
 
 #include <QRect>
 #include <QtEndian>
-#include <cstring>
 #include <vector>
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace {
 
-// Adler-32 of `data` added to `adler`. Runs of zero bytes (ink on nothing) cost nothing: over n
-// zeros the first sum stays and the second grows by n times the first.
-quint32 adler32Update(quint32 adler, const uchar* data, size_t size)
-{
-    constexpr quint32 base = 65521;
-    constexpr size_t chunk = 5552; // the most bytes before the sums must be reduced
-    quint32 a = adler & 0xffff;
-    quint32 b = adler >> 16;
-    size_t i = 0;
-    while (i < size) {
-        size_t zeros = i;
-        while (zeros + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, data + zeros, 8);
-            if (word)
-                break;
-            zeros += 8;
-        }
-        while (zeros < size && data[zeros] == 0)
-            ++zeros;
-        if (zeros > i) {
-            b = quint32((b + quint64(a) * (zeros - i)) % base);
-            i = zeros;
-            continue;
-        }
-        const size_t end = std::min(size, i + chunk);
-        while (i < end && data[i]) {
-            a += data[i++];
-            b += a;
-        }
-        a %= base;
-        b %= base;
-    }
-    return (b << 16) | a;
-}
-
-// Deflates rows handed to it one at a time into a zlib stream (raw deflate between the zlib
-// header and the checksum, which is summed here).
+// Collects rows and deflates them at the end into one zlib stream (libdeflate works on whole
+// buffers, and is quicker at it than zlib).
 class RowDeflater {
 public:
-    // `runsOnly`: match runs of equal bytes only, several times quicker on ink over nothing (and
-    // no smaller there), but poor on textured paper.
-    explicit RowDeflater(bool runsOnly = false)
-    {
-        m_stream.zalloc = Z_NULL;
-        m_stream.zfree = Z_NULL;
-        m_stream.opaque = Z_NULL;
-        m_ok = deflateInit2(&m_stream, PdfImageEncoder::kDeflateLevel, Z_DEFLATED, -15, 8,
-                   runsOnly ? Z_RLE : Z_DEFAULT_STRATEGY)
-            == Z_OK;
-        m_out.append("\x78\x01", 2); // deflate, 32K window, fastest
-    }
-    ~RowDeflater() { deflateEnd(&m_stream); }
-    RowDeflater(const RowDeflater&) = delete;
-    RowDeflater& operator=(const RowDeflater&) = delete;
+    explicit RowDeflater(size_t expectedBytes = 0) { m_rows.reserve(expectedBytes); }
 
-    void add(const uchar* data, size_t size)
-    {
-        m_adler = adler32Update(m_adler, data, size);
-        run(data, size, Z_NO_FLUSH);
-    }
+    void add(const uchar* data, size_t size) { m_rows.insert(m_rows.end(), data, data + size); }
     QByteArray finish()
     {
-        run(nullptr, 0, Z_FINISH);
-        if (!m_ok)
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(PdfImageEncoder::kDeflateLevel);
+        if (!compressor)
             return {};
-        char checksum[4];
-        qToBigEndian(m_adler, checksum);
-        m_out.append(checksum, 4);
-        return m_out;
+        QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, m_rows.size())), Qt::Uninitialized);
+        const size_t size = libdeflate_zlib_compress(compressor, m_rows.data(), m_rows.size(), out.data(), size_t(out.size()));
+        libdeflate_free_compressor(compressor);
+        out.truncate(qsizetype(size));
+        std::vector<uchar>().swap(m_rows);
+        return out;
     }
 
 private:
-    void run(const uchar* data, size_t size, int flush)
-    {
-        if (!m_ok)
-            return;
-        m_stream.next_in = const_cast<Bytef*>(data);
-        m_stream.avail_in = uInt(size);
-        uchar buffer[65536];
-        int result;
-        do {
-            m_stream.next_out = buffer;
-            m_stream.avail_out = sizeof buffer;
-            result = deflate(&m_stream, flush);
-            if (result == Z_STREAM_ERROR) {
-                m_ok = false;
-                return;
-            }
-            m_out.append(reinterpret_cast<const char*>(buffer), qsizetype(sizeof buffer - m_stream.avail_out));
-        } while (m_stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-    }
-
-    z_stream m_stream {};
-    QByteArray m_out;
-    quint32 m_adler = 1;
-    bool m_ok = false;
+    std::vector<uchar> m_rows;
 };
 
 } // namespace
@@ -187,21 +111,16 @@ bool unfilterRow(uchar filter, uchar* row, const uchar* above, size_t length, si
     }
 }
 
-// The zlib stream's deflate data inflated into `out`, which must come out exactly full. Read as
-// raw deflate: the store's own PNG data needs no second checksum pass.
-bool inflateRaw(const QByteArray& zlibStream, std::vector<uchar>& out)
+// The zlib stream inflated into `out`, which it must fill exactly.
+bool inflateInto(const QByteArray& zlibStream, std::vector<uchar>& out)
 {
-    z_stream stream {};
-    if (inflateInit2(&stream, -15) != Z_OK)
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor)
         return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zlibStream.constData() + 2));
-    stream.avail_in = uInt(zlibStream.size() - 2);
-    stream.next_out = out.data();
-    stream.avail_out = uInt(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const bool full = stream.avail_out == 0 && (result == Z_STREAM_END || result == Z_OK || result == Z_BUF_ERROR);
-    inflateEnd(&stream);
-    return full;
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        decompressor, zlibStream.constData(), size_t(zlibStream.size()), out.data(), out.size(), nullptr);
+    libdeflate_free_decompressor(decompressor);
+    return result == LIBDEFLATE_SUCCESS;
 }
 
 } // namespace
@@ -247,7 +166,7 @@ std::optional<PdfImageData> PdfImageEncoder::transcodePNG(const PngHeader& heade
     const size_t stride = size_t(header.width) * size_t(channels);
     const size_t rowBytes = stride + 1;
     std::vector<uchar> raw(rowBytes * header.height);
-    if (!inflateRaw(header.idat, raw))
+    if (!inflateInto(header.idat, raw))
         return std::nullopt;
 
     // Rows undone in place; for RGBA the box of the pixels that are not fully transparent.
@@ -275,7 +194,7 @@ std::optional<PdfImageData> PdfImageEncoder::transcodePNG(const PngHeader& heade
     PdfImageData data;
     data.width = int(header.width);
     data.height = int(header.height);
-    RowDeflater colour(channels == 4);
+    RowDeflater colour(channels == 4 ? size_t(box.width()) * box.height() * 3 : stride * header.height);
     if (channels == 3) {
         for (quint32 y = 0; y < header.height; ++y)
             colour.add(raw.data() + y * rowBytes + 1, stride);
@@ -289,7 +208,7 @@ std::optional<PdfImageData> PdfImageEncoder::transcodePNG(const PngHeader& heade
     // Only the box goes in: nothing around it shows.
     if (box != QRect(0, 0, data.width, data.height))
         data.crop = box;
-    RowDeflater alpha(true);
+    RowDeflater alpha(size_t(box.width()) * box.height());
     std::vector<uchar> rgbRow(size_t(box.width()) * 3);
     std::vector<uchar> alphaRow(size_t(box.width()));
     uchar allOpaque = 0xff;

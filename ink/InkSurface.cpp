@@ -309,6 +309,9 @@ void InkSurface::commitStroke(const QRect& box)
     if (m_brush.highlights())
         m_layers.landMarkerStroke();
     m_layers.commitWorking(box);
+    // The stroke reaches the canvas only now: a save taken while it was written (the idle save)
+    // cleared the flag its first point set, without it.
+    setIsDirty(true);
     if (m_replaying) {
         prepareGL();
         m_layers.rebuildWorking();

@@ -139,6 +139,8 @@ public:
     }
 
     // --- page state
+    // The page changed since its last save: set by a stroke's first point and again when the
+    // stroke lands on the canvas, and by every other change; the saver clears it.
     bool isDirty() const { return m_isDirty; }
     void setIsDirty(bool v) { m_isDirty = v; }
     bool wristProtectionOn() const { return m_positions.wristProtectionOn(); }

@@ -1,6 +1,7 @@
 #include "ink/WritingSurfaceView.h"
 
 #include "ink/ExternalScreenMirroring.h"
+#include "ink/ZoomGLView.h"
 
 std::shared_ptr<WritingSurfaceView> WritingSurfaceView::create(const QRectF& frame, QString* error)
 {
@@ -21,6 +22,7 @@ WritingSurfaceView::WritingSurfaceView(const QRectF& frame, std::unique_ptr<InkS
 
 WritingSurfaceView::~WritingSurfaceView()
 {
+    setZoomGLView(nullptr); // its buffer lives on the engine's context
     setDrawable(nullptr); // the drawable belongs to the engine, which goes first
     m_ink->setTakesTouchesHandler(nullptr);
     m_externalScreen.reset(); // its buffer lives on the engine's context
@@ -45,6 +47,32 @@ void WritingSurfaceView::setTakesTouches(bool takes)
     } else {
         setUserInteractionEnabled(m_interactionBeforeCompletion);
     }
+}
+
+void WritingSurfaceView::setZoomGLView(std::shared_ptr<ZoomGLView> zoomView)
+{
+    if (m_zoomGLView == zoomView)
+        return;
+    if (m_zoomGLView) {
+        m_ink->removeMirror(m_zoomGLView.get());
+        m_ink->makeCurrent();
+        m_zoomGLView->detachFromSurface();
+    }
+    m_zoomGLView = std::move(zoomView);
+    if (m_zoomGLView) {
+        m_zoomGLView->setDelegate(this);
+        m_ink->addMirror(m_zoomGLView.get());
+    }
+}
+
+void WritingSurfaceView::pushPointFromZoomPanel(QPointF point, VertexType vertexType)
+{
+    m_ink->pushPointFromZoomPanel(point, vertexType);
+}
+
+void WritingSurfaceView::cancelCurrentDrawing()
+{
+    m_ink->cancelCurrentDrawing();
 }
 
 void WritingSurfaceView::setIsLandscape(bool v)

@@ -183,6 +183,9 @@ void FacebookView::setBaseViewPosition(bool)
 
 void FacebookView::startingAnimation()
 {
+    // Made before it was added to a window: the message takes the keyboard now.
+    if (window() && !m_textView->isFirstResponder())
+        m_textView->becomeFirstResponder();
     m_isAnimating = true;
     ViewAnimation::animate(
         kOpenDuration, 0, AnimationCurve::EaseOut,

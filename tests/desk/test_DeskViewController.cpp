@@ -35,8 +35,7 @@ private slots:
         QVERIFY(s.desk->deskToolbarView()->penButton()->isSelected());
         QVERIFY(!s.desk->deskToolbarView()->undoButton()->isEnabled());
         QVERIFY(s.desk->deskToolbarView()->debuggingButton1()->isHidden());
-        // What is not built yet shows dimmed.
-        QVERIFY(!s.desk->deskToolbarView()->zoomButton()->isEnabled());
+        QVERIFY(s.desk->deskToolbarView()->zoomButton()->isEnabled());
         QVERIFY(s.desk->deskToolbarView()->eraserButton()->isEnabled());
     }
 
@@ -80,9 +79,9 @@ private slots:
         QCOMPARE(s.desk->pageCurlView()->numberOfPages(), 1u);
     }
 
-    // Zoom mode needs its panel, which is not built yet: a notebook left in zoom mode opens and
-    // works as one without it (navigator, wrist protection, eraser width, zoom button).
-    void notebookLeftInZoomModeOpensWithoutIt()
+    // A notebook left in zoom mode opens in it: the navigator hidden, wrist protection passed to
+    // the panel (the surface's own off), the eraser smaller by the factor; the button leaves it.
+    void notebookLeftInZoomModeOpensInIt()
     {
         DeskScene s(1, [](ShelfItem* notebook, ApplicationDefaults* settings) {
             notebook->setZoomModeActive(true);
@@ -92,14 +91,18 @@ private slots:
         });
         DeskViewController* desk = s.desk.get();
         s.driver->runUntilIdle();
-        QVERIFY(!desk->zoomController().isZoomModeOn());
-        QVERIFY(!desk->deskToolbarView()->zoomButton()->isSelected());
-        QVERIFY(!desk->auxNavigator()->isHidden());
-        QVERIFY(desk->writingView()->ink().wristProtectionOn());
+        QVERIFY(desk->zoomController().isZoomModeOn());
+        QVERIFY(desk->deskToolbarView()->zoomButton()->isSelected());
+        QVERIFY(desk->auxNavigator()->isHidden());
+        QVERIFY(!desk->writingView()->ink().wristProtectionOn());
+        QVERIFY(desk->wristProtectionMarker()->isHidden());
+        desk->eraserButtonAction();
+        QCOMPARE(desk->writingView()->ink().brushWidth(), 30u + 2); // the surface's brush adds 2
         desk->zoomButtonAction();
         QVERIFY(!desk->zoomController().isZoomModeOn());
-        desk->eraserButtonAction();
-        QCOMPARE(desk->writingView()->ink().brushWidth(), 60u + 2); // the surface's brush adds 2
+        QVERIFY(!desk->auxNavigator()->isHidden());
+        QVERIFY(desk->writingView()->ink().wristProtectionOn());
+        QCOMPARE(desk->writingView()->ink().brushWidth(), 60u + 2);
     }
 
     void markerFormulas_data()

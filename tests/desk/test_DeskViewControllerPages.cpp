@@ -1,6 +1,7 @@
 // The desk controller turning pages through the curl with finger strokes written through the
 // window: what a turn stores and shows, failed saves, first and last page, loaders.
 #include "DeskScene.h"
+#include "core/themes/PaperThemes.h"
 #include "support/TestMain.h"
 
 namespace test_DeskViewControllerPages {

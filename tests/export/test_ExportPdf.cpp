@@ -235,6 +235,17 @@ private slots:
         QVERIFY2(bytes.size() < 400 * 1024, qPrintable(QString::number(bytes.size())));
     }
 
+    void withoutHDPicturesGoInAtOnePixelAPoint()
+    {
+        ExportManager& e = exportBothPages();
+        e.setHdExport(false);
+        QVERIFY(m_host->run(e));
+        const QByteArray bytes = contents(e.filePath());
+        QCOMPARE(bytes.count("/Width 736 /Height 924 /ColorSpace /DeviceRGB"), 1);
+        QCOMPARE(bytes.count("/Width 736 /Height 864 /ColorSpace /DeviceRGB"), 2);
+        QCOMPARE(bytes.count("/Width 1472"), 0);
+    }
+
     void turnedTextStaysTextAndEmojiShow()
     {
         m_text->addEntry("Sideways", QRectF(100, 500, 200, 50), true, false);

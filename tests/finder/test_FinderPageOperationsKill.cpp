@@ -25,9 +25,7 @@
 #include "support/TestMain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,50 +138,6 @@ int runChild(const QString& argument)
     }
 }
 
-// Every "state" line the child printed before it was killed, `delayMs` after it printed `count`
-// "done" lines (the first is its start), so that the kill lands anywhere in an operation.
-QList<QByteArray> killChildAfter(const QString& argument, int count, int delayMs)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildVariable), argument);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QList<QByteArray> lines;
-    if (!child.waitForStarted())
-        return lines;
-    int done = 0;
-    auto take = [&] {
-        while (child.canReadLine()) {
-            const QByteArray line = child.readLine().trimmed();
-            if (line.startsWith("state ")) {
-                lines << line.mid(6);
-                done += line.startsWith("state done");
-            }
-        }
-    };
-    while (done < count && child.state() == QProcess::Running) {
-        if (!child.canReadLine() && !child.waitForReadyRead(60000))
-            break;
-        take();
-    }
-    QElapsedTimer waited;
-    waited.start();
-    while (child.state() == QProcess::Running && waited.elapsed() < delayMs) {
-        child.waitForReadyRead(int(std::max<qint64>(1, delayMs - waited.elapsed())));
-        take();
-    }
-    if (child.state() == QProcess::NotRunning) {
-        qWarning("the child ended by itself with status %d", child.exitCode());
-        return {};
-    }
-    child.kill(); // SIGKILL, in the middle of its work
-    child.waitForFinished();
-    // What it printed before it died is still in the pipe (a last line cut short is left out).
-    take();
-    return lines;
-}
 } // namespace
 
 class TestFinderPageOperationsKill : public QObject {
@@ -264,8 +218,10 @@ private slots:
         QRandomGenerator random(20261215);
         int interrupted = 0;
         for (int run = 1; run <= kRuns; ++run) {
-            const QList<QByteArray> lines
-                = killChildAfter(m_root.path() + '|' + QString::number(run), 2 + int(random.bounded(6)), int(random.bounded(40)));
+            // Killed after its start and a few operations, anywhere in the next ones.
+            const QList<QByteArray> lines = KilledChild::killAfterLinesAndDelay(kChildVariable,
+                m_root.path() + '|' + QString::number(run), "state ", "state done", 2 + int(random.bounded(6)),
+                int(random.bounded(40)));
             QVERIFY2(!lines.isEmpty(), "the child reported nothing");
             const QList<QStringList> acceptable = acceptableOrders(lines);
             interrupted += acceptable.size() == 2;

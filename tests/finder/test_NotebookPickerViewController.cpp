@@ -114,7 +114,21 @@ private slots:
         auto popover = std::make_unique<PopoverController>(std::make_shared<NavigationController>(picker));
         popover->presentPopoverFromRect(QRectF(300, 300, 30, 30), screen->view().get(), PopoverArrowDirectionAny, false);
         driver.advance(1);
+        driver.flush();
         QVERIFY(!TestPictures::save(driver.renderScene(2), "gallery/finder-notebook-picker.png").isEmpty());
+        // Group rows show the disclosure arrow at their right end, notebook rows nothing there.
+        const QImage scene = driver.renderScene(2).convertToFormat(QImage::Format_ARGB32);
+        for (TableViewCell* cell : picker->tableView()->visibleCells()) {
+            const int row = picker->tableView()->indexPathForCell(cell)->row;
+            const bool group = picker->shelfItems().value(row)->type() == 2;
+            const QRectF end = QRectF(cell->convertPointToView(QPointF(cell->bounds().width() - 30, 0), nullptr),
+                QSizeF(30, cell->bounds().height() - 2));
+            int marks = 0;
+            for (int y = int(end.top() * 2); y < int(end.bottom() * 2); ++y)
+                for (int x = int(end.left() * 2); x < int(end.right() * 2); ++x)
+                    marks += qGray(scene.pixel(x, y)) < 200;
+            QVERIFY2((marks > 20) == group, qPrintable(QString("%1 dark pixels at the end of row %2").arg(marks).arg(row)));
+        }
         picker->tableViewDidSelectRowAtIndexPath(picker->tableView(), IndexPath { 0, 3 });
         QVERIFY(picker->confirmationSheet());
         QCOMPARE(picker->confirmationSheet()->title(), StringFormat::format(localized("AreYouSureToMovePage"), QString()));

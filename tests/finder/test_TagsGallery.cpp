@@ -75,10 +75,12 @@ private slots:
         s.finder->searchViewFilterChanged("budget", { work });
         s.driver->tapView(s.finder->filterButton());
         s.driver->advance(1);
+        s.waitForPictures();
         QVERIFY(s.finder->searchPopover());
         QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/filter-popover.png").isEmpty());
         s.finder->searchPopover()->dismissPopoverAnimated(false);
         s.driver->advance(1);
+        s.waitForPictures();
         QVERIFY(!TestPictures::save(s.driver->renderScene(2), "gallery/finder-filtered.png").isEmpty());
     }
 };

@@ -81,6 +81,30 @@ private slots:
         QVERIFY(!secret.readAll().contains("token-1"));
     }
 
+    // Nothing the session or its client says (warnings included) holds the token.
+    void theTokenIsNeverLogged()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+        {
+            SocialNetworkFixture f;
+            f.network.setAcceptedToken("other");
+            SocialNetworkSession& session = f.makeSession();
+            session.authorize();
+            session.handleOpenURL(f.answer("access_token=secret-token-9&expires_in=60", "forged"));
+            QVERIFY(f.signInAs("secret-token-9"));
+            SocialNetworkFixture::pumpUntil([&] { return f.notifications.contains("FBFetchUserInfoFailed"); });
+            session.client().requestWithGraphPath("me/photos", { { "message", "hi" } }, "POST", nullptr);
+            SocialNetworkFixture::pumpUntil([&] { return session.client().requestsInFlight() == 0; });
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY(!messages.isEmpty()); // the refusals were said
+        for (const QString& message : messages)
+            QVERIFY2(!message.contains("secret-token-9"), qPrintable(message));
+    }
+
     void signInThatEndsWithoutAToken_data()
     {
         QTest::addColumn<QString>("answer");

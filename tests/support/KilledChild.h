@@ -26,4 +26,10 @@ public:
     // minute; none, with a warning, when it ended by itself (nothing was killed).
     static QList<QByteArray> killAfterLines(
         const char* variable, const QString& argument, const QByteArray& prefix, int count);
+    // Starts the child, waits until it has printed `count` lines that begin with `counted`, then
+    // `delayMs` more (so that the kill lands anywhere in its work), kills it and returns every
+    // line beginning with `prefix` that it printed before it died, without the prefix (a last
+    // line cut short is left out). None, with a warning, when it ended by itself.
+    static QList<QByteArray> killAfterLinesAndDelay(const char* variable, const QString& argument,
+        const QByteArray& prefix, const QByteArray& counted, int count, int delayMs);
 };

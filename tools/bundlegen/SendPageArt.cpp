@@ -61,6 +61,30 @@ void socialIcon(QPainter& p)
     p.drawChord(QRectF(4.5, 15.5, 14, 13), 0, 180 * 16);
 }
 
+// The notebook settings' Send Page row: a page with an arrow leaving it.
+void sendPageIcon(QPainter& p)
+{
+    roundedTile(p, art::rgb(0x6f8fb8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6, 6, 11, 16));
+    p.setPen(QPen(art::rgb(0x6f8fb8), 1));
+    for (double y : { 10.0, 13.0, 16.0 })
+        p.drawLine(QPointF(8, y), QPointF(15, y));
+    QPainterPath arrow;
+    arrow.moveTo(14, 17);
+    arrow.lineTo(20, 17);
+    arrow.lineTo(20, 14);
+    arrow.lineTo(25, 19);
+    arrow.lineTo(20, 24);
+    arrow.lineTo(20, 21);
+    arrow.lineTo(14, 21);
+    arrow.closeSubpath();
+    p.setPen(QPen(art::rgb(0x6f8fb8).darker(130), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
+}
+
 const QSizeF kSheet(563, 216);
 
 void sheetPanel(QPainter& p)
@@ -151,6 +175,7 @@ QByteArray chimeWav()
 }
 
 const ArtRegistration registration("send-page", [](const ArtContext& context) {
+    context.writeImage("icon-sendpage", QSizeF(kIcon, kIcon), sendPageIcon);
     context.writeImage("icon-email", QSizeF(kIcon, kIcon), emailIcon);
     context.writeImage("icon-twitter", QSizeF(kIcon, kIcon), tweetIcon);
     context.writeImage("icon-fb", QSizeF(kIcon, kIcon), socialIcon);
