@@ -39,6 +39,7 @@ CloudFileSession::CloudFileSession(ServiceSettings settings, std::unique_ptr<Sec
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_signIn(std::make_unique<BrowserSignIn>())
 {
+    m_signIn->setRedirectAddress(m_settings.cloudRedirectAddress);
 }
 
 CloudFileSession::~CloudFileSession()

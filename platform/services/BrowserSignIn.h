@@ -21,6 +21,10 @@ public:
     explicit BrowserSignIn(QObject* parent = nullptr);
     ~BrowserSignIn() override;
 
+    // The address answers come to, known before any sign-in starts, so that an answer arriving
+    // while none is pending is recognised (and refused) rather than passed on. start() sets it too.
+    void setRedirectAddress(const QUrl& address) { m_redirect = address; }
+
     // How addresses are opened: the desktop's browser (QDesktopServices) unless set.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 

@@ -129,6 +129,17 @@ private slots:
         QVERIFY(s.answers.isEmpty());
     }
 
+    void anAnswerWhileNoneIsPendingIsRefused()
+    {
+        SignIn s;
+        s.signIn.setRedirectAddress(kRedirect);
+        QSignalSpy refused(&s.signIn, &BrowserSignIn::answerRefused);
+        QVERIFY(s.signIn.handleOpenURL(QUrl("inkwarden://cloud/signed-in?code=C&state=guessed")));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(refused[0][0].toString().contains("no sign-in was started"));
+        QVERIFY(s.answers.isEmpty());
+    }
+
     void aBrowserThatDoesNotStartLeavesNothingPending()
     {
         SignIn s;
