@@ -58,12 +58,14 @@ void ZoomGLView::endOpenStroke()
     m_swallowing = true;
 }
 
-bool ZoomGLView::ensureBuffer(float scale)
+bool ZoomGLView::ensureBuffer(float scale, bool* made)
 {
     const int w = std::max(1, int(std::ceil(bounds().width() * scale)));
     const int h = std::max(1, int(std::ceil(bounds().height() * scale)));
+    *made = false;
     if (m_drawable.isValid() && m_drawable.backingWidth() == w && m_drawable.backingHeight() == h)
         return true;
+    *made = true;
     const GLenum status = m_drawable.create(w, h, scale);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
         qWarning("failed to make complete viewFramebuffer object %x", status);
@@ -72,15 +74,42 @@ bool ZoomGLView::ensureBuffer(float scale)
     return true;
 }
 
+QRect ZoomGLView::bufferRectForPageRect(const QRect& page, float s, QPointF origin) const
+{
+    const double z = m_zoomFactor;
+    const double h = bounds().height();
+    const double sx = m_drawable.backingWidth() / bounds().width();
+    const double sy = m_drawable.backingHeight() / h;
+    // Page pixel (X, Y), origin bottom left, lands at zoom point (z (X / s - x0), h - z (864 - Y / s - y0)).
+    auto x = [&](double px) { return z * (px / s - origin.x()) * sx; };
+    auto y = [&](double py) { return (h - z * (PageGeometry::kViewHeight - py / s - origin.y())) * sy; };
+    const double left = x(page.left()), right = x(page.left() + page.width());
+    const double bottom = y(page.top()), top = y(page.top() + page.height());
+    const QRect r(QPoint(int(std::floor(left)) - 2, int(std::floor(bottom)) - 2),
+        QPoint(int(std::ceil(right)) + 2, int(std::ceil(top)) + 2));
+    return r & QRect(0, 0, m_drawable.backingWidth(), m_drawable.backingHeight());
+}
+
 void ZoomGLView::drawMirror(InkSurface& surface)
 {
     const float s = surface.scaleFactor();
     const float z = m_zoomFactor > 0 ? m_zoomFactor : kDefaultZoomFactor;
-    if (!ensureBuffer(s))
+    bool made = false;
+    if (!ensureBuffer(s, &made))
         return;
     const float w = float(bounds().width());
     const float h = float(bounds().height());
     const QPointF origin = surface.currentZoomRect().topLeft();
+    // A new buffer, place, factor or size shows the whole view again; otherwise only what changed.
+    const bool whole = made || origin != m_shownOrigin || z != m_shownFactor || bounds().size() != m_shownSize;
+    const QRect fullBuffer(0, 0, m_drawable.backingWidth(), m_drawable.backingHeight());
+    const QRect area = whole ? fullBuffer : bufferRectForPageRect(m_pendingDamage, s, origin);
+    m_pendingDamage = QRect();
+    m_shownOrigin = origin;
+    m_shownFactor = z;
+    m_shownSize = bounds().size();
+    if (area.isEmpty())
+        return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrthof(0, w, 0, h, -1, 1);
@@ -92,15 +121,19 @@ void ZoomGLView::drawMirror(InkSurface& surface)
     glScalef(z / s, z / s, 1);
     glTranslatef(float(-origin.x()) * s, s * (h / z - PageGeometry::kViewHeight + float(origin.y())), 0);
     m_drawable.bind();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x(), area.y(), area.width(), area.height());
     glClearColor(kOutsideGrey, kOutsideGrey, kOutsideGrey, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     surface.drawLayers(true);
-    m_drawable.present(QRect(0, 0, m_drawable.backingWidth(), m_drawable.backingHeight()));
+    glDisable(GL_SCISSOR_TEST);
+    m_drawable.present(area);
 }
 
 void ZoomGLView::detachFromSurface()
 {
     m_drawable.destroy();
+    m_pendingDamage = QRect();
     m_delegate = nullptr;
     m_strokeOpen = false;
 }

@@ -13,7 +13,9 @@
 #include "ink/InkMirror.h"
 #include "platform/gl/GLDrawable.h"
 
+#include <QRect>
 #include <QRectF>
+#include <QSizeF>
 
 class ZoomGLViewDelegate;
 
@@ -48,13 +50,17 @@ public:
     void drawMirror(InkSurface& surface) override;
     bool pausesScreenDuringStroke() const override { return true; }
     void strokeCommitted() override { m_didWriteAfterLastMove = true; }
+    void pageDamaged(const QRect& glRect) override { m_pendingDamage |= glRect; }
     // The surface lets go of the view: the buffer goes while the context is still there.
     void detachFromSurface();
 
     GLDrawable& drawable() { return m_drawable; }
 
 private:
-    bool ensureBuffer(float scale);
+    // True when the buffer was made anew.
+    bool ensureBuffer(float scale, bool* made);
+    // A rectangle of page GL pixels as buffer pixels (origin bottom left) in the current pass.
+    QRect bufferRectForPageRect(const QRect& page, float s, QPointF origin) const;
 
     ZoomGLViewDelegate* m_delegate = nullptr;
     float m_zoomFactor = kDefaultZoomFactor;
@@ -63,4 +69,9 @@ private:
     bool m_swallowing = false;
     QPointF m_lastPoint;
     GLDrawable m_drawable;
+    // What the last pass showed, and the page changed since: only that much is drawn again.
+    QRect m_pendingDamage;
+    QPointF m_shownOrigin;
+    float m_shownFactor = 0;
+    QSizeF m_shownSize;
 };

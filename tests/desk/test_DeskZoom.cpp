@@ -247,6 +247,10 @@ private slots:
         // zone of 100 / 2 - 5 = 45.
         z.write(QPointF(400, 100), QPointF(638, 100));
         QVERIFY(z.controller().autoscrollTimerSet());
+        // The panel's undo and redo keys follow the toolbar's.
+        QVERIFY(s.desk->deskToolbarView()->undoButton()->isEnabled());
+        QVERIFY(z.panel()->undoButton()->isEnabled());
+        QVERIFY(!z.panel()->redoButton()->isEnabled());
         s.driver->advance(0.3);
         QCOMPARE(z.target(), before);
         // A stroke begun within the 0.5 s postpones the pan to 0.5 s after its own end.
