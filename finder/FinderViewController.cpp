@@ -6,7 +6,9 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/SmartMessageView.h"
+#include "export/ExportManager.h"
 #include "finder/FinderExportHost.h"
+#include "sharing/OnlineExportServices.h"
 #include "finder/FinderExportSelection.h"
 #include "finder/FinderPageOperations.h"
 #include "finder/FinderSearchCache.h"
@@ -127,6 +129,8 @@ void FinderViewController::buildToolbar()
     m_exportSelection->build(view().get());
     m_exportHost = std::make_unique<FinderExportHost>(m_services, m_notebook, view().get(),
         [this] { return m_scrollView->frame(); }, [this] { m_exportSelection->exportCancelButtonAction(); });
+    m_exportHost->setServiceEntries(OnlineExportServices::entry(ExportManager::ExportModeDropbox),
+        OnlineExportServices::entry(ExportManager::ExportModeEvernote));
 }
 
 void FinderViewController::refreshToolbar()

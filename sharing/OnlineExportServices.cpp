@@ -47,3 +47,12 @@ std::shared_ptr<ExportServiceDestination> OnlineExportServices::destination(int 
         return std::make_shared<NoteExportDestination>();
     return nullptr;
 }
+
+ExportServiceEntry OnlineExportServices::entry(int exportMode)
+{
+    ExportServiceEntry entry;
+    entry.isSetUp = [exportMode] { return isReady(exportMode); };
+    entry.makeSettings = [exportMode] { return settingsScreen(exportMode); };
+    entry.makeDestination = [exportMode] { return destination(exportMode); };
+    return entry;
+}
