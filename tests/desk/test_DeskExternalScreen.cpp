@@ -117,7 +117,17 @@ class TestDeskExternalScreenChild : public QObject {
     Q_OBJECT
 private slots:
     void init() { TestAccess::setInstantAnimations(true); }
-    void cleanup() { TestAccess::setInstantAnimations(false); }
+    void cleanup()
+    {
+        TestAccess::setInstantAnimations(false);
+        // A case that failed half-way leaves its monitors plugged in: pull them out so the next
+        // case starts with one screen.
+        for (const char* name : { "third", "external" }) {
+            if (QGuiApplication::screens().size() > 1)
+                runXrandr({ "--delmonitor", QString::fromLatin1(name) });
+        }
+        QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1; }, 5000);
+    }
 
     void aStrokeGoesOnWhileTheScreenComesAndGoes()
     {
@@ -156,8 +166,9 @@ private slots:
         // And the monitor shows it, fitted: page point p at (184 + p.x * 656 / 736, p.y * 768 / 864).
         const double k = 656.0 / 736;
         const QPointF inked(184 + at(15).x() * k, at(15).y() * 768 / 864);
-        QVERIFY(monitorShows([&] { return isInk(shownOnExternalMonitor(inked)); }));
-        QVERIFY(isPaper(shownOnExternalMonitor(QPointF(512, 600))));
+        // The X server may show the window's picture a part at a time: wait for both.
+        QVERIFY(monitorShows(
+            [&] { return isInk(shownOnExternalMonitor(inked)) && isPaper(shownOnExternalMonitor(QPointF(512, 600))); }));
         saveExternalMonitor(QStringLiteral("external-screen-portrait.png"));
         QVERIFY(!isPaper(shownOnExternalMonitor(QPointF(90, 400)))); // the background beside the page
 
