@@ -14,16 +14,6 @@ QString cloudError(const ServiceCall::Result& result)
     const QString summary = QJsonDocument::fromJson(result.body).object().value(QStringLiteral("error_summary")).toString();
     return summary.isEmpty() ? result.error : result.error + QStringLiteral(" (") + summary.left(200) + QLatin1Char(')');
 }
-
-QUrl cloudEndpoint(const QUrl& base, const QString& path)
-{
-    QUrl url = base;
-    QString joined = base.path();
-    while (joined.endsWith(QLatin1Char('/')))
-        joined.chop(1);
-    url.setPath(joined + path);
-    return url;
-}
 } // namespace
 
 CloudFileClient::CloudFileClient(CloudFileSession& session, QObject* parent)
@@ -67,7 +57,7 @@ QByteArray CloudFileClient::headerJson(const QByteArray& compactJson)
 void CloudFileClient::loadAccountInfo()
 {
     m_call->cancel();
-    QNetworkRequest request(cloudEndpoint(m_session.settings().cloudAPIAddress, QStringLiteral("/2/users/get_current_account")));
+    QNetworkRequest request(ServiceSettings::withPath(m_session.settings().cloudAPIAddress, QStringLiteral("/2/users/get_current_account")));
     request.setRawHeader("Authorization", m_session.authorization());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     const bool started = m_call->post(request, QByteArray("null"), [this](const ServiceCall::Result& result) {
@@ -104,7 +94,7 @@ void CloudFileClient::uploadFile(const QString& filename, const QString& toFolde
     argument.insert(QStringLiteral("mode"), QStringLiteral("add"));
     argument.insert(QStringLiteral("autorename"), true);
     argument.insert(QStringLiteral("mute"), false);
-    QNetworkRequest request(cloudEndpoint(m_session.settings().cloudContentAddress, QStringLiteral("/2/files/upload")));
+    QNetworkRequest request(ServiceSettings::withPath(m_session.settings().cloudContentAddress, QStringLiteral("/2/files/upload")));
     request.setRawHeader("Authorization", m_session.authorization());
     request.setRawHeader("Dropbox-API-Arg", headerJson(QJsonDocument(argument).toJson(QJsonDocument::Compact)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));

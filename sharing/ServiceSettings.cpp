@@ -33,8 +33,9 @@ void checkText(const char* key, const QString& text, QStringList& missing)
         missing << QString::fromLatin1(key);
 }
 
-// Path segments joined with exactly one "/" between them.
-QUrl withPath(const QUrl& base, const QString& path)
+} // namespace
+
+QUrl ServiceSettings::withPath(const QUrl& base, const QString& path)
 {
     QUrl url = base;
     QString joined = base.path();
@@ -43,7 +44,6 @@ QUrl withPath(const QUrl& base, const QString& path)
     url.setPath(joined + path);
     return url;
 }
-} // namespace
 
 QString ServiceSettings::filePath()
 {

@@ -35,6 +35,9 @@ public:
     bool isCloudConfigured() const { return cloudProblem().isEmpty(); }
     bool isNoteServiceConfigured() const { return noteServiceProblem().isEmpty(); }
 
+    // A service address with a path below it, one "/" between them.
+    static QUrl withPath(const QUrl& base, const QString& path);
+
     QUrl userStoreAddress() const;
     QUrl noteStoreAddress(const QString& shardId) const;
 
