@@ -144,7 +144,8 @@ QString DeskPageStore::getThemeForPage(int index)
         return notebookPaper;
     const QString paper = page->paperTheme();
     turnIntoFault(page);
-    return paper.isEmpty() ? notebookPaper : paper;
+    // A page whose paper has gone (a deleted photo paper) lies on its notebook's paper.
+    return (m_paperCatalogue ? *m_paperCatalogue : PaperThemes::sharedPaperThemes()).paperThemeForPage(paper, notebookPaper);
 }
 
 double DeskPageStore::getCreationDateForPage(int index)

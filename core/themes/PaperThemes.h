@@ -63,7 +63,7 @@ public:
     QImage paperFullImageForTheme(const QString& paperGUID);
     // The paper a page is drawn on: its own when the catalogue knows it, else its notebook's (a
     // page stored without a paper, or whose paper was deleted since).
-    QString paperThemeForPage(const QString& pagePaperGUID, const QString& notebookPaperGUID);
+    QString paperThemeForPage(const QString& pagePaperGUID, const QString& notebookPaperGUID) override;
 
     // Page edges and corners in the five paper colours (0 white, 1 beige, 2 yellow, 3 blue,
     // 4 green); other numbers have none, and a white back.

@@ -71,6 +71,10 @@ public:
     void setCurrentPaperTheme(const QString& guid) override { current = guid; }
     float defaultLineHeight() override { return 30; }
     float defaultFontSizeForFont(const QString&) override { return 20; }
+    QString paperThemeForPage(const QString& page, const QString& notebook) override
+    {
+        return page.isEmpty() || page == QLatin1String("deleted-paper") ? notebook : page;
+    }
 };
 
 QImage filled(QSize size, QColor colour)
@@ -208,6 +212,19 @@ private slots:
         QCOMPARE(m_store->getWritingPositionForPage(0), (PageWritingPositions { 300, 0, 0 }));
         QCOMPARE(at(m_store->getImageForPage(0), { 1, 1 }), QColor(Qt::red));
         QVERIFY(m_store->getImageForPage(1).isNull());
+    }
+
+    // A page whose paper the catalogue no longer has lies on the notebook's paper, not on the
+    // catalogue's fallback.
+    void aPageOnADeletedPaperLiesOnTheNotebooksPaper()
+    {
+        storePages(2);
+        for (Page* page : m_notebook->pages())
+            page->setPaperTheme(page->pageIndex() == 0 ? "deleted-paper" : "page-paper");
+        m_stack->commitDataChanges();
+        open(1);
+        QCOMPARE(m_store->getThemeForPage(0), QString("notebook-paper"));
+        QCOMPARE(m_store->getThemeForPage(1), QString("page-paper"));
     }
 
     void twoRowsWithOneIndexGiveNoPage()
