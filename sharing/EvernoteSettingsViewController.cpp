@@ -20,6 +20,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <algorithm>
 
 namespace {
 std::shared_ptr<TextField> accountField(const QRectF& frame)
@@ -114,11 +115,13 @@ void EvernoteSettingsViewController::viewWillAppear(bool)
 
 void EvernoteSettingsViewController::placeButton(double y, double width, const QString& titleKey)
 {
+    m_signInButton->setTitle(localized(titleKey), ControlStateNormal);
+    // Never narrower than its title: a longer translation would be cut short.
+    const double fitting = m_signInButton->sizeThatFits(QSizeF(1000, 1000)).width();
     QRectF frame = m_signInButton->frame();
     frame.moveTop(y);
-    frame.setWidth(width);
+    frame.setWidth(std::max(width, fitting));
     m_signInButton->setFrame(frame);
-    m_signInButton->setTitle(localized(titleKey), ControlStateNormal);
 }
 
 void EvernoteSettingsViewController::switchToSignedInMode()
