@@ -11,7 +11,7 @@
 #include "core/themes/PaperThemes.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/BookOpenAnimationView.h"
 #include "support/BenchApp.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 
 #include "support/BenchApp.h"

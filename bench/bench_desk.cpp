@@ -23,7 +23,7 @@
 #include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/BenchApp.h"
 #include "support/BenchStats.h"

@@ -15,7 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/BenchApp.h"

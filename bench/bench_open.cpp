@@ -14,7 +14,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/ShelfItemView.h"
 #include "support/BenchApp.h"

@@ -6,7 +6,7 @@
 #include "page_objects/placement/ImageTransformerContainerView.h"
 #include "page_objects/placement/ImageTransformerView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/BenchApp.h"
 #include "support/BenchStats.h"

@@ -14,7 +14,7 @@
 #include "platform/services/Paths.h"
 #include "core/store/ShelfItem.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewTransition.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"

@@ -18,7 +18,7 @@
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/BenchApp.h"
 #include "support/BenchStats.h"

@@ -13,7 +13,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 
 #include <QImage>
 #include <QMap>

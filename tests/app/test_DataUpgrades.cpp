@@ -8,7 +8,7 @@
 #include "platform/services/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "shelf/MigrationProgressViewController.h"
 #include "support/LegacyStoreFixture.h"
 #include "support/TestMain.h"

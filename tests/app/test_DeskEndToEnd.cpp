@@ -20,7 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 #include "tests/app/AppRun.h"

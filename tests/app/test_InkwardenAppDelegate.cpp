@@ -13,7 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/MigrationProgressViewController.h"

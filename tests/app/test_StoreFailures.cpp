@@ -22,7 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestMain.h"

@@ -35,7 +35,7 @@
 #include "platform/ui/Label.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "RecordingDeskHost.h"
 #include "support/TestPictures.h"

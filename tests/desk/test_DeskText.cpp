@@ -34,7 +34,7 @@
 #include "platform/ui/Label.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/ImageCanvas.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"

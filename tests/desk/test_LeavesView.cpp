@@ -3,7 +3,7 @@
 #include "desk/LeavesViewDelegate.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"

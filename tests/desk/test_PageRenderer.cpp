@@ -12,7 +12,7 @@
 #include "platform/services/Bundle.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "support/ImageFixtures.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"

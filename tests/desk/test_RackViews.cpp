@@ -9,7 +9,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"

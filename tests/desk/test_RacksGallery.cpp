@@ -13,7 +13,7 @@
 #include "platform/services/Bundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"

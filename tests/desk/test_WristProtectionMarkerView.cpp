@@ -1,7 +1,7 @@
 #include "desk/WristProtectionMarkerDelegate.h"
 #include "desk/WristProtectionMarkerView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"

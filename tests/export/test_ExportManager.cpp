@@ -9,7 +9,7 @@
 #include "platform/foundation/Screen.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/PhotoLibrary.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"

@@ -26,7 +26,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/TestPictures.h"

@@ -1,6 +1,6 @@
 #include "InkTestSupport.h"
 #include "ink/WritingSurfaceView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 

@@ -5,7 +5,7 @@
 #include "InkTestSupport.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/ZoomGLView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 

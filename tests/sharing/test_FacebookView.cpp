@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "core/ui_common/LabeledButton.h"

@@ -10,7 +10,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "core/ui_common/LabeledButton.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/InkwardenViewController.h"
 #include "shelf/ShelfItemView.h"

@@ -10,7 +10,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverController.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shelf/ShelfItemTile.h"

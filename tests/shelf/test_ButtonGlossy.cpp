@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/ButtonGlossy.h"
 #include "shelf/MultilineTextCell.h"

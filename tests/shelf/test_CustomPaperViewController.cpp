@@ -21,7 +21,7 @@
 #include "platform/ui/PhotoLibraryViewController.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/foundation/Screen.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

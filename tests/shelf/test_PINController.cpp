@@ -13,7 +13,7 @@
 #include "platform/ui/PopoverArrowDirection.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/PINController.h"
 #include "shelf/PINControllerInterface.h"

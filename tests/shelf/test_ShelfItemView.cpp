@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "shelf/ShelfItemView.h"
 #include "support/TestMain.h"

@@ -2,7 +2,7 @@
 // The mouse as a user moves it over a shown window: Qt mouse events sent to the window's
 // graphics view at scene (window) points, each followed by a run-loop turn. Mouse and pen act as
 // one touch on this platform, so a press, moves and a release are one touch from began to ended.
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 
 #include <QGraphicsView>

@@ -13,7 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"

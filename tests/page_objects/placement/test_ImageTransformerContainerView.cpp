@@ -9,7 +9,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MenuController.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/MouseDriver.h"
 #include "support/TestAccess.h"

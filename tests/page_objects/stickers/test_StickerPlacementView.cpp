@@ -7,7 +7,7 @@
 #include "page_objects/stickers/StickerPlacementView.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/MouseDriver.h"
 #include "support/TestAccess.h"

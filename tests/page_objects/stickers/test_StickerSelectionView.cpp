@@ -12,7 +12,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/MouseDriver.h"
 #include "support/TestAccess.h"

@@ -11,7 +11,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
 #include "page_objects/text/FlexibleTextViewDelegate.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 
 #include <QStringList>

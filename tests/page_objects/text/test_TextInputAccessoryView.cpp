@@ -14,7 +14,7 @@
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"

@@ -16,7 +16,7 @@
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 #include "support/ThemeStoreFixture.h"

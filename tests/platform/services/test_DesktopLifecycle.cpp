@@ -2,7 +2,7 @@
 #include "platform/services/RuntimeDirectory.h"
 #include "platform/services/TerminationSignals.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
 

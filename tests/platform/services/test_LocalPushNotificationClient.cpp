@@ -2,7 +2,7 @@
 #include "platform/services/RemoteNotificationHost.h"
 #include "platform/services/PushNotificationDelegate.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "support/TestMain.h"
 
 #include <QLocalSocket>

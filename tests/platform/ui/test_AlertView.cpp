@@ -4,7 +4,7 @@
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"

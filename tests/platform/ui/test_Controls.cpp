@@ -7,7 +7,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

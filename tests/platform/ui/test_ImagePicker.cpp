@@ -15,7 +15,7 @@
 #include "platform/ui/PictureLoader.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Transform3D.h"
 #include "platform/ui/View.h"

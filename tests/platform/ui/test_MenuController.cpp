@@ -1,7 +1,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/MenuController.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/PopoverPresentation.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewAnimation.h"

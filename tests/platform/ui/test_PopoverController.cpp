@@ -4,7 +4,7 @@
 #include "platform/ui/PopoverPresentation.h"
 #include "platform/ui/PopoverView.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/ProgressView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/ImageFixtures.h"
 #include "support/TestMain.h"

@@ -4,7 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SearchBarDelegate.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/TextView.h"

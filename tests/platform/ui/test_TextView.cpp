@@ -3,7 +3,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/StringDrawing.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"

@@ -1,6 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"

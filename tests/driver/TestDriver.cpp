@@ -1,4 +1,4 @@
-#include "platform/ui/TestDriver.h"
+#include "tests/driver/TestDriver.h"
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
