@@ -130,7 +130,7 @@ public:
         const int64_t rowBytes = int64_t(m_rowPixels) * 4;
         for (; i <= inner; ++i, y += line.dy, out += step) {
             const auto* top = reinterpret_cast<const char*>(column) + (y >> 32) * rowBytes;
-            const __m128i* w = weights[(uint32_t(y) + (1u << 23)) >> 24];
+            const __m128i* w = weights[rowMix(y)];
             const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
             const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + rowBytes)), zero);
             // Down: both columns at once; then across: the left half by 256 - fx, the right by fx.
@@ -142,7 +142,7 @@ public:
         }
 #else
         for (; i <= inner; ++i, y += line.dy, out += step)
-            *out = sample(column + (y >> 32) * m_rowPixels, line.fx, (uint32_t(y) + (1u << 23)) >> 24);
+            *out = sample(column + (y >> 32) * m_rowPixels, line.fx, rowMix(y));
 #endif
         for (; i <= to; ++i, y += line.dy, out += step)
             *out = clamped(line, y);
@@ -150,6 +150,8 @@ public:
 
 private:
     bool inside(int64_t y) const { return y >= 0 && y < m_lastRow; }
+    // The lower row's weight (0..256) from the fraction of y, rounded.
+    static uint32_t rowMix(int64_t y) { return uint32_t(((y & 0xffffffffll) + (int64_t(1) << 23)) >> 24); }
 
     uint32_t sample(const uint32_t* top, uint32_t fx, uint32_t fy) const
     {
