@@ -2,11 +2,13 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
+#include "core/store/PageJournal.h"
 #include "core/store/PaperCatalogue.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/store/TextEntry.h"
 #include "desk/DeskPageStore.h"
+#include "ink/StrokeRecord.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -182,6 +184,30 @@ class TestDeskPageStore : public QObject {
     {
         services().waitForPendingSaves();
         RunLoop::main().runUntilIdle();
+    }
+
+    // A stroke ends on page 0: the surface has it and the store journals it.
+    void strokeEnds(QPoint spot, QColor colour)
+    {
+        m_desk.write(spot, colour);
+        m_store->inkStrokeCommitted(StrokeRecord());
+    }
+
+    // The ways a snapshot reaches the store.
+    DeskPageSaveResult saveBy(const QString& way, const DeskPageSnapshot& page)
+    {
+        if (way == "notebook state")
+            return m_store->saveNotebookState(page, true);
+        if (way == "save due")
+            return m_store->saveDirtyPage(page);
+        return m_store->beginTurn(page, 1).left;
+    }
+
+    static void ways()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : { "notebook state", "save due", "turn" })
+            QTest::newRow(way) << QString(way);
     }
 
 private slots:
@@ -581,6 +607,64 @@ private slots:
         m_store.reset();
         services().setStoreStack(nullptr);
         m_stack.reset();
+    }
+
+    // A stroke that ends after the snapshot was taken is not in its image: its save leaves the
+    // page dirty, and the stroke's journal entry is not counted as stored with the page (a kill
+    // now replays it).
+    void aStrokeEndingAfterTheSnapshotKeepsThePageDirty_data() { ways(); }
+    void aStrokeEndingAfterTheSnapshotKeepsThePageDirty()
+    {
+        QFETCH(QString, way);
+        storePages(1);
+        open(2);
+        m_desk.surface = m_store->loadPageAtIndex(0);
+        strokeEnds({ 20, 20 }, Qt::black);
+        const DeskPageSnapshot before = m_desk.snapshot();
+        strokeEnds({ 60, 60 }, Qt::darkGreen);
+        const DeskPageSaveResult result = saveBy(way, before);
+        QVERIFY(result.saved);
+        QVERIFY(!result.clean);
+        m_desk.apply(result);
+        QVERIFY(m_desk.dirty);
+        settle();
+        const QImage stored = storedImage(0);
+        QCOMPARE(at(stored, { 22, 22 }), QColor(Qt::black));
+        QCOMPARE(at(stored, { 62, 62 }), QColor(Qt::red));
+        const PageJournal::Contents journal = PageJournal::read(m_store->journal()->path());
+        QCOMPARE(journal.entries.size(), 2);
+        const std::optional<PageJournal::Mark> mark = PageJournal::markOf(stored);
+        QVERIFY(PageJournal::holds(mark, journal.generation, journal.entries[0].sequence));
+        QVERIFY(!PageJournal::holds(mark, journal.generation, journal.entries[1].sequence));
+        if (way == "turn")
+            return;
+        // Taken now, the snapshot holds the stroke: its save leaves the page clean.
+        QVERIFY(m_desk.saveNotebookState(true));
+        QVERIFY(!m_desk.dirty);
+    }
+
+    // A snapshot older than the page's last save (say, one held across a turn of the run loop)
+    // does not put the older ink back over the newer.
+    void anOlderSnapshotIsNotStoredOverNewerInk_data() { ways(); }
+    void anOlderSnapshotIsNotStoredOverNewerInk()
+    {
+        QFETCH(QString, way);
+        storePages(1);
+        open(2);
+        m_desk.surface = m_store->loadPageAtIndex(0);
+        strokeEnds({ 20, 20 }, Qt::black);
+        const DeskPageSnapshot older = m_desk.snapshot();
+        strokeEnds({ 60, 60 }, Qt::darkGreen);
+        QVERIFY(m_desk.saveNotebookState(true));
+        QVERIFY(!m_desk.dirty);
+        const DeskPageSaveResult result = saveBy(way, older);
+        QVERIFY(result.saved);
+        QVERIFY(!result.clean);
+        settle();
+        QCOMPARE(at(storedImage(0), { 62, 62 }), QColor(Qt::darkGreen));
+        QCOMPARE(at(m_store->getImageForPage(0), { 62, 62 }), QColor(Qt::darkGreen));
+        QCOMPARE(at(m_store->currentPageImage(), { 62, 62 }), QColor(Qt::darkGreen));
+        QVERIFY(m_desk.failures.isEmpty());
     }
 
     void idleSave()
