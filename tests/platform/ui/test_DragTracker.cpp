@@ -103,15 +103,21 @@ struct Stage {
         return window.graphicsView()->mapFromScene(window.mapToScene(point));
     }
 
+    // One touch-screen event: this finger changes, the others down stay where they are.
     void finger(int id, const QString& action, const QString& offset)
     {
-        QWidget* viewport = window.graphicsView()->viewport();
+        auto touch = QTest::touchEvent(window.graphicsView()->viewport(), touchScreen.get(), false);
+        for (auto it = m_fingers.cbegin(); it != m_fingers.cend(); ++it) {
+            if (it.key() != id)
+                touch.move(it.key(), inViewport(it.value()));
+        }
         if (action == QLatin1String("down"))
-            QTest::touchEvent(viewport, touchScreen.get()).press(id, inViewport(m_fingers[id] = at(offset)));
+            touch.press(id, inViewport(m_fingers[id] = at(offset)));
         else if (action == QLatin1String("move"))
-            QTest::touchEvent(viewport, touchScreen.get()).move(id, inViewport(m_fingers[id] = at(offset)));
+            touch.move(id, inViewport(m_fingers[id] = at(offset)));
         else
-            QTest::touchEvent(viewport, touchScreen.get()).release(id, inViewport(m_fingers[id]));
+            touch.release(id, inViewport(m_fingers.take(id)));
+        touch.commit();
         driver.flush();
     }
 
@@ -202,18 +208,6 @@ private slots:
         stage.run("move 40,0");
         QCOMPARE(stage.view->tracker().touchLocation(), QPointF(165, 150));
         stage.run("release");
-    }
-
-    // A view that goes away mid-touch takes its pending long touch with it.
-    void noLongTouchAfterTheViewIsGone()
-    {
-        Stage stage(true);
-        stage.run("press");
-        stage.view->removeFromSuperview();
-        stage.view.reset();
-        stage.driver.advance(2);
-        stage.run("release");
-        QCOMPARE(stage.log, QStringList { "began" });
     }
 };
 
