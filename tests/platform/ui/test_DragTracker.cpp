@@ -147,6 +147,20 @@ class TestDragTracker : public QObject {
 private slots:
     void init() { TestDriver::useManualClock(); }
 
+    // Where the drag took hold is what a view reads to scroll near an edge.
+    void theTouchLocationIsWhereTheDragTookHold()
+    {
+        Stage stage(true);
+        stage.run("press; move 3,0");
+        QCOMPARE(stage.view->tracker().touchLocation(), QPointF(150, 150));
+        stage.run("move 15,0");
+        QVERIFY(stage.view->tracker().isDragging());
+        QCOMPARE(stage.view->tracker().touchLocation(), QPointF(165, 150));
+        stage.run("move 40,0");
+        QCOMPARE(stage.view->tracker().touchLocation(), QPointF(165, 150));
+        stage.run("release");
+    }
+
     void touchesBecomeTapsLongTouchesAndDrags_data()
     {
         QTest::addColumn<bool>("canDrag");
@@ -194,20 +208,6 @@ private slots:
         stage.run(script);
         QCOMPARE(stage.log, reports);
         QVERIFY(!stage.view->tracker().isDragging());
-    }
-
-    // Where the drag took hold is what a view reads to scroll near an edge.
-    void theTouchLocationIsWhereTheDragTookHold()
-    {
-        Stage stage(true);
-        stage.run("press; move 3,0");
-        QCOMPARE(stage.view->tracker().touchLocation(), QPointF(150, 150));
-        stage.run("move 15,0");
-        QVERIFY(stage.view->tracker().isDragging());
-        QCOMPARE(stage.view->tracker().touchLocation(), QPointF(165, 150));
-        stage.run("move 40,0");
-        QCOMPARE(stage.view->tracker().touchLocation(), QPointF(165, 150));
-        stage.run("release");
     }
 };
 
