@@ -5,7 +5,6 @@
 #include "page_objects/text/FlexibleTextView.h"
 #include "page_objects/text/TextBoxFont.h"
 #include "platform/foundation/Geometry.h"
-#include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Transform3D.h"
@@ -36,36 +35,23 @@ QTransform viewMatrix(const QSizeF& size, const QPointF& center, const QTransfor
         QRectF(QPointF(), size), QPointF(0.5, 0.5), center, Transform3D::MakeAffineTransform(turn));
 }
 
-QRectF textAreaIn(const QSizeF& box)
-{
-    return Geometry::integral(QRectF(kMargin, kMargin, std::max(0.0, box.width() - 2 * kMargin),
-        std::max(0.0, box.height() - 2 * kMargin)));
-}
-
-// A box framed from its record, as FlexibleTextView::rebuiltFromTextEntry leaves it. Setting the
-// font grows the box to hold one empty line (the text comes later and grows nothing); a turned
-// box is framed again from the record's size after that.
-Placement placementFor(TextEntry* entry, const Font& font)
+// A box framed from its record, as FlexibleTextView::rebuiltFromTextEntry leaves it: its own size
+// the record's plus the margin, turned about its centre when landscape. (Setting the font may grow
+// a box lower than one line, which moves neither its text nor what is drawn of it.)
+Placement placementFor(TextEntry* entry)
 {
     const double x = entry->x().value_or(0);
     const double y = entry->y().value_or(0);
-    const double width = entry->width().value_or(0);
-    const double height = entry->height().value_or(0);
-    const bool landscape = entry->isLandscape().value_or(false);
+    const QSizeF size(entry->width().value_or(0) + 2 * kMargin, entry->height().value_or(0) + 2 * kMargin);
     QTransform turn;
-    QRectF frame(x - kMargin, y - kMargin, width + 2 * kMargin, height + 2 * kMargin);
-    QSizeF size = frame.size();
-    if (landscape) {
+    QRectF frame(QPointF(x - kMargin, y - kMargin), size);
+    if (entry->isLandscape().value_or(false)) {
         turn = Geometry::makeRotation(
             FlexibleTextView::rotationFor(true, entry->isInverted().value_or(false)));
-        frame = QRectF(x - kMargin, y - kMargin, height + 2 * kMargin, width + 2 * kMargin);
-    } else {
-        const double oneLine = StringDrawing::roundUp(font.lineHeight()) + 2 * TextView::kTextPaddingY;
-        size = QSizeF(std::max(size.width(), textAreaIn(size).width() + 2 * kMargin),
-            std::max(size.height(), oneLine + 2 * kMargin));
-        frame.setSize(size);
+        frame.setSize(size.transposed());
     }
-    const QRectF area = textAreaIn(size);
+    const QRectF area = Geometry::integral(QRectF(kMargin, kMargin, std::max(0.0, size.width() - 2 * kMargin),
+        std::max(0.0, size.height() - 2 * kMargin)));
     return { viewMatrix(size, Geometry::mid(frame), turn), viewMatrix(area.size(), Geometry::mid(area), {}),
         area.width() };
 }
@@ -113,7 +99,7 @@ void TextEntryDrawing::draw(TextEntry* entry, QPainter& painter)
     Font font = TextBoxFont::fontNamed(entry->font(), entry->pointSize().value_or(0));
     if (font.isNull())
         font = Font::systemFontOfSize(Font::labelFontSize());
-    const Placement placement = placementFor(entry, font);
+    const Placement placement = placementFor(entry);
     layOut(*m_document, entry, font, placement.areaWidth);
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     const QSizeF size = layout->documentSize();
