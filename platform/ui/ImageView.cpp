@@ -109,6 +109,23 @@ void ImageView::paintContent(QPainter& painter, bool presentation)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Image::drawImage(painter, image, contentModeRect(m_contentMode, Image::pointSize(image), b));
+    // A one-off picture (renderInContext) draws the image as it is.
+    Image::drawImage(painter, presentation ? drawable(image) : image, contentModeRect(m_contentMode, Image::pointSize(image), b));
     painter.restore();
+}
+
+QImage ImageView::drawable(const QImage& shown)
+{
+    const QImage::Format format = shown.format();
+    const bool byteOrdered
+        = format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBA8888;
+    if (!byteOrdered || cacheMode() != QGraphicsItem::NoCache) {
+        m_drawable = QImage();
+        return shown;
+    }
+    if (m_drawable.isNull() || m_drawableSource != shown.cacheKey()) {
+        m_drawable = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_drawableSource = shown.cacheKey();
+    }
+    return m_drawable;
 }
