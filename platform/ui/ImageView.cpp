@@ -28,6 +28,8 @@ ImageView::~ImageView() = default;
 void ImageView::setImage(const QImage& image)
 {
     m_image = image;
+    if (image.isNull())
+        m_drawable = QImage();
     update();
 }
 
@@ -123,9 +125,24 @@ QImage ImageView::drawable(const QImage& shown)
         m_drawable = QImage();
         return shown;
     }
-    if (m_drawable.isNull() || m_drawableSource != shown.cacheKey()) {
+    if (!m_drawable.isNull() && m_drawableSource == shown.cacheKey())
+        return m_drawable;
+    // Into the last copy's memory when it fits: fresh pages of a page-sized picture cost more
+    // to touch than the conversion itself. (Pictures with text, such as an orientation, are
+    // copied with it.)
+    const bool reuse = m_drawable.size() == shown.size() && m_drawable.isDetached()
+        && m_drawable.textKeys().isEmpty() && shown.textKeys().isEmpty();
+    if (!reuse) {
         m_drawable = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        m_drawableSource = shown.cacheKey();
+    } else {
+        m_drawable.setDevicePixelRatio(1);
+        QPainter painter(&m_drawable);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QRect all(QPoint(), shown.size());
+        painter.drawImage(all, shown, all);
+        painter.end();
+        m_drawable.setDevicePixelRatio(shown.devicePixelRatio());
     }
+    m_drawableSource = shown.cacheKey();
     return m_drawable;
 }
