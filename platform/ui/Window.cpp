@@ -305,8 +305,11 @@ Responder* Window::nextResponder() const
 QImage Window::renderScene(double scale)
 {
     const QSizeF size = bounds().size();
-    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
-        QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    // A fresh window-sized picture costs a page fault per 4 KB every frame.
+    if (m_sceneImage.size() != pixels || !m_sceneImage.isDetached())
+        m_sceneImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage& image = m_sceneImage;
     image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -314,6 +317,8 @@ QImage Window::renderScene(double scale)
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_scene->render(
         &painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
+    // Before the copy: a picture copied while a painter is on it is copied deep.
+    painter.end();
     return image;
 }
 

@@ -144,7 +144,8 @@ public:
     void sendScrollWheel(const QPointF& point, const QPointF& delta);
     TouchDispatcher& touchDispatcher() { return *m_touches; }
 
-    // The scene as shown (presentation values), in window coordinates at the given scale.
+    // The scene as shown (presentation values), in window coordinates at the given scale. The
+    // picture is drawn into the one the last call returned when nobody holds that any more.
     QImage renderScene(double scale);
 
     View* hitTest(const QPointF& point, Event* event) override;
@@ -197,6 +198,7 @@ private:
     void scheduleClockRefresh();
 
     std::unique_ptr<QGraphicsScene> m_scene;
+    QImage m_sceneImage; // renderScene's last picture, reused while only the window holds it
     std::unique_ptr<WindowGraphicsView> m_graphicsView;
     std::function<bool()> m_closeGuard;
     StatusStrip* m_strip = nullptr; // a child item, owned by the window item; none on an external screen
