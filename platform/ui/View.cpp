@@ -203,6 +203,8 @@ void View::releaseSubviewsQuietly()
     for (auto& sub : subviews) {
         sub->m_superview = nullptr;
         sub->setParentItem(nullptr);
+        if (sub->m_coveredInWindow)
+            sub->setCoveredInWindow(false);
         if (QGraphicsScene* s = sub->scene())
             s->removeItem(sub.get());
     }
@@ -364,9 +366,29 @@ void View::setAlpha(double alpha)
 void View::setHidden(bool hidden)
 {
     m_hidden = hidden;
-    // A transition shows in the view's place until it ends.
-    QGraphicsItem::setVisible(!hidden && !ViewTransition::isTransitioning(this));
+    syncItemVisibility();
     emit hiddenDidSet(hidden);
+}
+
+void View::syncItemVisibility()
+{
+    // A transition shows in the view's place until it ends.
+    QGraphicsItem::setVisible(!m_hidden && !m_coveredInWindow && !ViewTransition::isTransitioning(this));
+}
+
+void View::setCoveredInWindow(bool covered)
+{
+    m_coveredInWindow = covered;
+    syncItemVisibility();
+}
+
+bool View::fillsShownBoundsOpaquely() const
+{
+    if (m_shownCornerRadius > 0)
+        return false;
+    if (!m_pattern.isNull())
+        return !patternTile(m_pattern).hasAlphaChannel();
+    return presentationBackgroundColor().alpha() == 255;
 }
 
 void View::setBackgroundColor(const QColor& color)
@@ -625,6 +647,8 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         oldSuperview->m_layer->removeEntry(m_layer.get());
         m_superview = nullptr;
         setParentItem(nullptr);
+        if (m_coveredInWindow)
+            setCoveredInWindow(false);
         if (QGraphicsScene* s = scene())
             s->removeItem(this);
         oldSuperview->restackSubviews(nullptr);
