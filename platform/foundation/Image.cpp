@@ -1,5 +1,7 @@
 #include "platform/foundation/Image.h"
 
+#include "platform/foundation/Geometry.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -266,9 +268,8 @@ namespace {
 // of the filter (and of waking the painter's threads) at every paint.
 void drawSampledOrCopied(QPainter& painter, const QImage& image, const QRectF& rect, const QRectF& target)
 {
-    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-    const bool copies = painter.testRenderHint(QPainter::SmoothPixmapTransform) && whole(target.left())
-        && whole(target.top()) && whole(target.width() - image.width()) && whole(target.height() - image.height());
+    const bool copies = painter.testRenderHint(QPainter::SmoothPixmapTransform) && Geometry::onWholePixels(target)
+        && qRound(target.width()) == image.width() && qRound(target.height()) == image.height();
     if (!copies) {
         painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
         return;

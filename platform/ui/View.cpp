@@ -1051,10 +1051,18 @@ void View::paintContent(QPainter& painter, bool presentation)
     // The background follows the layer's rounded corners, clipping or not.
     const double radius = presentation ? m_shownCornerRadius : m_layer->cornerRadius();
     const auto fill = [&](const QBrush& brush) {
-        if (radius > 0)
+        if (radius > 0) {
             painter.fillPath(m_layer->shape(b, radius), brush);
-        else
+        } else if (painter.testRenderHint(QPainter::Antialiasing) && painter.deviceTransform().type() <= QTransform::TxScale
+            && Geometry::onWholePixels(painter.deviceTransform().mapRect(b))) {
+            // Whole pixels either way: without antialiasing the painter fills rows instead of
+            // rasterising the edges.
+            painter.setRenderHint(QPainter::Antialiasing, false);
             painter.fillRect(b, brush);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+        } else {
+            painter.fillRect(b, brush);
+        }
     };
     if (!m_pattern.isNull()) {
         const QImage tile = patternTile(m_pattern);
