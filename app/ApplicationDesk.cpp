@@ -84,7 +84,7 @@ void ApplicationDesk::saveNotebookState(bool inBackground)
 
 bool ApplicationDesk::hasUnsavedPage()
 {
-    return m_desk->deskPageStoreIsDirty();
+    return m_desk->surfaceIsDirty();
 }
 
 void ApplicationDesk::showMultitaskingGesturesWarning()

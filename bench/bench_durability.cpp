@@ -84,11 +84,21 @@ struct DurabilityBench : DeskPageStoreDelegate {
         }
     }
 
-    int deskPageStoreCurrentPageIndex() override { return 0; }
-    bool deskPageStoreIsDirty() override { return surface && surface->isDirty(); }
-    void deskPageStoreSetDirty(bool dirty) override { surface->setIsDirty(dirty); }
-    QImage deskPageStoreCurrentImage() override { return surface->getUIImage(); }
-    PageWritingPositions deskPageStoreWritingPositions() override { return {}; }
+    // Page 0 as the surface holds it now.
+    DeskPageSnapshot snapshot()
+    {
+        DeskPageSnapshot page;
+        page.dirty = surface->isDirty();
+        page.image = surface->getUIImage();
+        page.inkChange = pages->inkChanges();
+        return page;
+    }
+    void deskPageStoreSaveDue() override
+    {
+        if (pages->saveDirtyPage(snapshot()).clean)
+            surface->setIsDirty(false);
+    }
+    void deskPageStorePageUnsaved(int) override { surface->setIsDirty(true); }
     void deskPageStoreSaveFailed(int, const QString&) override { }
 
     QTemporaryDir root { QDir::currentPath() + "/bench-durability-XXXXXX" };
@@ -161,10 +171,10 @@ void BM_SaveAfterEachStrokeInstead(benchmark::State& state)
     for (auto _ : state) {
         bench.write(n++);
         const auto start = Clock::now();
-        const QImage image = bench.surface->getUIImage();
+        const DeskPageSnapshot page = bench.snapshot();
         readBack.push_back(since(start));
         const auto saving = Clock::now();
-        bench.pages->saveImageForPage(0, image, false, false);
+        bench.pages->saveImageForPage(page, false, false);
         store.push_back(since(saving));
         state.SetIterationTime(since(start));
     }

@@ -18,39 +18,35 @@
 #include <QUrl>
 
 namespace {
-// Stands in for the desk while a replayed page is saved: the page and positions of the surface.
+// Stands in for the desk while a replayed page is saved: it only hears of failures.
 class ReplayDesk : public DeskPageStoreDelegate {
 public:
-    InkSurface* surface = nullptr;
-    int index = 0;
     QString failure;
 
-    int deskPageStoreCurrentPageIndex() override { return index; }
-    bool deskPageStoreIsDirty() override { return false; }
-    void deskPageStoreSetDirty(bool) override { }
-    QImage deskPageStoreCurrentImage() override { return surface ? surface->getUIImage() : QImage(); }
-    PageWritingPositions deskPageStoreWritingPositions() override
-    {
-        PageWritingPositions positions;
-        if (surface) {
-            positions.writingPosition = surface->writingPosition();
-            positions.writingPositionLanscape = surface->writingPositionLanscape();
-            positions.writingPositionLanscapeInverted = surface->writingPositionLanscapeInverted();
-        }
-        return positions;
-    }
-    QImage deskPageStoreTextLayerImage(int page) override
-    {
-        Q_UNUSED(page);
-        return pageWithText ? OffscreenTextLayerView::textLayerImageForPage(pageWithText) : QImage();
-    }
+    void deskPageStoreSaveDue() override { }
+    void deskPageStorePageUnsaved(int) override { }
     void deskPageStoreSaveFailed(int, const QString& message) override
     {
         if (failure.isEmpty())
             failure = message;
     }
-    Page* pageWithText = nullptr;
 };
+
+// The replayed page as a save takes it: the image and positions of the surface.
+DeskPageSnapshot replayedPage(int index, InkSurface& surface, Page* pageWithText, quint64 inkChange)
+{
+    DeskPageSnapshot page;
+    page.pageIndex = index;
+    page.dirty = true;
+    page.image = surface.getUIImage();
+    page.inkChange = inkChange;
+    page.writingPositions.writingPosition = surface.writingPosition();
+    page.writingPositions.writingPositionLanscape = surface.writingPositionLanscape();
+    page.writingPositions.writingPositionLanscapeInverted = surface.writingPositionLanscapeInverted();
+    if (pageWithText)
+        page.textLayerImage = [pageWithText] { return OffscreenTextLayerView::textLayerImageForPage(pageWithText); };
+    return page;
+}
 
 class Replayer {
 public:
@@ -129,11 +125,9 @@ private:
         surface->putUIImage(stored);
         for (const StrokeRecord& stroke : strokes)
             surface->replayStroke(stroke);
-        desk.surface = surface;
-        desk.index = index;
         Page* page = store.getPageManagedObject(index);
-        desk.pageWithText = page && !page->textEntries().isEmpty() ? page : nullptr;
-        if (!store.saveImageForPage(index, surface->getUIImage(), false, false)) {
+        Page* pageWithText = page && !page->textEntries().isEmpty() ? page : nullptr;
+        if (!store.saveImageForPage(replayedPage(index, *surface, pageWithText, store.inkChanges()), false, false).saved) {
             keep(desk.failure.isEmpty() ? QStringLiteral("the page could not be saved") : desk.failure);
             return false;
         }

@@ -122,8 +122,8 @@ Page* DeskPageStore::getPageManagedObject(int index)
 
 QImage DeskPageStore::getImageForPage(int index)
 {
-    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd())
-        return *kept;
+    if (const auto kept = m_keptPages.constFind(index); kept != m_keptPages.constEnd())
+        return kept->image;
     if (index < 0 || index >= numberOfPages())
         return {};
     Page* page = getPageManagedObject(index);
@@ -187,12 +187,12 @@ PageWritingPositions DeskPageStore::getWritingPositionForPage(int index)
 
 // --- saving
 
-Page* DeskPageStore::createPage(int index)
+Page* DeskPageStore::createPage(int index, const QString& lastAppliedTheme)
 {
     ManagedObjectContext* mainContext = context();
     if (!mainContext || !m_notebook)
         return nullptr;
-    QString paper = m_delegate ? m_delegate->deskPageStoreLastAppliedTheme() : QString();
+    QString paper = lastAppliedTheme;
     if (paper.isEmpty())
         paper = m_notebook->paperTheme();
     auto* page = mainContext->insertNewObject<Page>(Page::kEntityName);
@@ -207,18 +207,16 @@ Page* DeskPageStore::createPage(int index)
     return page;
 }
 
-void DeskPageStore::storePageValues(Page* page)
+void DeskPageStore::storePageValues(Page* page, const DeskPageSnapshot& values)
 {
     page->setLastUpdated(now());
-    if (m_delegate) {
-        const PageWritingPositions positions = m_delegate->deskPageStoreWritingPositions();
-        page->setWritingPosition(positions.writingPosition);
-        page->setWritingPositionLand(positions.writingPositionLanscape);
-        page->setWritingPositionLandInverted(positions.writingPositionLanscapeInverted);
-        if (const std::optional<QPointF> origin = m_delegate->deskPageStoreZoomTargetOrigin()) {
-            page->setZoomPositionX(float(origin->x()));
-            page->setZoomPositionY(float(origin->y()));
-        }
+    const PageWritingPositions& positions = values.writingPositions;
+    page->setWritingPosition(positions.writingPosition);
+    page->setWritingPositionLand(positions.writingPositionLanscape);
+    page->setWritingPositionLandInverted(positions.writingPositionLanscapeInverted);
+    if (const std::optional<QPointF>& origin = values.zoomTargetOrigin) {
+        page->setZoomPositionX(float(origin->x()));
+        page->setZoomPositionY(float(origin->y()));
     }
     m_notebook->setLastUpdated(now());
 }
@@ -233,17 +231,28 @@ bool DeskPageStore::commit()
     return !mainContext->hasChanges();
 }
 
-bool DeskPageStore::saveImageForPage(
-    int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail)
+bool DeskPageStore::isOlderThanLastSave(const DeskPageSnapshot& page) const
 {
-    // The image was taken now: it holds every entry journaled so far.
-    return saveImage(index, image, backgroundSavePage, backgroundSaveThumbnail, m_journalSequence);
+    const auto saved = m_savedChanges.constFind(page.pageIndex);
+    return saved != m_savedChanges.constEnd() && page.inkChange < *saved;
 }
 
-bool DeskPageStore::saveImage(int index, const QImage& image, bool backgroundSavePage,
-    bool backgroundSaveThumbnail, quint64 journalSequence)
+DeskPageSaveResult DeskPageStore::saveImageForPage(
+    const DeskPageSnapshot& page, bool backgroundSavePage, bool backgroundSaveThumbnail)
 {
-    if (image.isNull()) {
+    // A newer save of the page holds everything this one does, and more.
+    if (isOlderThanLastSave(page))
+        return {};
+    DeskPageSaveResult result;
+    result.saved = saveImage(page, backgroundSavePage, backgroundSaveThumbnail);
+    result.clean = result.saved && page.inkChange == m_inkChanges;
+    return result;
+}
+
+bool DeskPageStore::saveImage(const DeskPageSnapshot& values, bool backgroundSavePage, bool backgroundSaveThumbnail)
+{
+    const int index = values.pageIndex;
+    if (values.image.isNull()) {
         // An image that could not be taken would store an empty page over the ink.
         reportFailure(index, QStringLiteral("there is no page image to save"));
         return false;
@@ -252,23 +261,23 @@ bool DeskPageStore::saveImage(int index, const QImage& image, bool backgroundSav
         reportFailure(index, QStringLiteral("no such page"));
         return false;
     }
+    m_savedChanges[index] = std::max(m_savedChanges.value(index), values.inkChange);
     Page* page = getPageManagedObject(index);
     const bool created = !page;
     if (created)
-        page = createPage(index);
+        page = createPage(index, values.lastAppliedTheme);
     if (!page) {
-        keepImage(index, image, journalSequence);
+        keepImage(values);
         reportFailure(index, QStringLiteral("there is no store"));
         return false;
     }
-    storePageValues(page);
+    storePageValues(page, values);
     if (!commit()) {
-        keepImage(index, image, journalSequence);
+        keepImage(values);
         reportFailure(index, QStringLiteral("the store did not take the page"));
         return false;
     }
-    m_keptImages.remove(index);
-    m_keptSequences.remove(index);
+    m_keptPages.remove(index);
     const ManagedObjectID pageID = page->objectID();
     const bool hasText = !page->textEntries().isEmpty();
     turnIntoFault(page);
@@ -277,9 +286,9 @@ bool DeskPageStore::saveImage(int index, const QImage& image, bool backgroundSav
 
     // Every image write goes through the one ordered writer, so a page's saves land in order;
     // a save "now" waits for it.
-    const QImage textLayer = hasText && m_delegate ? m_delegate->deskPageStoreTextLayerImage(index) : QImage();
-    startBackgroundSave(pageID, index, image, textLayer, journalSequence);
-    placeSavedImageInSlots(index, image);
+    const QImage textLayer = hasText && values.textLayerImage ? values.textLayerImage() : QImage();
+    startBackgroundSave(pageID, index, values.image, textLayer, values.inkChange);
+    placeSavedImageInSlots(index, values.image);
     if (backgroundSavePage && backgroundSaveThumbnail)
         return true;
     m_services.waitForPendingSaves();
@@ -327,8 +336,8 @@ void DeskPageStore::saveFinished(const ManagedObjectID& page, int savedIndex, bo
         return;
     }
     m_failedSaves.insert(page);
-    if (m_delegate && m_delegate->deskPageStoreCurrentPageIndex() == index)
-        m_delegate->deskPageStoreSetDirty(true);
+    if (m_delegate)
+        m_delegate->deskPageStorePageUnsaved(index);
     reportFailure(index, error);
 }
 
@@ -343,11 +352,14 @@ void DeskPageStore::reportFailure(int index, const QString& detail)
         m_delegate->deskPageStoreSaveFailed(index, localized(kSaveFailedKey));
 }
 
-void DeskPageStore::keepImage(int index, const QImage& image, quint64 journalSequence)
+void DeskPageStore::keepImage(const DeskPageSnapshot& page)
 {
-    m_keptImages.insert(index, image);
-    m_keptSequences.insert(index, journalSequence);
-    placeSavedImageInSlots(index, image);
+    DeskPageSnapshot kept = page;
+    // Rendered now: the retry may come when the desk that could render it is gone.
+    if (kept.textLayerImage)
+        kept.textLayerImage = [layer = kept.textLayerImage()] { return layer; };
+    m_keptPages.insert(page.pageIndex, kept);
+    placeSavedImageInSlots(page.pageIndex, page.image);
 }
 
 void DeskPageStore::pageStored(int index)
@@ -357,7 +369,7 @@ void DeskPageStore::pageStored(int index)
 
 bool DeskPageStore::pageSaveFailed(int index)
 {
-    if (m_keptImages.contains(index))
+    if (m_keptPages.contains(index))
         return true;
     Page* page = getPageManagedObject(index);
     if (!page)
@@ -377,48 +389,49 @@ void DeskPageStore::retryFailedSaves()
     }
 }
 
-bool DeskPageStore::saveNotebookState(bool inBackground)
+DeskPageSaveResult DeskPageStore::saveNotebookState(const DeskPageSnapshot& page, bool inBackground)
 {
-    if (!m_notebook || !m_delegate)
-        return false;
-    const int index = m_delegate->deskPageStoreCurrentPageIndex();
-    m_notebook->setCurrentPageIndex(index);
+    if (!m_notebook)
+        return { false, false };
+    m_notebook->setCurrentPageIndex(page.pageIndex);
     commit();
-    bool saved = true;
-    if (m_delegate->deskPageStoreIsDirty()) {
-        const QImage image = m_delegate->deskPageStoreCurrentImage();
-        saved = saveImageForPage(index, image, inBackground, inBackground);
-        if (saved) {
-            m_currentPageImage = image;
-            m_delegate->deskPageStoreSetDirty(false);
-        }
+    DeskPageSaveResult result;
+    if (page.dirty) {
+        result = saveImageForPage(page, inBackground, inBackground);
+        if (result.clean)
+            m_currentPageImage = page.image;
     }
-    if (m_delegate->deskPageStoreZoomTargetOrigin())
-        saveZoomPanelPosition();
-    return saved;
+    if (page.zoomTargetOrigin)
+        saveZoomPanelPosition(page.pageIndex, *page.zoomTargetOrigin);
+    return result;
 }
 
-bool DeskPageStore::saveZoomPanelPosition()
+DeskPageSaveResult DeskPageStore::saveDirtyPage(const DeskPageSnapshot& page)
 {
-    if (!m_delegate)
+    if (!page.dirty)
+        return {};
+    const DeskPageSaveResult result = saveImageForPage(page, true, true);
+    if (result.clean)
+        m_currentPageImage = page.image;
+    return result;
+}
+
+bool DeskPageStore::saveZoomPanelPosition(int index, QPointF origin)
+{
+    Page* page = getPageManagedObject(index);
+    if (!page)
         return false;
-    const std::optional<QPointF> origin = m_delegate->deskPageStoreZoomTargetOrigin();
-    Page* page = getPageManagedObject(m_delegate->deskPageStoreCurrentPageIndex());
-    if (!origin || !page)
-        return false;
-    page->setZoomPositionX(float(origin->x()));
-    page->setZoomPositionY(float(origin->y()));
+    page->setZoomPositionX(float(origin.x()));
+    page->setZoomPositionY(float(origin.y()));
     const bool saved = commit();
     if (saved)
         turnIntoFault(page);
     return saved;
 }
 
-bool DeskPageStore::addPageIfNeeded()
+bool DeskPageStore::addPageIfNeeded(int currentIndex)
 {
-    if (!m_delegate || m_newPageCreationFlag)
-        return false;
-    if (m_delegate->deskPageStoreCurrentPageIndex() < numberOfPages())
+    if (m_newPageCreationFlag || currentIndex < numberOfPages())
         return false;
     m_newPageCreationFlag = true;
     return true;
@@ -432,11 +445,11 @@ bool DeskPageStore::flush()
     if (!m_notebook)
         return true;
     // Saves that failed get one more try before the store closes.
-    const QHash<int, QImage> kept = m_keptImages;
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        saveImage(it.key(), it.value(), true, true, m_keptSequences.value(it.key()));
+    const QHash<int, DeskPageSnapshot> kept = m_keptPages;
+    for (const DeskPageSnapshot& page : kept)
+        saveImage(page, true, true);
     m_services.waitForPendingSaves();
-    if (!m_keptImages.isEmpty())
+    if (!m_keptPages.isEmpty())
         return false;
     bool retried = false;
     for (Page* page : m_notebook->pages()) {
@@ -490,27 +503,22 @@ void DeskPageStore::idleSaveDue()
         return;
     }
     retryFailedSaves();
-    saveDirtyCurrentPage();
+    saveDue();
 }
 
-void DeskPageStore::saveDirtyCurrentPage()
+void DeskPageStore::saveDue()
 {
-    if (!m_delegate || !m_delegate->deskPageStoreIsDirty())
-        return;
-    const QImage image = m_delegate->deskPageStoreCurrentImage();
-    if (saveImageForPage(m_delegate->deskPageStoreCurrentPageIndex(), image, true, true)) {
-        m_currentPageImage = image;
-        m_delegate->deskPageStoreSetDirty(false);
-    }
+    if (m_delegate)
+        m_delegate->deskPageStoreSaveDue();
 }
 
 // --- the stroke journal
 
 void DeskPageStore::inkStrokeCommitted(const StrokeRecord& stroke)
 {
+    const quint64 sequence = ++m_inkChanges;
     if (!m_journal || m_surfacePage < 0)
         return;
-    const quint64 sequence = ++m_journalSequence;
     const int page = m_surfacePage;
     std::weak_ptr<Liveness> liveness = m_liveness;
     // The record's lists are shared, not copied: the bytes are made on the writer's thread.
@@ -537,6 +545,7 @@ void DeskPageStore::journalFailed(int index, const QString& error)
 
 void DeskPageStore::inkChangedWithoutStroke()
 {
+    ++m_inkChanges;
     if (changeSaveScheduled())
         return;
     std::weak_ptr<Liveness> liveness = m_liveness;
@@ -545,7 +554,7 @@ void DeskPageStore::inkChangedWithoutStroke()
         if (!alive || !alive->owner)
             return;
         alive->owner->m_changeSaveTimer.reset();
-        alive->owner->saveDirtyCurrentPage();
+        alive->owner->saveDue();
     });
 }
 
@@ -598,8 +607,8 @@ int DeskPageStore::previousSlotIndex() const
 
 void DeskPageStore::cacheSlot(DeskPageSlot& slot, int index)
 {
-    if (const auto kept = m_keptImages.constFind(index); kept != m_keptImages.constEnd()) {
-        slot.set(index, *kept); // newer than anything the store holds
+    if (const auto kept = m_keptPages.constFind(index); kept != m_keptPages.constEnd()) {
+        slot.set(index, kept->image); // newer than anything the store holds
         return;
     }
     Page* page = getPageManagedObject(index);
@@ -641,10 +650,10 @@ void DeskPageStore::placeSavedImageInSlots(int index, const QImage& image)
     }
 }
 
-void DeskPageStore::markDirtyIfSaveFailed(int index)
+void DeskPageStore::reportIfUnsaved(int index)
 {
     if (m_delegate && pageSaveFailed(index))
-        m_delegate->deskPageStoreSetDirty(true);
+        m_delegate->deskPageStorePageUnsaved(index);
 }
 
 QImage DeskPageStore::loadPageAtIndex(int index)
@@ -658,27 +667,28 @@ QImage DeskPageStore::loadPageAtIndex(int index)
         m_nextSlot->clear();
         m_previousSlot->clear();
     }
-    markDirtyIfSaveFailed(index);
+    reportIfUnsaved(index);
     return m_currentPageImage;
 }
 
 // --- turns
 
-QImage DeskPageStore::beginTurn(int fromIndex, int toIndex)
+DeskPageStore::TurnStart DeskPageStore::beginTurn(const DeskPageSnapshot& leaving, int toIndex)
 {
+    const int fromIndex = leaving.pageIndex;
     m_previousPageIndex = fromIndex;
     m_justTurnedNext = fromIndex < toIndex;
-    const bool dirty = m_delegate && m_delegate->deskPageStoreIsDirty();
-    if (dirty)
-        m_currentPageImage = m_delegate->deskPageStoreCurrentImage();
+    const bool save = leaving.dirty && !isOlderThanLastSave(leaving);
+    if (save)
+        m_currentPageImage = leaving.image;
     DeskPageSlot& slot = m_justTurnedNext ? *m_nextSlot : *m_previousSlot;
-    const QImage target = slotImageForPage(slot, toIndex);
-    if (dirty) {
-        // The dirty flag goes only with the image in the writer's hands, or kept for a retry.
-        if (saveImageForPage(fromIndex, m_currentPageImage, true, true) || m_keptImages.contains(fromIndex))
-            m_delegate->deskPageStoreSetDirty(false);
+    TurnStart start { slotImageForPage(slot, toIndex), {} };
+    if (save) {
+        // Clean only with the image in the writer's hands, or kept for a retry.
+        start.left.saved = saveImage(leaving, true, true);
+        start.left.clean = (start.left.saved || m_keptPages.contains(fromIndex)) && leaving.inkChange == m_inkChanges;
     }
-    return target;
+    return start;
 }
 
 QImage DeskPageStore::endTurn(int newIndex)
@@ -688,7 +698,7 @@ QImage DeskPageStore::endTurn(int newIndex)
         rotateSlotsForward(newIndex);
     else
         rotateSlotsBackward(newIndex);
-    markDirtyIfSaveFailed(newIndex);
+    reportIfUnsaved(newIndex);
     return m_currentPageImage;
 }
 

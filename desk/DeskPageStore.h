@@ -27,6 +27,8 @@
 //
 // Main thread only, except where a method says otherwise.
 #include "platform/foundation/DelegatePointer.h"
+#include "desk/DeskPageSaveResult.h"
+#include "desk/DeskPageSnapshot.h"
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/PageWritingPositions.h"
 #include "ink/InkChangeObserver.h"
@@ -96,24 +98,33 @@ public:
     PageWritingPositions getWritingPositionForPage(int index);
 
     // --- saving
-    // Stores `image` as page `index`'s ink, creating the page when needed (its paper is the
-    // delegate's last applied one, its creation date now). With both flags YES image and
-    // thumbnail go to the background save; otherwise both are stored before the call returns
-    // (by the same ordered writer, waited for). The page
-    // also takes the delegate's writing positions and, in zoom mode, the zoom target's origin.
-    // False, with the delegate told, when nothing could be saved (an empty image, a store that
-    // refuses the write); a background part that fails later is reported to the delegate then.
-    bool saveImageForPage(int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail);
-    // Stores the current page index and, when the page is dirty, its image (in the background
-    // when `inBackground`, else before the call returns), clearing the dirty flag only when the
-    // save was taken; then the zoom position in zoom mode. The caller finalises text placement
-    // first. False when the page could not be saved (it stays dirty).
-    bool saveNotebookState(bool inBackground);
-    // Stores the zoom target's origin on the current page when it has a stored page.
-    bool saveZoomPanelPosition();
-    // The blank page past the last got its first change: true (once, until the page is stored)
-    // when the curl view must grow by one page and refresh its numbers.
-    bool addPageIfNeeded();
+    // Every save brings a snapshot of the page taken by the desk at the moment of the call; what
+    // comes back says whether the surface may be marked clean (DeskPageSaveResult).
+    // The ink changes the store has heard of (committed strokes, every other change of the
+    // canvas), counted: a snapshot's inkChange. Journal entries take it as their sequence number.
+    quint64 inkChanges() const { return m_inkChanges; }
+    // Stores `page.image` as page `page.pageIndex`'s ink, creating the page when needed (its
+    // paper is the snapshot's last applied one, its creation date now), with the snapshot's
+    // writing positions and, in zoom mode, its zoom target's origin. With both flags YES image and
+    // thumbnail go to the background save; otherwise both are stored before the call returns (by
+    // the same ordered writer, waited for). Not saved, with the delegate told, when nothing could
+    // be saved (an empty image, a store that refuses the write); a background part that fails
+    // later is reported to the delegate then. A snapshot older than the page's last save is not
+    // stored over it (saved, not clean).
+    DeskPageSaveResult saveImageForPage(const DeskPageSnapshot& page, bool backgroundSavePage, bool backgroundSaveThumbnail);
+    // Stores the snapshot's page index and, when it is dirty, its image (in the background when
+    // `inBackground`, else before the call returns), clean only when the save was taken; then the
+    // zoom position in zoom mode. The caller finalises text placement first. Not saved when the
+    // page could not be saved (it stays dirty).
+    DeskPageSaveResult saveNotebookState(const DeskPageSnapshot& page, bool inBackground);
+    // The answer to deskPageStoreSaveDue(): a dirty snapshot is saved in the background.
+    DeskPageSaveResult saveDirtyPage(const DeskPageSnapshot& page);
+    // Stores the zoom target's origin on page `index` when it is a stored page.
+    bool saveZoomPanelPosition(int index, QPointF origin);
+    // The blank page past the last (the curl view's `currentIndex`) got its first change: true
+    // (once, until the page is stored) when the curl view must grow by one page and refresh its
+    // numbers.
+    bool addPageIfNeeded(int currentIndex);
     bool newPageCreationFlag() const { return m_newPageCreationFlag; }
     void setNewPageCreationFlag(bool flag) { m_newPageCreationFlag = flag; }
     // The last save of page `index` failed and its image waits in memory.
@@ -156,18 +167,25 @@ public:
     void cacheNextPageImageWithIndex(int index);
     void cachePreviousPageImageWithIndex(int index);
     // Loads the current page at `index` (opening, re-appearing, a jump): the current slot is read
-    // and, with preloading, both neighbours are started. A page whose save failed is marked dirty.
+    // and, with preloading, both neighbours are started. A page whose save failed is reported
+    // unsaved.
     QImage loadPageAtIndex(int index);
 
     // --- turns
-    // A turn from `fromIndex` to `toIndex` starts: a dirty page's image becomes currentPageImage
-    // and is saved in the background; the image of page `toIndex` is returned (from its slot, or
-    // read now without preloading or when the slot holds another page).
-    QImage beginTurn(int fromIndex, int toIndex);
+    // How a turn starts: the page turned to, and what came of saving the page left.
+    struct TurnStart {
+        QImage target;
+        DeskPageSaveResult left;
+    };
+    // A turn from `leaving.pageIndex` to `toIndex` starts: a dirty page's image becomes
+    // currentPageImage and is saved in the background (clean once the writer has it or it is kept
+    // for a retry); the image of page `toIndex` comes back (from its slot, or read now without
+    // preloading or when the slot holds another page).
+    TurnStart beginTurn(const DeskPageSnapshot& leaving, int toIndex);
     bool justTurnedNext() const { return m_justTurnedNext; }
     int previousPageIndex() const { return m_previousPageIndex; }
     // The turn ended on `newIndex`: the slots rotate the way it went and the image for the
-    // writing surface is returned. A page whose save failed is marked dirty again.
+    // writing surface is returned. A page whose save failed is reported unsaved again.
     QImage endTurn(int newIndex);
     // The rotations themselves. Forward: previous = current, current = next, the next slot is
     // reloaded for newIndex + 1 (without preloading, emptied); backward symmetrically.
@@ -183,23 +201,23 @@ private:
 
     ManagedObjectContext* context() const;
     void turnIntoFault(Page* page);
-    Page* createPage(int index);
-    void storePageValues(Page* page);
+    Page* createPage(int index, const QString& lastAppliedTheme);
+    void storePageValues(Page* page, const DeskPageSnapshot& values);
     bool commit();
-    bool saveImage(int index, const QImage& image, bool backgroundSavePage, bool backgroundSaveThumbnail,
-        quint64 journalSequence);
+    bool isOlderThanLastSave(const DeskPageSnapshot& page) const;
+    bool saveImage(const DeskPageSnapshot& page, bool backgroundSavePage, bool backgroundSaveThumbnail);
     void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer,
         quint64 journalSequence);
-    void saveDirtyCurrentPage();
+    void saveDue();
     void journalFailed(int index, const QString& error);
     void saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error);
     void reportFailure(int index, const QString& detail);
-    void keepImage(int index, const QImage& image, quint64 journalSequence);
+    void keepImage(const DeskPageSnapshot& page);
     void pageStored(int index);
     void cacheSlot(DeskPageSlot& slot, int index);
     QImage slotImageForPage(DeskPageSlot& slot, int index);
     void placeSavedImageInSlots(int index, const QImage& image);
-    void markDirtyIfSaveFailed(int index);
+    void reportIfUnsaved(int index);
     void idleSaveDue();
 
     StoreStack& m_stack;
@@ -217,13 +235,14 @@ private:
     bool m_newPageCreationFlag = false;
 
     QSet<ManagedObjectID> m_failedSaves; // the writer could not store the page
-    QHash<int, QImage> m_keptImages; // the main context could not store the page: its ink waits here
-    QHash<int, quint64> m_keptSequences; // the journal entries each kept image holds
+    // The main context could not store the page: its ink waits here, with what it was saved with.
+    QHash<int, DeskPageSnapshot> m_keptPages;
+    QHash<int, quint64> m_savedChanges; // the inkChange of each page's latest save
     QSet<int> m_reportedFailures; // the user is told once per page until it is saved
     std::shared_ptr<Timer> m_idleTimer;
     std::shared_ptr<Timer> m_changeSaveTimer;
     std::shared_ptr<PageJournal> m_journal;
-    quint64 m_journalSequence = 0; // the last entry handed to the journal
+    quint64 m_inkChanges = 0; // the last change heard of; journal entries are numbered by it
     int m_surfacePage = -1;
     double m_lastInput = 0;
     // Reports of background saves and the idle timer hold it weakly: once the store is gone

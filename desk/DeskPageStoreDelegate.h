@@ -1,39 +1,19 @@
 #pragma once
-// What the desk's page store asks of the desk (the controller owning the writing surface), and
-// what it reports back. Called on the main thread only.
-#include "desk/PageWritingPositions.h"
-
-#include <QImage>
-#include <QPointF>
+// What the desk's page store reports to the desk (the controller owning the writing surface).
+// The store asks nothing of it: every save and turn brings a DeskPageSnapshot. Called on the main
+// thread only.
 #include <QString>
-#include <optional>
 
 class DeskPageStoreDelegate {
 public:
     virtual ~DeskPageStoreDelegate() = default;
 
-    // --- the page on the writing surface
-    // The curl view's current page index.
-    virtual int deskPageStoreCurrentPageIndex() = 0;
-    // The writing surface's dirty flag and its ink image now (getUIImage).
-    virtual bool deskPageStoreIsDirty() = 0;
-    virtual void deskPageStoreSetDirty(bool dirty) = 0;
-    virtual QImage deskPageStoreCurrentImage() = 0;
-    // The surface's writing positions, stored with every saved page.
-    virtual PageWritingPositions deskPageStoreWritingPositions() = 0;
-    // The origin of the zoom target rectangle while zoom mode is on; nothing otherwise.
-    virtual std::optional<QPointF> deskPageStoreZoomTargetOrigin() { return std::nullopt; }
-    // The paper last applied to the page view (the one shown on the page being saved); a page
-    // stored for the first time takes it. Empty: the notebook's paper.
-    virtual QString deskPageStoreLastAppliedTheme() { return {}; }
-    // The rendering of page `index`'s text boxes; asked only for pages that have some.
-    virtual QImage deskPageStoreTextLayerImage(int index)
-    {
-        Q_UNUSED(index);
-        return {};
-    }
-
-    // --- reports
+    // A save is due for the page on the surface (the quiet time after input has passed, or the
+    // canvas changed without a stroke): the desk answers with DeskPageStore::saveDirtyPage().
+    virtual void deskPageStoreSaveDue() = 0;
+    // Page `index`'s ink is not stored (its save failed, now or before it was shown again): a
+    // desk showing that page marks its surface changed, so that the next save stores it.
+    virtual void deskPageStorePageUnsaved(int index) = 0;
     // Page `index` could not be saved. Its ink is kept (the page stays dirty, or its image waits
     // in memory for the next save); `message` is the localised text to show the user.
     virtual void deskPageStoreSaveFailed(int index, const QString& message) = 0;

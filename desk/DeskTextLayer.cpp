@@ -143,11 +143,9 @@ TextEntry* DeskTextLayer::textPlacementCreateNewTextEntry()
     WritingSurfaceView* surface = m_desk.writingView();
     Page* page = pages->getPageManagedObject(index);
     if (!page) {
-        const QImage image = surface ? surface->ink().getUIImage() : QImage();
-        pages->setCurrentPageImage(image);
-        pages->saveImageForPage(index, image, true, true);
-        if (surface)
-            surface->ink().setIsDirty(false);
+        const DeskPageSnapshot snapshot = m_desk.pageSnapshot(true);
+        pages->setCurrentPageImage(snapshot.image);
+        m_desk.applyPageSave(pages->saveImageForPage(snapshot, true, true));
         pages->setNewPageCreationFlag(false);
         m_desk.pageCurlView()->setNumberOfPages(uint32_t(pages->numberOfPages() + 1));
         m_desk.refreshPageNumbers();

@@ -446,7 +446,7 @@ bool DeskViewController::saveNotebookState(bool inBackground)
     if (!m_pages)
         return true;
     m_text->finalizeTextPlacement();
-    return m_pages->saveNotebookState(inBackground);
+    return applyPageSave(m_pages->saveNotebookState(pageSnapshot(), inBackground));
 }
 
 bool DeskViewController::flushPageSaves()

@@ -13,6 +13,8 @@
 // The application it belongs to is its DeskHost (not owned; set before leaving is possible).
 // Main thread only.
 #include "desk/AuxiliaryPageNavigatorDelegate.h"
+#include "desk/DeskPageSaveResult.h"
+#include "desk/DeskPageSnapshot.h"
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/DeskToolbarTarget.h"
 #include "desk/LeavesViewDelegate.h"
@@ -279,16 +281,17 @@ public:
     // Draws the page's text into the painter (origin at the writing area's top left, in points).
     void renderTextLayerInCurrentContext(int index, QPainter& painter);
 
-    // --- DeskPageStoreDelegate
-    int deskPageStoreCurrentPageIndex() override;
-    bool deskPageStoreIsDirty() override;
-    void deskPageStoreSetDirty(bool dirty) override;
-    QImage deskPageStoreCurrentImage() override;
-    PageWritingPositions deskPageStoreWritingPositions() override;
-    QString deskPageStoreLastAppliedTheme() override;
+    // --- the page store: what the desk hands it and what it hears back
+    // The page on the surface now, for a save or a turn; its image is taken when the page is
+    // dirty or `withImage` (a save asked for without a change).
+    DeskPageSnapshot pageSnapshot(bool withImage = false);
+    // Marks the surface clean when the save says so; whether the page was saved.
+    bool applyPageSave(const DeskPageSaveResult& result);
+    // The page on the surface changed since its last save.
+    bool surfaceIsDirty() const;
+    void deskPageStoreSaveDue() override;
+    void deskPageStorePageUnsaved(int index) override;
     void deskPageStoreSaveFailed(int index, const QString& message) override;
-    QImage deskPageStoreTextLayerImage(int index) override;
-    std::optional<QPointF> deskPageStoreZoomTargetOrigin() override;
 
     // --- zoom mode's state and the hooks the desk calls
     DeskZoomController& zoomController() const { return *m_zoom; }
@@ -338,6 +341,8 @@ private:
     void reloadNotebook();
     void showPageOnSurface(int index, const QImage& image);
     // Pages.
+    // The page store starts the turn with the page left as it is now; the page turned to.
+    QImage beginTurn(int from, int to);
     QImage startForwardTurn(int from, int to);
     QImage startBackwardTurn(int from, int to);
     void prepareSurfaceForTurn(int to, const QImage& image);

@@ -45,7 +45,7 @@ QImage DeskViewController::currentPageImage() const
 
 void DeskViewController::addPageIfNeeded()
 {
-    if (!m_pages->addPageIfNeeded())
+    if (!m_pages->addPageIfNeeded(int(m_pageCurlView->currentPageIndex())))
         return;
     m_pageCurlView->setNumberOfPages(m_pageCurlView->numberOfPages() + 1);
     refreshPageNumbers();
@@ -96,7 +96,7 @@ void DeskViewController::leavesViewInitiatedTurnToPageAtIndex(LeavesView*, uint3
 void DeskViewController::prepareSurfaceForTurn(int to, const QImage& image)
 {
     m_preparedSurfaceIndex = -1;
-    if (!m_writingView || deskPageStoreIsDirty())
+    if (!m_writingView || surfaceIsDirty())
         return;
     m_writingView->ink().putUIImage(image);
     m_writingView->catchUp();
@@ -108,7 +108,7 @@ void DeskViewController::prepareSurfaceForTurn(int to, const QImage& image)
 void DeskViewController::showTurnedPageOnSurface(int index, const QImage& image)
 {
     const bool prepared = m_writingView && m_preparedSurfaceIndex == index
-        && m_preparedSurfaceImage == image.cacheKey() && !deskPageStoreIsDirty();
+        && m_preparedSurfaceImage == image.cacheKey() && !surfaceIsDirty();
     m_preparedSurfaceIndex = -1;
     if (prepared)
         getWritingPositionForPage(index);
@@ -116,10 +116,20 @@ void DeskViewController::showTurnedPageOnSurface(int index, const QImage& image)
         showPageOnSurface(index, image);
 }
 
+// The page left goes to the store as it is now.
+QImage DeskViewController::beginTurn(int from, int to)
+{
+    DeskPageSnapshot leaving = pageSnapshot();
+    leaving.pageIndex = from;
+    const DeskPageStore::TurnStart start = m_pages->beginTurn(leaving, to);
+    applyPageSave(start.left);
+    return start.target;
+}
+
 QImage DeskViewController::startForwardTurn(int from, int to)
 {
     // beginTurn takes a dirty page's image as the current one and hands it to the writer.
-    const QImage next = m_pages->beginTurn(from, to);
+    const QImage next = beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(m_pages->currentPageImage(), to - 1));
     m_pageCurlView->applyTheme(getThemeForPage(to - 1));
     m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(to, next));
@@ -132,7 +142,7 @@ QImage DeskViewController::startForwardTurn(int from, int to)
 
 QImage DeskViewController::startBackwardTurn(int from, int to)
 {
-    const QImage previous = m_pages->beginTurn(from, to);
+    const QImage previous = beginTurn(from, to);
     m_pageCurlView->topPage()->setContents(getPageSnapshot(previous, to));
     m_pageCurlView->applyTheme(getThemeForPage(to));
     m_onScreenPageView->drawingImageView()->setImage(composeTextLayerOverPageImage(from, m_pages->currentPageImage()));
@@ -199,43 +209,48 @@ void DeskViewController::smartMessageDismissed(SmartMessageView*)
         view()->setUserInteractionEnabled(true);
 }
 
-// What the page store asks of the desk.
-int DeskViewController::deskPageStoreCurrentPageIndex()
+// What the desk hands its page store, and what it hears back.
+DeskPageSnapshot DeskViewController::pageSnapshot(bool withImage)
 {
-    return m_pageCurlView ? int(m_pageCurlView->currentPageIndex()) : m_shelfItem->currentPageIndex().value_or(0);
+    DeskPageSnapshot page;
+    page.pageIndex = m_pageCurlView ? int(m_pageCurlView->currentPageIndex()) : m_shelfItem->currentPageIndex().value_or(0);
+    page.dirty = surfaceIsDirty();
+    page.inkChange = m_pages ? m_pages->inkChanges() : 0;
+    if (m_writingView) {
+        InkSurface& ink = m_writingView->ink();
+        if (page.dirty || withImage)
+            page.image = ink.getUIImage();
+        page.writingPositions.writingPosition = ink.writingPosition();
+        page.writingPositions.writingPositionLanscape = ink.writingPositionLanscape();
+        page.writingPositions.writingPositionLanscapeInverted = ink.writingPositionLanscapeInverted();
+    }
+    page.zoomTargetOrigin = m_zoom->targetOrigin();
+    page.lastAppliedTheme = m_onScreenPageView ? m_onScreenPageView->lastAppliedTheme() : QString();
+    page.textLayerImage = [this, index = page.pageIndex] { return getUIImageForTextLayer(index); };
+    return page;
 }
 
-bool DeskViewController::deskPageStoreIsDirty()
+bool DeskViewController::applyPageSave(const DeskPageSaveResult& result)
+{
+    if (result.clean && m_writingView)
+        m_writingView->ink().setIsDirty(false);
+    return result.saved;
+}
+
+bool DeskViewController::surfaceIsDirty() const
 {
     return m_writingView && m_writingView->ink().isDirty();
 }
 
-void DeskViewController::deskPageStoreSetDirty(bool dirty)
+void DeskViewController::deskPageStoreSaveDue()
 {
-    if (m_writingView)
-        m_writingView->ink().setIsDirty(dirty);
+    applyPageSave(m_pages->saveDirtyPage(pageSnapshot()));
 }
 
-QImage DeskViewController::deskPageStoreCurrentImage()
+void DeskViewController::deskPageStorePageUnsaved(int index)
 {
-    return m_writingView ? m_writingView->ink().getUIImage() : QImage();
-}
-
-PageWritingPositions DeskViewController::deskPageStoreWritingPositions()
-{
-    PageWritingPositions positions;
-    if (!m_writingView)
-        return positions;
-    const InkSurface& ink = m_writingView->ink();
-    positions.writingPosition = ink.writingPosition();
-    positions.writingPositionLanscape = ink.writingPositionLanscape();
-    positions.writingPositionLanscapeInverted = ink.writingPositionLanscapeInverted();
-    return positions;
-}
-
-QString DeskViewController::deskPageStoreLastAppliedTheme()
-{
-    return m_onScreenPageView ? m_onScreenPageView->lastAppliedTheme() : QString();
+    if (m_writingView && m_pageCurlView && index == int(m_pageCurlView->currentPageIndex()))
+        m_writingView->ink().setIsDirty(true);
 }
 
 // The ink stays (the page stays dirty or its image waits for the next save); the user is told.
@@ -243,9 +258,4 @@ void DeskViewController::deskPageStoreSaveFailed(int, const QString& message)
 {
     auto alert = std::make_shared<AlertView>(localized("PageSaveFailedTitle"), message, nullptr, localized("OK"), QStringList());
     alert->show();
-}
-
-std::optional<QPointF> DeskViewController::deskPageStoreZoomTargetOrigin()
-{
-    return m_zoom->targetOrigin();
 }

@@ -88,9 +88,8 @@ void DeskViewController::notebookSettingsViewControllerPageTemplateChanged(
         commitStore();
         if (store)
             store->managedObjectContext()->refreshObject(page, false);
-    } else if (m_pages->saveImageForPage(index, m_writingView->ink().getUIImage(), true, true)) {
+    } else if (applyPageSave(m_pages->saveImageForPage(pageSnapshot(true), true, true))) {
         // An unstored page is stored now with the paper just shown, so the choice is kept.
-        m_writingView->ink().setIsDirty(false);
         m_pageCurlView->setNumberOfPages(uint32_t(m_pages->numberOfPages() + 1));
         refreshPageNumbers();
     }

@@ -108,8 +108,3 @@ QImage DeskViewController::composeTextLayerOverPageForThumbnail(int index, const
 {
     return PageThumbnail::thumbnailForPageImage(pageImage, getUIImageForTextLayer(index));
 }
-
-QImage DeskViewController::deskPageStoreTextLayerImage(int index)
-{
-    return getUIImageForTextLayer(index);
-}

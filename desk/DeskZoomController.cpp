@@ -342,8 +342,9 @@ QPointF DeskZoomController::getZoomAreaPositionForPage(int index)
 
 void DeskZoomController::saveZoomPanelPosition()
 {
-    if (m_zoomManagerView && m_desk.pageStore())
-        m_desk.pageStore()->saveZoomPanelPosition();
+    const std::optional<QPointF> origin = targetOrigin();
+    if (origin && m_desk.pageStore())
+        m_desk.pageStore()->saveZoomPanelPosition(int(m_desk.pageCurlView()->currentPageIndex()), *origin);
 }
 
 void DeskZoomController::applyLineHeightToBorders()

@@ -6,7 +6,6 @@
 #include "finder/FinderPageOperations.h"
 #include "finder/PageThumbnailImages.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Timer.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
@@ -25,16 +24,14 @@ PageThumbnailView::PageThumbnailView(const QRectF& frame, Page* page, std::share
     , m_page(page)
     , m_images(std::move(images))
     , m_home(frame)
+    , m_drag(this, dragHandlers())
 {
     setBackgroundColor(Qt::transparent);
     setClipsToBounds(true);
     buildSubviews();
 }
 
-PageThumbnailView::~PageThumbnailView()
-{
-    stopLongTouchTimer();
-}
+PageThumbnailView::~PageThumbnailView() = default;
 
 std::shared_ptr<Button> PageThumbnailView::makeButton(
     const QRectF& frame, const char* image, void (PageThumbnailView::*action)())
@@ -219,78 +216,45 @@ void PageThumbnailView::movePageButtonAction()
 }
 
 // Touches.
+DragTracker::Handlers PageThumbnailView::dragHandlers()
+{
+    return {
+        .canDrag = [this] { return !m_delegate || m_delegate->pageThumbnailCanMove(this).value_or(true); },
+        .began = [this] { if (m_delegate) m_delegate->pageThumbnailStartedTracking(this); },
+        .dragStarted = [this] { makeBiggerSize(); },
+        .dragMoved = [this](QPointF offset) { moveByOffset(offset); },
+        .ended = [this](DragTracker::End) { endDrag(); },
+        .tapped = [this] { if (m_delegate) m_delegate->pageThumbnailWasTapped(this); },
+        .touchedForLong = [this] { if (m_delegate) m_delegate->pageThumbnailTouchedForLong(this); },
+    };
+}
+
 void PageThumbnailView::touchesBegan(const TouchSet& touches, Event*)
 {
-    if (touches.isEmpty())
-        return;
-    m_touchLocation = touches.first()->locationInView(this);
-    stopLongTouchTimer();
-    m_longTouchTimer = Timer::scheduled(this, kLongTouchInterval, false, [this](Timer&) { longTouchEventTriggered(); });
-    m_draggingDisabled = false;
-    if (m_delegate) {
-        if (const std::optional<bool> canMove = m_delegate->pageThumbnailCanMove(this))
-            m_draggingDisabled = !*canMove;
-    }
-    if (m_delegate)
-        m_delegate->pageThumbnailStartedTracking(this);
+    m_drag.touchesBegan(touches);
 }
 
 void PageThumbnailView::touchesMoved(const TouchSet& touches, Event*)
 {
-    if (m_draggingDisabled || touches.isEmpty())
-        return;
-    const QPointF point = touches.first()->locationInView(this);
-    if (m_dragging) {
-        moveByOffset(point - m_touchLocation);
-        return;
-    }
-    if (QLineF(point, m_touchLocation).length() > kDragThreshold) {
-        m_touchLocation = point;
-        stopLongTouchTimer();
-        m_dragging = true;
-        makeBiggerSize();
-    }
+    m_drag.touchesMoved(touches);
 }
 
 void PageThumbnailView::touchesEnded(const TouchSet& touches, Event*)
 {
-    stopLongTouchTimer();
-    if (m_dragging) {
-        endDrag();
-        return;
-    }
-    if (!touches.isEmpty() && touches.first()->tapCount() == 1 && m_delegate)
-        m_delegate->pageThumbnailWasTapped(this);
+    m_drag.touchesEnded(touches);
 }
 
-void PageThumbnailView::touchesCancelled(const TouchSet&, Event*)
+void PageThumbnailView::touchesCancelled(const TouchSet& touches, Event*)
 {
-    stopLongTouchTimer();
-    endDrag();
+    m_drag.touchesCancelled(touches);
 }
 
 void PageThumbnailView::endDrag()
 {
     goHome();
-    m_dragging = false;
     backToNormalSize();
     if (m_delegate)
         m_delegate->pageThumbnailStoppedTracking(this);
-}
-
-void PageThumbnailView::stopLongTouchTimer()
-{
-    if (m_longTouchTimer)
-        m_longTouchTimer->invalidate();
-    m_longTouchTimer.reset();
-}
-
-void PageThumbnailView::longTouchEventTriggered()
-{
-    m_longTouchTimer.reset();
-    m_draggingDisabled = true;
-    if (m_delegate)
-        m_delegate->pageThumbnailTouchedForLong(this);
 }
 
 // Movement and look.

@@ -1,11 +1,12 @@
 #pragma once
 // One page of the finder's grid, 224 x 284 points: the page's paper and ink thumbnail with its
 // number, a highlight for the current page, a checkmark while pages are picked for export, the
-// delete, add, duplicate and move buttons, and a spinner. It turns touches into taps, long
-// touches (1.0 s) and drags (more than 10 points) and tells its delegate. Its pictures are held
-// only between loadPage() and unloadPage().
+// delete, add, duplicate and move buttons, and a spinner. Its DragTracker turns touches into
+// taps, long touches and drags, which it tells its delegate. Its pictures are held only between
+// loadPage() and unloadPage().
 #include "finder/PageThumbnailDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
+#include "platform/ui/DragTracker.h"
 #include "platform/ui/View.h"
 
 #include <QImage>
@@ -17,13 +18,10 @@ class ImageView;
 class Label;
 class Page;
 class PageThumbnailImages;
-class Timer;
 
 class PageThumbnailView : public View {
     Q_OBJECT
 public:
-    static constexpr double kLongTouchInterval = 1.0;
-    static constexpr double kDragThreshold = 10;
     static inline const QRectF kDeleteButtonFrame { 186, 0, 38, 38 };
 
     PageThumbnailView(const QRectF& frame, Page* page, std::shared_ptr<PageThumbnailImages> images);
@@ -34,9 +32,9 @@ public:
     void setDelegate(PageThumbnailDelegate* delegate) { m_delegate = delegate; }
     QRectF home() const { return m_home; }
     void setHome(const QRectF& home) { m_home = home; }
-    QPointF touchLocation() const { return m_touchLocation; }
-    bool isDragging() const { return m_dragging; }
-    bool draggingDisabled() const { return m_draggingDisabled; }
+    QPointF touchLocation() const { return m_drag.touchLocation(); }
+    bool isDragging() const { return m_drag.isDragging(); }
+    bool draggingDisabled() const { return m_drag.draggingDisabled(); }
     bool loadThumbnailFromDelegate() const { return m_loadThumbnailFromDelegate; }
     void setLoadThumbnailFromDelegate(bool value) { m_loadThumbnailFromDelegate = value; }
     bool isLoaded() const { return m_loaded; }
@@ -85,8 +83,7 @@ private:
     void addPageButtonAction();
     void duplicatePageButtonAction();
     void movePageButtonAction();
-    void stopLongTouchTimer();
-    void longTouchEventTriggered();
+    DragTracker::Handlers dragHandlers();
     void endDrag();
     void setOverlayAlpha(double alpha);
 
@@ -94,9 +91,6 @@ private:
     std::shared_ptr<PageThumbnailImages> m_images;
     DelegatePointer<PageThumbnailDelegate> m_delegate;
     QRectF m_home;
-    QPointF m_touchLocation;
-    bool m_dragging = false;
-    bool m_draggingDisabled = false;
     bool m_loadThumbnailFromDelegate = false;
     bool m_loaded = false;
     quint64 m_inkRequest = 0; // the ink decode whose answer is still wanted
@@ -104,7 +98,6 @@ private:
     bool m_editMode = true;
     bool m_checkmarkVisible = false;
     bool m_checked = false;
-    std::shared_ptr<Timer> m_longTouchTimer;
     std::shared_ptr<ImageView> m_background;
     std::shared_ptr<ImageView> m_contents;
     std::shared_ptr<Label> m_pageNumber;
@@ -115,4 +108,5 @@ private:
     std::shared_ptr<Button> m_duplicateButton;
     std::shared_ptr<Button> m_moveButton;
     std::shared_ptr<ActivityIndicatorView> m_spinner;
+    DragTracker m_drag;
 };

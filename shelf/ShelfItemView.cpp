@@ -9,7 +9,6 @@
 #include "core/themes/ShelfThemes.h"
 #include "core/ui_common/AdjustableLabel.h"
 #include "platform/foundation/Geometry.h"
-#include "platform/foundation/Timer.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/StringFormat.h"
@@ -74,6 +73,7 @@ bool showsDate()
 ShelfItemView::ShelfItemView(const QRectF& frame, ShelfItem* item)
     : View(frame)
     , m_item(item)
+    , m_drag(this, dragHandlers())
 {
     setBackgroundColor(Qt::transparent);
     buildSubviews();
@@ -85,7 +85,6 @@ ShelfItemView::ShelfItemView(const QRectF& frame, ShelfItem* item)
 
 ShelfItemView::~ShelfItemView()
 {
-    stopLongTouchTimer();
     if (m_pinPopover) {
         m_pinPopover->setDelegate(nullptr);
         m_pinPopover->dismissPopoverAnimated(false);
@@ -290,78 +289,45 @@ void ShelfItemView::setEditMode(bool editMode)
 }
 
 // Touches.
+DragTracker::Handlers ShelfItemView::dragHandlers()
+{
+    return {
+        .canDrag = [this] { return !m_delegate || m_delegate->shelfItemCanMove(this).value_or(true); },
+        .began = [this] { if (m_delegate) m_delegate->shelfItemStartedTracking(this); },
+        .dragStarted = [this] { makeBiggerSize(); },
+        .dragMoved = [this](QPointF offset) { moveByOffset(offset.x(), offset.y()); },
+        .ended = [this](DragTracker::End) { endDrag(); },
+        .tapped = [this] { if (m_delegate) m_delegate->shelfItemWasTapped(this); },
+        .touchedForLong = [this] { if (m_delegate) m_delegate->shelfItemTouchedForLong(this); },
+    };
+}
+
 void ShelfItemView::touchesBegan(const TouchSet& touches, Event*)
 {
-    if (touches.isEmpty())
-        return;
-    m_touchLocation = touches.first()->locationInView(this);
-    stopLongTouchTimer();
-    m_longTouchTimer = Timer::scheduled(this, kLongTouchInterval, false, [this](Timer&) { longTouchFired(); });
-    m_draggingDisabled = false;
-    if (m_delegate) {
-        if (const std::optional<bool> canMove = m_delegate->shelfItemCanMove(this))
-            m_draggingDisabled = !*canMove;
-    }
-    if (m_delegate)
-        m_delegate->shelfItemStartedTracking(this);
+    m_drag.touchesBegan(touches);
 }
 
 void ShelfItemView::touchesMoved(const TouchSet& touches, Event*)
 {
-    if (m_draggingDisabled || touches.isEmpty())
-        return;
-    const QPointF point = touches.first()->locationInView(this);
-    if (m_dragging) {
-        moveByOffset(point.x() - m_touchLocation.x(), point.y() - m_touchLocation.y());
-        return;
-    }
-    if (QLineF(point, m_touchLocation).length() > kDragThreshold) {
-        m_touchLocation = point;
-        stopLongTouchTimer();
-        m_dragging = true;
-        makeBiggerSize();
-    }
+    m_drag.touchesMoved(touches);
 }
 
 void ShelfItemView::touchesEnded(const TouchSet& touches, Event*)
 {
-    stopLongTouchTimer();
-    if (m_dragging) {
-        endDrag();
-        return;
-    }
-    if (!touches.isEmpty() && touches.first()->tapCount() == 1 && m_delegate)
-        m_delegate->shelfItemWasTapped(this);
+    m_drag.touchesEnded(touches);
 }
 
-void ShelfItemView::touchesCancelled(const TouchSet&, Event*)
+void ShelfItemView::touchesCancelled(const TouchSet& touches, Event*)
 {
-    stopLongTouchTimer();
-    endDrag();
+    m_drag.touchesCancelled(touches);
 }
 
 void ShelfItemView::endDrag()
 {
     goHome();
-    m_dragging = false;
     backToNormalSize();
     if (m_delegate)
         m_delegate->shelfItemStoppedTracking(this);
-}
-
-void ShelfItemView::stopLongTouchTimer()
-{
-    if (m_longTouchTimer)
-        m_longTouchTimer->invalidate();
-    m_longTouchTimer.reset();
-}
-
-void ShelfItemView::longTouchFired()
-{
-    m_longTouchTimer.reset();
-    m_draggingDisabled = true;
-    if (m_delegate)
-        m_delegate->shelfItemTouchedForLong(this);
 }
 
 // Movement and look.

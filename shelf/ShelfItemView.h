@@ -1,13 +1,14 @@
 #pragma once
 // One tile of the shelf: a notebook's cover with its title and a details line, the user guide,
 // or a group shown as a stack of up to three covers with a coloured label and a caption. In edit
-// mode it shows its buttons (delete, edit, passcode, move to the main shelf). It turns touches
-// into taps, long touches (1.0 s) and drags (more than 10 points), and tells its delegate.
+// mode it shows its buttons (delete, edit, passcode, move to the main shelf). Its DragTracker
+// turns touches into taps, long touches and drags, which it tells its delegate.
 // The tile does not clip: the details line and the group caption hang below its bottom edge.
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
 #include "shelf/ShelfAppDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/DragTracker.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/View.h"
 #include "shelf/PINControllerDelegate.h"
@@ -25,7 +26,6 @@ class ImageView;
 class Label;
 class PopoverController;
 class ShelfItem;
-class Timer;
 
 class ShelfItemView : public View,
                       public ActionSheetDelegate,
@@ -35,8 +35,6 @@ class ShelfItemView : public View,
                       public PopoverControllerDelegate {
     Q_OBJECT
 public:
-    static constexpr double kLongTouchInterval = 1.0;
-    static constexpr double kDragThreshold = 10;
     static constexpr int kDeleteSheetTag = 1;
     static constexpr int kMoveSheetTag = 2;
 
@@ -58,8 +56,8 @@ public:
     void setEditMode(bool editMode);
     QRectF home() const { return m_home; }
     void setHome(const QRectF& home) { m_home = home; }
-    bool dragging() const { return m_dragging; }
-    QPointF touchLocation() const { return m_touchLocation; }
+    bool dragging() const { return m_drag.isDragging(); }
+    QPointF touchLocation() const { return m_drag.touchLocation(); }
     QString postAuthenticationAction() const { return m_postAuthenticationAction; }
 
     ImageView* shelfItemImage() const { return m_shelfItemImage.get(); }
@@ -126,8 +124,7 @@ private:
     void postAuthenticationMoveAction();
     void showConfirmation(const char* titleKey, const char* buttonKey, int tag, Button* from);
     void dismissPinPopover();
-    void stopLongTouchTimer();
-    void longTouchFired();
+    DragTracker::Handlers dragHandlers();
     void endDrag();
     void setCoverScale(double scale, bool badgeToo);
     void setDecorationAlpha(double alpha);
@@ -136,10 +133,7 @@ private:
     DelegatePointer<ShelfItemViewDelegate> m_delegate;
     DelegatePointer<ShelfAppDelegate> m_appDelegate;
     QRectF m_home;
-    QPointF m_touchLocation;
-    bool m_dragging = false;
     bool m_editMode = false;
-    bool m_draggingDisabled = false;
     QString m_postAuthenticationAction;
 
     std::shared_ptr<ImageView> m_shelfItemImage;
@@ -155,8 +149,8 @@ private:
     std::shared_ptr<Label> m_subTitleLabel;
     std::shared_ptr<ImageView> m_cover1;
     std::shared_ptr<ImageView> m_cover2;
-    std::shared_ptr<Timer> m_longTouchTimer;
     std::shared_ptr<ActionSheet> m_sheet;
     std::unique_ptr<PopoverController> m_pinPopover;
     NotificationCenter::Registration m_rotation;
+    DragTracker m_drag;
 };

@@ -1,11 +1,32 @@
 #include "page_objects/text/OffscreenTextLayerView.h"
 
 #include "core/store/Page.h"
+#include "page_objects/text/ClearPicture.h"
 #include "page_objects/text/FlexibleTextView.h"
+#include "page_objects/text/TextEntryDrawing.h"
 #include "page_objects/text/TextLayerImageCache.h"
 #include "platform/foundation/Screen.h"
 
 #include <QPainter>
+#include <cmath>
+
+namespace {
+
+QImage clearPicture(double scale)
+{
+    const QSize pixels(int(std::ceil(OffscreenTextLayerView::kWidth * scale - 1e-9)),
+        int(std::ceil(OffscreenTextLayerView::kHeight * scale - 1e-9)));
+    return ClearPicture::make(pixels.expandedTo(QSize(1, 1)), scale);
+}
+
+void drawEntries(const QList<TextEntry*>& entries, QPainter& painter)
+{
+    TextEntryDrawing drawing;
+    for (TextEntry* entry : entries)
+        drawing.draw(entry, painter);
+}
+
+} // namespace
 
 OffscreenTextLayerView::OffscreenTextLayerView(const QRectF& frame)
     : View(frame)
@@ -43,17 +64,24 @@ QImage OffscreenTextLayerView::textLayerImageForPage(Page* page, double scale)
     TextLayerImageCache& cache = TextLayerImageCache::shared();
     if (std::optional<QImage> kept = cache.find(key))
         return *kept;
-    const auto layer = layerForPage(page);
-    const QImage image = layer ? layer->renderToImage(imageScale) : QImage();
+    QImage image = clearPicture(imageScale);
+    if (image.isNull())
+        return image;
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        drawEntries(page->textEntries(), painter);
+    }
     cache.insert(key, image);
     return image;
 }
 
 bool OffscreenTextLayerView::renderTextForPage(Page* page, QPainter& painter)
 {
-    const auto layer = layerForPage(page);
-    if (!layer)
+    const QList<TextEntry*> entries = page ? page->textEntries() : QList<TextEntry*>();
+    if (entries.isEmpty())
         return false;
-    layer->renderInContext(painter);
+    drawEntries(entries, painter);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A page's text as one transparent image over the ink: a plain view the size of the writing area
-// filled with read-only text boxes rebuilt from the page's records, rendered without a window.
-// Its coordinates are the layer points of the records (736 x 864, origin top left).
+// A page's text over the ink, in the layer points of its records (736 x 864, origin top left):
+// as a plain view the size of the writing area filled with read-only text boxes rebuilt from the
+// records (for callers that hold views), or drawn straight from the records into a picture or a
+// caller's painter without building any box (TextEntryDrawing), with the same pixels.
 #include "platform/ui/View.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ public:
     static std::shared_ptr<OffscreenTextLayerView> layerForPage(Page* page);
     // The page's text layer: a transparent image of the writing area at the scale (the screen's
     // when 0), or a null image when the page has no text records. Drawn once while the records
-    // stay as they are (TextLayerImageCache).
+    // stay as they are (TextLayerImageCache). No boxes are built for it.
     static QImage textLayerImageForPage(Page* page, double scale = 0);
     // Draws the page's text over what the painter holds (its origin at the writing area's top
     // left, in points). False, drawing nothing, without text records.

@@ -1,6 +1,7 @@
 // The program in the real window, killed (SIGKILL) at random moments after strokes, undo and
-// redo, during steady writing and while it restores its journal at start: every change that ended
-// at least 200 ms before the kill is in its page at the next start.
+// redo, during steady writing, after strokes written through the zoom view and while it restores
+// its journal at start: every change that ended at least 200 ms before the kill is in its page at
+// the next start, at the page coordinates it was written at.
 //
 // The child (this program again) starts the application on the shared data root, first reports
 // which strokes its notebook holds ("has"), then writes through the test driver, printing each
@@ -16,6 +17,10 @@
 #include "desk/DeskPageStore.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskViewController.h"
+#include "desk/DeskZoomController.h"
+#include "desk/ZoomManagerView.h"
+#include "desk/ZoomPanel.h"
+#include "ink/ZoomGLView.h"
 #include "ink/WritingSurfaceView.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
@@ -26,6 +31,7 @@
 #include "platform/foundation/Screen.h"
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/MouseDriver.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -45,7 +51,7 @@ constexpr double kCellWidth = 90, kCellHeight = 40;
 constexpr int kCells = kColumns * 21;
 constexpr qint64 kDurableWithinMs = 200;
 
-enum Scenario { AfterStrokes, SteadyWriting, UndoRedo, DuringStart, CheckOnly };
+enum Scenario { AfterStrokes, SteadyWriting, UndoRedo, DuringStart, CheckOnly, ZoomStrokes };
 
 QPointF cellOrigin(int stroke)
 {
@@ -119,10 +125,15 @@ public:
         return screen ? screen->desk() : nullptr;
     }
 
-    void openDesk()
+    // The desk, in zoom mode or not (a notebook left in zoom mode opens in it).
+    void openDesk(bool zoom)
     {
         if (!desk()) {
             m_delegate.switchToDesk(notebook());
+            m_driver->runUntilIdle();
+        }
+        if (desk()->zoomController().isZoomModeOn() != zoom) {
+            m_driver->tapView(toolbar()->zoomButton());
             m_driver->runUntilIdle();
         }
     }
@@ -139,6 +150,38 @@ public:
             m_driver->moved(id, at(a + (b - a) * (i / 8.0)));
         }
         m_driver->ended(id, at(b));
+        m_driver->runUntilIdle();
+        say("done " + QByteArray::number(stroke));
+    }
+
+    // The same stroke written with the mouse in the zoom view, the target moved over its cell
+    // first: zoom view points are page points less the target's origin, times the zoom factor.
+    void writeInZoom(int stroke)
+    {
+        if (!m_mouse)
+            m_mouse = std::make_unique<MouseDriver>(m_app.window(), m_driver.get());
+        DeskZoomController& zoom = desk()->zoomController();
+        if (!zoom.isZoomModeOn()) {
+            say("broken: zoom mode did not start");
+            return;
+        }
+        WritingSurfaceView* surface = desk()->writingView();
+        ZoomManagerView* overlay = zoom.zoomManagerView();
+        zoom.setZoomAreaPosition(surface->convertPointToView(cellOrigin(stroke), overlay));
+        m_driver->runUntilIdle();
+        const QRectF target = overlay->targetRect();
+        const double factor = zoom.zoomGLView()->zoomFactor();
+        auto at = [&](QPointF page) {
+            const QPointF offset = (surface->convertPointToView(page, overlay) - target.topLeft()) * factor;
+            return zoom.zoomPanel()->convertPointToView(zoom.zoomGLView()->frame().topLeft() + offset, nullptr);
+        };
+        const QPointF a = cellOrigin(stroke) + QPointF(10, 20), b = a + QPointF(70, 2);
+        m_mouse->press(at(a));
+        for (int i = 1; i < 8; ++i) {
+            m_driver->advance(0.01);
+            m_mouse->move(at(a + (b - a) * (i / 8.0)));
+        }
+        m_mouse->release(at(b));
         m_driver->runUntilIdle();
         say("done " + QByteArray::number(stroke));
     }
@@ -165,6 +208,7 @@ private:
     InkwardenAppDelegate m_delegate;
     Application m_app;
     std::unique_ptr<TestDriver> m_driver;
+    std::unique_ptr<MouseDriver> m_mouse;
 };
 
 int runChild(const QString& argument)
@@ -180,7 +224,7 @@ int runChild(const QString& argument)
     writer.launch();
     writer.reportStoredStrokes();
     if (scenario != DuringStart && scenario != CheckOnly) {
-        writer.openDesk();
+        writer.openDesk(scenario == ZoomStrokes);
         switch (scenario) {
         case AfterStrokes:
             writer.write(first);
@@ -199,6 +243,11 @@ int runChild(const QString& argument)
             writer.tap(writer.toolbar()->undoButton(), "undone", first + 2);
             writer.tap(writer.toolbar()->undoButton(), "undone", first + 1);
             writer.tap(writer.toolbar()->redoButton(), "redone", first + 1);
+            break;
+        case ZoomStrokes:
+            writer.writeInZoom(first);
+            writer.writeInZoom(first + 1);
+            writer.writeInZoom(first + 2);
             break;
         case DuringStart:
         case CheckOnly:
@@ -258,6 +307,10 @@ class TestStrokeKill : public QObject {
                 const QByteArray line = child.readLine().trimmed();
                 const qint64 at = m_clock.elapsed();
                 const QList<QByteArray> words = line.split(' ');
+                if (words[0] == "broken:") {
+                    QTest::qFail(line.constData(), __FILE__, __LINE__);
+                    killAt = at;
+                }
                 if (words[0] == "starting" && scenario == DuringStart)
                     killAt = at + delayMs;
                 else if (words[0] == "has") {
@@ -288,10 +341,13 @@ class TestStrokeKill : public QObject {
         return sawHas;
     }
 
-    // Every change said at least 200 ms before the last kill is in the page as it was left.
+    // Every change said at least 200 ms before the last kill is in the page as it was left, and
+    // no ink lies in a cell no run was given (a stroke replayed off its place).
     void verify(const QSet<int>& found)
     {
         ++m_checks;
+        for (int cell : found)
+            QVERIFY2(cell < m_given, qPrintable(QString("ink in cell %1, which no run wrote in").arg(cell)));
         for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
             if (m_lastKill - it->at < kDurableWithinMs)
                 continue;
@@ -305,24 +361,28 @@ class TestStrokeKill : public QObject {
 
     qint64 m_lastKill = 0;
     int m_checks = 0;
+    int m_given = 0; // the cells handed to runs so far
 
 private slots:
     void initTestCase() { m_clock.start(); }
 
     void killedAtRandomMomentsKeepsEveryChange()
     {
-        static const Scenario order[] = { AfterStrokes, SteadyWriting, UndoRedo, AfterStrokes, DuringStart };
+        static const Scenario order[] = { AfterStrokes, SteadyWriting, UndoRedo, AfterStrokes, ZoomStrokes, DuringStart };
+        constexpr int kRuns = 24;
         int next = 0;
-        for (int run = 0; run < 20; ++run) {
-            const Scenario scenario = order[run % 5];
+        for (int run = 0; run < kRuns; ++run) {
+            const Scenario scenario = order[run % std::size(order)];
             const qint64 delay = scenario == DuringStart ? qint64(m_random.bounded(300)) : qint64(m_random.bounded(2001));
-            runChild(scenario, next, delay);
+            const int first = next;
+            next += scenario == SteadyWriting ? 6 : 3;
+            m_given = next;
+            runChild(scenario, first, delay);
             if (QTest::currentTestFailed())
                 return;
-            next += scenario == SteadyWriting ? 6 : 3;
         }
         QVERIFY(runChild(CheckOnly, 0, 0));
-        QVERIFY(m_checks >= 17); // a start killed before it reported is checked by the next one
+        QVERIFY(m_checks >= kRuns - 3); // a start killed before it reported is checked by the next one
         int kept = 0;
         for (const Change& change : std::as_const(m_changes))
             kept += change.present;

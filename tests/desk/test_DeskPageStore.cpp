@@ -2,11 +2,13 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/DrawingThumbnail.h"
 #include "core/store/Page.h"
+#include "core/store/PageJournal.h"
 #include "core/store/PaperCatalogue.h"
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/store/TextEntry.h"
 #include "desk/DeskPageStore.h"
+#include "ink/StrokeRecord.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,9 +25,11 @@
 namespace test_DeskPageStore {
 
 namespace {
-// The desk as the page store sees it: a writing surface reduced to its image and dirty flag.
+// The desk as the page store sees it: a writing surface reduced to its image and dirty flag,
+// handed to the store as a snapshot with every save and turn.
 class FakeDesk : public DeskPageStoreDelegate {
 public:
+    DeskPageStore* store = nullptr;
     int index = 0;
     bool dirty = false;
     QImage surface;
@@ -36,14 +40,42 @@ public:
     QList<int> failures;
     QList<int> created;
 
-    int deskPageStoreCurrentPageIndex() override { return index; }
-    bool deskPageStoreIsDirty() override { return dirty; }
-    void deskPageStoreSetDirty(bool d) override { dirty = d; }
-    QImage deskPageStoreCurrentImage() override { return surface; }
-    PageWritingPositions deskPageStoreWritingPositions() override { return positions; }
-    std::optional<QPointF> deskPageStoreZoomTargetOrigin() override { return zoomOrigin; }
-    QString deskPageStoreLastAppliedTheme() override { return lastAppliedTheme; }
-    QImage deskPageStoreTextLayerImage(int) override { return textLayer; }
+    // The page as it is now; with `image`, a save of that image asked for.
+    DeskPageSnapshot snapshot(const std::optional<QImage>& image = std::nullopt)
+    {
+        DeskPageSnapshot page;
+        page.pageIndex = index;
+        page.dirty = dirty || image;
+        page.image = image.value_or(surface);
+        page.inkChange = store->inkChanges();
+        page.writingPositions = positions;
+        page.zoomTargetOrigin = zoomOrigin;
+        page.lastAppliedTheme = lastAppliedTheme;
+        page.textLayerImage = [this] { return textLayer; };
+        return page;
+    }
+    bool apply(const DeskPageSaveResult& result)
+    {
+        if (result.clean)
+            dirty = false;
+        return result.saved;
+    }
+    bool saveNotebookState(bool inBackground) { return apply(store->saveNotebookState(snapshot(), inBackground)); }
+    bool saveImage(const QImage& image, bool inBackground)
+    {
+        return apply(store->saveImageForPage(snapshot(image), inBackground, inBackground));
+    }
+    // A turn from page `from` (the surface's page) to `to`.
+    QImage beginTurn(int from, int to)
+    {
+        index = from;
+        const DeskPageStore::TurnStart start = store->beginTurn(snapshot(), to);
+        apply(start.left);
+        return start.target;
+    }
+
+    void deskPageStoreSaveDue() override { apply(store->saveDirtyPage(snapshot())); }
+    void deskPageStorePageUnsaved(int i) override { dirty = dirty || i == index; }
     void deskPageStoreSaveFailed(int i, const QString& message) override
     {
         QVERIFY(!message.isEmpty());
@@ -109,6 +141,7 @@ class TestDeskPageStore : public QObject {
         Screen::setMainScale(scale);
         m_store = std::make_unique<DeskPageStore>(*m_stack, m_notebook, &m_desk, services());
         m_store->setPaperCatalogue(&m_papers);
+        m_desk.store = m_store.get();
     }
 
     // Pages 0..count-1, each filled with its own colour, stored through the main context.
@@ -151,6 +184,30 @@ class TestDeskPageStore : public QObject {
     {
         services().waitForPendingSaves();
         RunLoop::main().runUntilIdle();
+    }
+
+    // A stroke ends on page 0: the surface has it and the store journals it.
+    void strokeEnds(QPoint spot, QColor colour)
+    {
+        m_desk.write(spot, colour);
+        m_store->inkStrokeCommitted(StrokeRecord());
+    }
+
+    // The ways a snapshot reaches the store.
+    DeskPageSaveResult saveBy(const QString& way, const DeskPageSnapshot& page)
+    {
+        if (way == "notebook state")
+            return m_store->saveNotebookState(page, true);
+        if (way == "save due")
+            return m_store->saveDirtyPage(page);
+        return m_store->beginTurn(page, 1).left;
+    }
+
+    static void ways()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : { "notebook state", "save due", "turn" })
+            QTest::newRow(way) << QString(way);
     }
 
 private slots:
@@ -251,14 +308,14 @@ private slots:
         m_desk.lastAppliedTheme = "shown-paper";
         m_desk.zoomOrigin = QPointF(30, 70);
         m_desk.write({ 10, 10 }, Qt::blue);
-        QVERIFY(m_store->addPageIfNeeded());
-        QVERIFY(!m_store->addPageIfNeeded()); // once until the page is stored
+        QVERIFY(m_store->addPageIfNeeded(0));
+        QVERIFY(!m_store->addPageIfNeeded(0)); // once until the page is stored
         RunLoop::main().advance(5);
 
         std::unique_lock writer(services(), std::defer_lock);
         if (inBackground)
             writer.lock(); // the writer waits: what is stored before it runs shows
-        QVERIFY(m_store->saveNotebookState(inBackground));
+        QVERIFY(m_desk.saveNotebookState(inBackground));
         QVERIFY(!m_desk.dirty);
         QVERIFY(!m_store->newPageCreationFlag());
         QCOMPARE(m_desk.created, QList<int> { 0 });
@@ -287,14 +344,14 @@ private slots:
         m_store->loadPageAtIndex(0);
         m_desk.index = 1;
         m_desk.zoomOrigin = QPointF(15, 25);
-        QVERIFY(m_store->saveNotebookState(true));
+        QVERIFY(m_desk.saveNotebookState(true));
         QVERIFY(!services().hasPendingSaves());
         QCOMPARE(m_notebook->currentPageIndex(), 1);
         QCOMPARE(m_store->getZoomAreaPositionForPage(1), QPointF(15, 25)); // zoom mode keeps its place
         m_desk.zoomOrigin.reset();
         // Turning away from an unchanged page stores nothing either.
         m_desk.index = 0;
-        m_store->beginTurn(0, 1);
+        m_desk.beginTurn(0, 1);
         QVERIFY(!services().hasPendingSaves());
     }
 
@@ -322,7 +379,7 @@ private slots:
             m_desk.textLayer = filled(QSize(736, 864), Qt::transparent);
             QPainter(&m_desk.textLayer).fillRect(QRect(0, 0, 368, 864), Qt::yellow);
         }
-        QVERIFY(m_store->saveImageForPage(0, page, false, false));
+        QVERIFY(m_desk.saveImage(page, false));
         const QImage thumbnail = storedImage(0, true);
         QCOMPARE(thumbnail.size(), QSize(184, 216) * scale); // 184 x 216 points on every screen
         QCOMPARE(at(thumbnail, { 2, 2 }), withText ? QColor(Qt::yellow) : QColor(Qt::black));
@@ -349,7 +406,7 @@ private slots:
         QCOMPARE(m_store->previousSlotIndex(), preloads ? 0 : -1);
 
         // Forward 1 -> 2.
-        QCOMPARE(at(m_store->beginTurn(1, 2), p), colours[2]);
+        QCOMPARE(at(m_desk.beginTurn(1, 2), p), colours[2]);
         QVERIFY(m_store->justTurnedNext());
         QCOMPARE(at(m_store->endTurn(2), p), colours[2]);
         QCOMPARE(at(m_store->currentPageImage(), p), colours[2]);
@@ -364,7 +421,7 @@ private slots:
         }
 
         // Back 2 -> 1.
-        QCOMPARE(at(m_store->beginTurn(2, 1), p), colours[1]);
+        QCOMPARE(at(m_desk.beginTurn(2, 1), p), colours[1]);
         QVERIFY(!m_store->justTurnedNext());
         QCOMPARE(m_store->previousPageIndex(), 2);
         QCOMPARE(at(m_store->endTurn(1), p), colours[1]);
@@ -376,7 +433,7 @@ private slots:
         }
 
         // Back to page 0: the previous slot asks for -1, which matches no page.
-        m_store->beginTurn(1, 0);
+        m_desk.beginTurn(1, 0);
         QCOMPARE(at(m_store->endTurn(0), p), colours[0]);
         if (preloads) {
             QCOMPARE(m_store->previousSlotIndex(), -1);
@@ -407,7 +464,7 @@ private slots:
         {
             std::lock_guard slowWriter(services());
             m_desk.write(strokeA, Qt::black);
-            m_store->beginTurn(0, 1);
+            m_desk.beginTurn(0, 1);
             QVERIFY(!m_desk.dirty);
             m_desk.index = 1;
             m_desk.surface = m_store->endTurn(1);
@@ -415,14 +472,14 @@ private slots:
                 m_desk.surface = m_store->loadPageAtIndex(1); // the loader of page 0 runs now
             QVERIFY(m_desk.surface.isNull()); // the blank page past the last
 
-            const QImage back = m_store->beginTurn(1, 0);
+            const QImage back = m_desk.beginTurn(1, 0);
             QCOMPARE(at(back, strokeA), QColor(Qt::black));
             m_desk.index = 0;
             m_desk.surface = m_store->endTurn(0);
             QCOMPARE(at(m_desk.surface, strokeA), QColor(Qt::black));
             QVERIFY(storedImage(0).pixelColor(strokeA) == QColor(Qt::red)); // still the old image
             m_desk.write(strokeB, Qt::darkGreen);
-            m_store->beginTurn(0, 1);
+            m_desk.beginTurn(0, 1);
             m_desk.index = 1;
             m_store->endTurn(1);
             QCOMPARE(at(m_store->previousPageImage(), strokeB), scale > 1 ? QColor(Qt::darkGreen) : QColor());
@@ -444,9 +501,9 @@ private slots:
         open(2);
         {
             std::lock_guard slowWriter(services());
-            QVERIFY(m_store->saveImageForPage(0, filled(FakeDesk::kSize, Qt::yellow), true, true));
+            QVERIFY(m_desk.saveImage(filled(FakeDesk::kSize, Qt::yellow), true));
         }
-        QVERIFY(m_store->saveImageForPage(0, filled(FakeDesk::kSize, Qt::gray), false, false));
+        QVERIFY(m_desk.saveImage(filled(FakeDesk::kSize, Qt::gray), false));
         QVERIFY(!services().hasPendingSaves());
         QCOMPARE(at(storedImage(0), { 1, 1 }), QColor(Qt::gray));
     }
@@ -458,7 +515,7 @@ private slots:
         m_desk.dirty = true;
         m_desk.surface = QImage(); // the surface could not give its image
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Page 1 was not saved"));
-        QVERIFY(!m_store->saveNotebookState(false));
+        QVERIFY(!m_desk.saveNotebookState(false));
         QVERIFY(m_desk.dirty);
         QCOMPARE(m_desk.failures, QList<int> { 0 });
         settle();
@@ -474,7 +531,7 @@ private slots:
         services().setStoreStack(nullptr); // the writer finds no store
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Saving page .* failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Page 1 was not saved"));
-        m_store->beginTurn(0, 1);
+        m_desk.beginTurn(0, 1);
         m_desk.index = 1;
         m_desk.surface = m_store->endTurn(1);
         settle();
@@ -483,7 +540,7 @@ private slots:
         QVERIFY(!m_desk.dirty); // page 1 is clean
 
         // Back on page 0: the ink is there and the page is dirty again.
-        m_store->beginTurn(1, 0);
+        m_desk.beginTurn(1, 0);
         m_desk.index = 0;
         m_desk.surface = m_store->endTurn(0);
         QCOMPARE(at(m_desk.surface, { 30, 30 }), QColor(Qt::black));
@@ -504,7 +561,7 @@ private slots:
         services().setStoreStack(nullptr);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Saving page .* failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Page 1 was not saved"));
-        QVERIFY(m_store->saveNotebookState(true));
+        QVERIFY(m_desk.saveNotebookState(true));
         QVERIFY(!m_desk.dirty);
         settle();
         QVERIFY(m_desk.dirty);
@@ -529,13 +586,13 @@ private slots:
         open(2);
         m_desk.surface = m_store->loadPageAtIndex(0);
         m_desk.write({ 30, 30 }, Qt::black);
-        m_store->beginTurn(0, 1);
+        m_desk.beginTurn(0, 1);
         QCOMPARE(m_desk.failures, QList<int> { 0 });
         QVERIFY(!m_desk.dirty); // the surface moves on; the ink is kept for the page
         m_desk.index = 1;
         m_desk.surface = m_store->endTurn(1);
 
-        m_store->beginTurn(1, 0);
+        m_desk.beginTurn(1, 0);
         m_desk.index = 0;
         m_desk.surface = m_store->endTurn(0);
         QCOMPARE(at(m_desk.surface, { 30, 30 }), QColor(Qt::black));
@@ -543,13 +600,71 @@ private slots:
         // Neighbours loaded afresh (a jump to page 1) bring the kept ink too.
         m_store->loadPageAtIndex(1);
         QCOMPARE(at(m_store->previousPageImage(), { 30, 30 }), QColor(Qt::black));
-        QVERIFY(!m_store->saveNotebookState(true));
+        QVERIFY(!m_desk.saveNotebookState(true));
         QVERIFY(m_desk.dirty);
         QCOMPARE(m_desk.failures, QList<int> { 0 }); // not asked again
         QVERIFY(!m_store->flush());
         m_store.reset();
         services().setStoreStack(nullptr);
         m_stack.reset();
+    }
+
+    // A stroke that ends after the snapshot was taken is not in its image: its save leaves the
+    // page dirty, and the stroke's journal entry is not counted as stored with the page (a kill
+    // now replays it).
+    void aStrokeEndingAfterTheSnapshotKeepsThePageDirty_data() { ways(); }
+    void aStrokeEndingAfterTheSnapshotKeepsThePageDirty()
+    {
+        QFETCH(QString, way);
+        storePages(1);
+        open(2);
+        m_desk.surface = m_store->loadPageAtIndex(0);
+        strokeEnds({ 20, 20 }, Qt::black);
+        const DeskPageSnapshot before = m_desk.snapshot();
+        strokeEnds({ 60, 60 }, Qt::darkGreen);
+        const DeskPageSaveResult result = saveBy(way, before);
+        QVERIFY(result.saved);
+        QVERIFY(!result.clean);
+        m_desk.apply(result);
+        QVERIFY(m_desk.dirty);
+        settle();
+        const QImage stored = storedImage(0);
+        QCOMPARE(at(stored, { 22, 22 }), QColor(Qt::black));
+        QCOMPARE(at(stored, { 62, 62 }), QColor(Qt::red));
+        const PageJournal::Contents journal = PageJournal::read(m_store->journal()->path());
+        QCOMPARE(journal.entries.size(), 2);
+        const std::optional<PageJournal::Mark> mark = PageJournal::markOf(stored);
+        QVERIFY(PageJournal::holds(mark, journal.generation, journal.entries[0].sequence));
+        QVERIFY(!PageJournal::holds(mark, journal.generation, journal.entries[1].sequence));
+        if (way == "turn")
+            return;
+        // Taken now, the snapshot holds the stroke: its save leaves the page clean.
+        QVERIFY(m_desk.saveNotebookState(true));
+        QVERIFY(!m_desk.dirty);
+    }
+
+    // A snapshot older than the page's last save (say, one held across a turn of the run loop)
+    // does not put the older ink back over the newer.
+    void anOlderSnapshotIsNotStoredOverNewerInk_data() { ways(); }
+    void anOlderSnapshotIsNotStoredOverNewerInk()
+    {
+        QFETCH(QString, way);
+        storePages(1);
+        open(2);
+        m_desk.surface = m_store->loadPageAtIndex(0);
+        strokeEnds({ 20, 20 }, Qt::black);
+        const DeskPageSnapshot older = m_desk.snapshot();
+        strokeEnds({ 60, 60 }, Qt::darkGreen);
+        QVERIFY(m_desk.saveNotebookState(true));
+        QVERIFY(!m_desk.dirty);
+        const DeskPageSaveResult result = saveBy(way, older);
+        QVERIFY(result.saved);
+        QVERIFY(!result.clean);
+        settle();
+        QCOMPARE(at(storedImage(0), { 62, 62 }), QColor(Qt::darkGreen));
+        QCOMPARE(at(m_store->getImageForPage(0), { 62, 62 }), QColor(Qt::darkGreen));
+        QCOMPARE(at(m_store->currentPageImage(), { 62, 62 }), QColor(Qt::darkGreen));
+        QVERIFY(m_desk.failures.isEmpty());
     }
 
     void idleSave()
@@ -588,7 +703,7 @@ private slots:
         {
             std::lock_guard slowWriter(services());
             m_desk.write({ 5, 5 }, Qt::black);
-            QVERIFY(m_store->saveNotebookState(true));
+            QVERIFY(m_desk.saveNotebookState(true));
             m_store.reset();
         }
         settle();

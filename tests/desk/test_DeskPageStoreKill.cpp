@@ -50,12 +50,24 @@ public:
     int index = 0;
     bool dirty = false;
     QImage surface;
+    DeskPageStore* store = nullptr;
 
-    int deskPageStoreCurrentPageIndex() override { return index; }
-    bool deskPageStoreIsDirty() override { return dirty; }
-    void deskPageStoreSetDirty(bool d) override { dirty = d; }
-    QImage deskPageStoreCurrentImage() override { return surface; }
-    PageWritingPositions deskPageStoreWritingPositions() override { return {}; }
+    DeskPageSnapshot snapshot() const
+    {
+        DeskPageSnapshot page;
+        page.pageIndex = index;
+        page.dirty = dirty;
+        page.image = surface;
+        page.inkChange = store->inkChanges();
+        return page;
+    }
+    void apply(const DeskPageSaveResult& result)
+    {
+        if (result.clean)
+            dirty = false;
+    }
+    void deskPageStoreSaveDue() override { apply(store->saveDirtyPage(snapshot())); }
+    void deskPageStorePageUnsaved(int page) override { dirty = dirty || page == index; }
     void deskPageStoreSaveFailed(int, const QString&) override { std::_Exit(3); }
 };
 
@@ -86,6 +98,7 @@ int runWriter(const QString& root, int run)
     WriterDesk desk;
     NoPapers papers;
     DeskPageStore store(stack, notebook, &desk, services);
+    desk.store = &store;
     store.setPaperCatalogue(&papers);
     desk.index = notebook->currentPageIndex().value_or(0);
     desk.surface = store.loadPageAtIndex(desk.index);
@@ -101,15 +114,15 @@ int runWriter(const QString& root, int run)
         // Pages are made one at a time: the blank page past the last becomes a page when left.
         const int forwardLimit = std::min(kPages - 1, store.numberOfPages());
         if (choice == 0 && desk.index < forwardLimit) {
-            store.beginTurn(desk.index, desk.index + 1);
+            desk.apply(store.beginTurn(desk.snapshot(), desk.index + 1).left);
             desk.index += 1;
             desk.surface = store.endTurn(desk.index);
         } else if (choice == 1 && desk.index > 0) {
-            store.beginTurn(desk.index, desk.index - 1);
+            desk.apply(store.beginTurn(desk.snapshot(), desk.index - 1).left);
             desk.index -= 1;
             desk.surface = store.endTurn(desk.index);
         } else {
-            store.saveNotebookState(true);
+            desk.apply(store.saveNotebookState(desk.snapshot(), true));
         }
         if (random.bounded(4) == 0) {
             services.waitForPendingSaves();
