@@ -28,6 +28,8 @@ ImageView::~ImageView() = default;
 void ImageView::setImage(const QImage& image)
 {
     m_image = image;
+    if (image.isNull())
+        m_drawable = QImage();
     update();
 }
 
@@ -109,6 +111,38 @@ void ImageView::paintContent(QPainter& painter, bool presentation)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Image::drawImage(painter, image, contentModeRect(m_contentMode, Image::pointSize(image), b));
+    // A one-off picture (renderInContext) draws the image as it is.
+    Image::drawImage(painter, presentation ? drawable(image) : image, contentModeRect(m_contentMode, Image::pointSize(image), b));
     painter.restore();
+}
+
+QImage ImageView::drawable(const QImage& shown)
+{
+    const QImage::Format format = shown.format();
+    const bool byteOrdered
+        = format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBA8888;
+    if (!byteOrdered || cacheMode() != QGraphicsItem::NoCache) {
+        m_drawable = QImage();
+        return shown;
+    }
+    if (!m_drawable.isNull() && m_drawableSource == shown.cacheKey())
+        return m_drawable;
+    // Into the last copy's memory when it fits: fresh pages of a page-sized picture cost more
+    // to touch than the conversion itself. (Pictures with text, such as an orientation, are
+    // copied with it.)
+    const bool reuse = m_drawable.size() == shown.size() && m_drawable.isDetached()
+        && m_drawable.textKeys().isEmpty() && shown.textKeys().isEmpty();
+    if (!reuse) {
+        m_drawable = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else {
+        m_drawable.setDevicePixelRatio(1);
+        QPainter painter(&m_drawable);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QRect all(QPoint(), shown.size());
+        painter.drawImage(all, shown, all);
+        painter.end();
+        m_drawable.setDevicePixelRatio(shown.devicePixelRatio());
+    }
+    m_drawableSource = shown.cacheKey();
+    return m_drawable;
 }

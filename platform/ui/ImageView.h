@@ -49,7 +49,14 @@ protected:
     void paintContent(QPainter& painter, bool presentation) override;
 
 private:
+    // The shown image as the raster engine draws fastest. Pictures in the ink engine's byte order
+    // would be converted pixel by pixel at every drawing on screen: they are converted once, at
+    // the first, unless Qt caches the view's drawing anyway.
+    QImage drawable(const QImage& shown);
+
     QImage m_image;
+    QImage m_drawable;
+    qint64 m_drawableSource = 0;
     QImage m_highlightedImage;
     bool m_highlighted = false;
     ContentMode m_contentMode = ContentMode::ScaleToFill;

@@ -3,11 +3,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/AnimationEngine.h"
+#include "platform/ui/FlipLayer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/View.h"
 
 #include <QGraphicsItem>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -109,7 +111,7 @@ void ViewTransition::capture(bool before)
 void ViewTransition::start(
     const std::shared_ptr<ViewTransition>& self, double duration, ViewAnimation::Completion completion, Guard guard)
 {
-    self->m_layer = std::make_shared<Layer>();
+    self->m_layer = std::make_shared<FlipLayer>();
     self->m_superview->layer()->insertSublayerAbove(self->m_layer, self->m_view->layer());
     showItem(self->m_view, false);
     self->m_running = true;
@@ -227,6 +229,24 @@ void ViewTransition::placeLayer()
     else if (m_cache)
         m_layer->setContents(m_newContent);
     else
-        m_layer->setContents(m_view->renderToImage(m_scale));
+        m_layer->setContents(liveContent());
     Transaction::commit();
+}
+
+QImage ViewTransition::liveContent()
+{
+    // Drawn again at every frame, into the same memory: the layer lets go of last frame's
+    // picture first, so that drawing into it copies nothing.
+    m_layer->setContents(QImage());
+    const QSizeF size = m_view->bounds().size() * m_scale;
+    const QSize pixels(int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9)));
+    if (m_liveContent.size() != pixels.expandedTo(QSize(1, 1))) {
+        m_liveContent = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        m_liveContent.setDevicePixelRatio(m_scale);
+    }
+    m_liveContent.fill(Qt::transparent);
+    QPainter painter(&m_liveContent);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_view->renderInContext(painter);
+    return m_liveContent;
 }

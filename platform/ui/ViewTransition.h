@@ -89,6 +89,7 @@ private:
     void tearDown();
     void endNow();
     void placeLayer();
+    QImage liveContent();
 
     View* m_view;
     QPointer<View> m_watch;
@@ -98,6 +99,7 @@ private:
     double m_scale = 1;
     QImage m_oldContent;
     QImage m_newContent;
+    QImage m_liveContent;
     std::shared_ptr<Layer> m_layer;
     bool m_running = false;
 };

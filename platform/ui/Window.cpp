@@ -328,11 +328,10 @@ QImage Window::renderScene(double scale)
     updateOcclusion();
     const QSizeF size = bounds().size();
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-    // The last picture is drawn over when the caller let go of it: a fresh one of this size
-    // costs more in page faults than drawing it.
-    if (m_rendered.size() != pixels || !m_rendered.isDetached())
-        m_rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    QImage& image = m_rendered;
+    // A fresh window-sized picture costs a page fault per 4 KB every frame.
+    if (m_sceneImage.size() != pixels || !m_sceneImage.isDetached())
+        m_sceneImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage& image = m_sceneImage;
     image.setDevicePixelRatio(scale);
     // Under an opaque cover (and the strip) every pixel is painted whole, when their edges fall
     // on pixel borders.
@@ -343,7 +342,8 @@ QImage Window::renderScene(double scale)
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_scene->render(
         &painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
-    painter.end(); // an image is copied whole while a painter is active on it
+    // Before the copy: a picture copied while a painter is on it is copied deep.
+    painter.end();
     return image;
 }
 

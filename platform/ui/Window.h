@@ -149,7 +149,8 @@ public:
     void sendScrollWheel(const QPointF& point, const QPointF& delta);
     TouchDispatcher& touchDispatcher() { return *m_touches; }
 
-    // The scene as shown (presentation values), in window coordinates at the given scale.
+    // The scene as shown (presentation values), in window coordinates at the given scale. The
+    // picture is drawn into the one the last call returned when nobody holds that any more.
     QImage renderScene(double scale);
 
     View* hitTest(const QPointF& point, Event* event) override;
@@ -208,6 +209,7 @@ private:
     void updateOcclusion();
 
     std::unique_ptr<QGraphicsScene> m_scene;
+    QImage m_sceneImage; // renderScene's last picture, reused while only the window holds it
     std::unique_ptr<WindowGraphicsView> m_graphicsView;
     std::function<bool()> m_closeGuard;
     StatusStrip* m_strip = nullptr; // a child item, owned by the window item; none on an external screen
@@ -215,7 +217,6 @@ private:
     std::unique_ptr<TouchDispatcher> m_touches;
     std::unique_ptr<WindowOcclusion> m_occlusion;
     int m_occlusionFlush = 0;
-    QImage m_rendered; // renderScene's last picture, drawn over again once nobody else holds it
     Responder* m_firstResponder = nullptr;
     Responder* m_incomingFirstResponder = nullptr;
     std::vector<std::pair<QPointer<View>, int>> m_frontViews; // by level, lowest first

@@ -349,6 +349,42 @@ private slots:
         QCOMPARE(view.renderToImage(1), fresh.renderToImage(1));
     }
 
+    // Pictures in the ink engine's byte order are drawn on screen from a copy in the raster
+    // engine's order: the window must show each picture itself, never an earlier one's copy.
+    void inkOrderedPicturesShowAsThemselves()
+    {
+        const auto ink = [](const QColor& color, QImage::Format format) {
+            QImage image(400, 200, QImage::Format_RGBA8888_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(color, 6));
+            p.drawEllipse(20, 20, 360, 160);
+            p.end();
+            return image.convertToFormat(format);
+        };
+        constexpr auto kInk = QImage::Format_RGBA8888_Premultiplied;
+        constexpr auto kRaster = QImage::Format_ARGB32_Premultiplied;
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        auto view = std::make_shared<ImageView>(QRectF(10, 30, 200, 100));
+        window.addSubview(view);
+        const auto shownWith = [&](const QImage& image, const QImage& highlighted) {
+            view->setImage(image);
+            view->setHighlightedImage(highlighted);
+            view->setHighlighted(!highlighted.isNull());
+            return window.renderScene(2);
+        };
+        for (const QColor& color : { QColor(Qt::red), QColor(20, 40, 200, 160) }) {
+            const QImage shown = shownWith(ink(color, kInk), QImage());
+            QCOMPARE(shown, shownWith(ink(color, kRaster), QImage()));
+            QVERIFY(shown.pixelColor(40, 160) != QColor(Qt::white)); // the ring's left edge
+        }
+        const QImage highlighted = shownWith(ink(Qt::red, kInk), ink(Qt::green, kInk));
+        QCOMPARE(highlighted, shownWith(ink(Qt::red, kRaster), ink(Qt::green, kRaster)));
+        QVERIFY(highlighted != shownWith(ink(Qt::red, kInk), QImage()));
+    }
+
     void imageViewSizesToItsImageAndAnimates()
     {
         const QImage red = ImageFixtures::solid(80, 40, Qt::red, 2);

@@ -80,6 +80,24 @@ private slots:
         QCOMPARE(window.renderScene(1).pixelColor(inside.toPoint()), QColor(Qt::black));
     }
 
+    // The window draws each scene picture into the last one's pixels when it can: a picture a
+    // caller still holds must never change under it.
+    void aHeldScenePictureStaysAsItWas()
+    {
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        const QImage held = window.renderScene(1);
+        window.setBackgroundColor(Qt::red);
+        const QImage next = window.renderScene(1);
+        QCOMPARE(held.pixelColor(300, 500), QColor(Qt::white));
+        QCOMPARE(next.pixelColor(300, 500), QColor(Qt::red));
+        window.setBackgroundColor(Qt::blue);
+        const QImage larger = window.renderScene(2);
+        QCOMPARE(larger.size(), next.size() * 2);
+        QCOMPARE(larger.pixelColor(600, 1000), QColor(Qt::blue));
+        QCOMPARE(next.pixelColor(300, 500), QColor(Qt::red));
+    }
+
     void landscapeTurnsThePictureOnTheMonitor()
     {
         Window window;
