@@ -43,7 +43,8 @@ public:
     ~FlexibleTextView() override;
 
     // A box drawn from a record: frame, font, alignment, colour, text, orientation and turn.
-    // No owner and no record attached.
+    // No owner and no record attached. TextEntryDrawing draws a record's text with the same
+    // pixels without building the box; a change to the box's layout must go there too.
     static std::shared_ptr<FlexibleTextView> rebuiltFromTextEntry(TextEntry* entry);
     // The rotation of a box of that orientation.
     static double rotationFor(bool isLandscape, bool isInverted);
