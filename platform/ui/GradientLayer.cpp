@@ -41,6 +41,22 @@ void GradientLayer::setEndPoint(const QPointF& point)
     report("endPoint", old, point);
 }
 
+namespace {
+bool s_drawsFromPictures = true;
+// Larger gradients are filled afresh: their pictures would cost more memory than they save.
+constexpr qint64 kMaxPicturePixels = 512 * 1024;
+
+bool whole(double v)
+{
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+} // namespace
+
+void GradientLayer::setDrawsFromPictures(bool on)
+{
+    s_drawsFromPictures = on;
+}
+
 void GradientLayer::drawContents(QPainter& painter, const QRectF& b, bool presentation)
 {
     if (m_colors.isEmpty() || b.isEmpty())
@@ -56,14 +72,48 @@ void GradientLayer::drawContents(QPainter& painter, const QRectF& b, bool presen
         painter.fillRect(b, m_colors.last());
         return;
     }
-    QLinearGradient gradient(from, to);
+    QGradientStops stops;
     const qsizetype n = m_colors.size();
     const bool located = m_locations.size() == n;
     for (qsizetype i = 0; i < n; ++i) {
         const double even = n == 1 ? 0.0 : double(i) / double(n - 1);
         const double location = located && std::isfinite(m_locations[i]) ? m_locations[i] : even;
-        gradient.setColorAt(
-            std::clamp(location, 0.0, 1.0), m_colors[i].isValid() ? m_colors[i] : Qt::transparent);
+        stops.append({ std::clamp(location, 0.0, 1.0), m_colors[i].isValid() ? m_colors[i] : QColor(Qt::transparent) });
     }
+    if (presentation && s_drawsFromPictures && drawFromPicture(painter, b, start, end, stops))
+        return;
+    QLinearGradient gradient(from, to);
+    for (const QGradientStop& stop : stops)
+        gradient.setColorAt(stop.first, stop.second);
     painter.fillRect(b, gradient);
+}
+
+bool GradientLayer::drawFromPicture(
+    QPainter& painter, const QRectF& b, const QPointF& start, const QPointF& end, const QGradientStops& stops)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false;
+    const double w = b.width() * device.m11(), h = b.height() * device.m22();
+    if (!whole(w) || !whole(h) || qint64(std::round(w)) * qint64(std::round(h)) > kMaxPicturePixels)
+        return false;
+    const PictureKey key { QSize(int(std::round(w)), int(std::round(h))), start, end, stops };
+    if (m_picture.isNull() || !(key == m_pictureKey)) {
+        m_picture = QImage(key.pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+        QLinearGradient gradient(QPointF(start.x() * w, start.y() * h), QPointF(end.x() * w, end.y() * h));
+        for (const QGradientStop& stop : stops)
+            gradient.setColorAt(stop.first, stop.second);
+        QPainter picture(&m_picture);
+        picture.fillRect(QRect(QPoint(), key.pixels), gradient);
+        m_pictureKey = key;
+    }
+    // Placed on whole pixels, the picture is copied rather than resampled.
+    const QPointF corner = device.map(b.topLeft());
+    const QPointF placed = device.inverted().map(QPointF(std::round(corner.x()), std::round(corner.y())));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(placed, b.size()), m_picture, QRectF(QPointF(), QSizeF(key.pixels)));
+    painter.restore();
+    return true;
 }

@@ -6,11 +6,19 @@
 // increasing) place the colours; without them, or with a count that does not match, the colours
 // are spread evenly. startPoint and endPoint animate implicitly; colours and locations apply at
 // once.
+//
+// On screen the gradient is drawn from a picture of it kept at the screen's pixels, made again
+// only when its size, colours or points change: a tall gradient filled afresh is split by Qt's
+// raster engine into a task per few dozen rows, and the hand-overs cost more than the filling.
+// The picture lies on whole screen pixels (at most half a pixel from the layer's place).
 #include "platform/ui/Layer.h"
 
 #include <QColor>
+#include <QGradient>
+#include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QSize>
 
 class GradientLayer : public Layer {
 public:
@@ -27,13 +35,30 @@ public:
     QPointF endPoint() const { return m_endPoint; }
     void setEndPoint(const QPointF& point);
 
+    // On by default; off fills every gradient afresh (to compare the two drawings).
+    static void setDrawsFromPictures(bool on);
+
 protected:
     void drawContents(QPainter& painter, const QRectF& bounds, bool presentation) override;
     bool hasContentsToDraw() const override { return !m_colors.isEmpty(); }
 
 private:
+    struct PictureKey {
+        QSize pixels;
+        QPointF start;
+        QPointF end;
+        QGradientStops stops;
+        bool operator==(const PictureKey& other) const = default;
+    };
+    // Draws the picture for `key` at the device pixel nearest to the bounds' corner; false when
+    // the painter's transform or the size does not allow a picture.
+    bool drawFromPicture(QPainter& painter, const QRectF& bounds, const QPointF& start,
+        const QPointF& end, const QGradientStops& stops);
+
     QList<QColor> m_colors;
     QList<double> m_locations;
     QPointF m_startPoint { 0.5, 0 };
     QPointF m_endPoint { 0.5, 1 };
+    QImage m_picture;
+    PictureKey m_pictureKey;
 };

@@ -6,6 +6,7 @@
 #include "desk/LeavesView.h"
 #include "desk/LeavesViewDelegate.h"
 #include "desk/PageView.h"
+#include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -179,6 +180,41 @@ QColor paperAt(const QImage& image, double x, double y)
 
 bool yellowish(const QColor& c) { return c.blue() + 25 < c.red() && c.blue() + 20 < c.green(); }
 
+// How far two frames of one size differ: the mean of every channel's difference, and how many
+// pixels differ in some channel by more than `noticeable`.
+struct FrameDifference {
+    double mean = 0;
+    int noticeable = 0;
+    int largest = 0;
+};
+
+FrameDifference difference(const QImage& a, const QImage& b, int noticeable)
+{
+    FrameDifference d;
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int dr = std::abs(qRed(pa[x]) - qRed(pb[x]));
+            const int dg = std::abs(qGreen(pa[x]) - qGreen(pb[x]));
+            const int db = std::abs(qBlue(pa[x]) - qBlue(pb[x]));
+            sum += dr + dg + db;
+            const int most = std::max({ dr, dg, db });
+            d.largest = std::max(d.largest, most);
+            d.noticeable += most > noticeable;
+        }
+    }
+    d.mean = double(sum) / (3.0 * a.width() * a.height());
+    return d;
+}
+
+// Fresh gradients for as long as it lives.
+struct FreshGradients {
+    FreshGradients() { GradientLayer::setDrawsFromPictures(false); }
+    ~FreshGradients() { GradientLayer::setDrawsFromPictures(true); }
+};
+
 } // namespace
 
 class TestPageTurnGallery : public QObject {
@@ -279,6 +315,44 @@ private slots:
         const QImage done = s.frame();
         QVERIFY(!yellowish(paperAt(done, 150, 500)));
         QVERIFY(!yellowish(paperAt(done, 680, 500)));
+    }
+
+    // The shadows drawn from pictures look as freshly filled gradients do, at any place of the
+    // fold and in both directions: the pictures lie on whole pixels, so only the columns at the
+    // shadows' ends may differ, and little.
+    void shadowPicturesLookLikeFreshGradients_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<float>("edge");
+        for (float edge : { 0.93f, 0.7519f, 0.5f, 0.3137f, 0.08f })
+            QTest::newRow(qPrintable(QString("forward %1").arg(edge))) << true << edge;
+        for (float edge : { 0.12f, 0.4471f, 0.8611f })
+            QTest::newRow(qPrintable(QString("backward %1").arg(edge))) << false << edge;
+    }
+    void shadowPicturesLookLikeFreshGradients()
+    {
+        QFETCH(bool, forward);
+        QFETCH(float, edge);
+        TurnScene s;
+        if (forward) {
+            s.beginForwardDrag();
+        } else {
+            s.curl->setCurrentPageIndex(1);
+            TurnDelegate::show(*s.onScreen, s.pages[1]);
+            s.touch = s.driver.began(kPageOrigin + QPointF(30, 400));
+        }
+        s.dragTo(edge);
+        const QImage fromPictures = s.frame();
+        QImage fresh;
+        {
+            FreshGradients freshGradients;
+            fresh = s.frame();
+        }
+        QCOMPARE(s.frame(), fromPictures);
+        const FrameDifference d = difference(fromPictures, fresh, 6);
+        QVERIFY2(d.mean < 0.25, qPrintable(QString::number(d.mean)));
+        // Two columns of the page's height at most.
+        QVERIFY2(d.noticeable <= 2 * 1848, qPrintable(QString::number(d.noticeable)));
     }
 
     void completedTurnShowsTheNextPageAlone()
