@@ -13,6 +13,7 @@
 #include "finder/FinderPageOperations.h"
 #include "finder/FinderViewController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/driver/TestDriver.h"
@@ -30,9 +31,12 @@ namespace {
 
 constexpr int kPages = 500;
 
+// As the desk stores a page: its ink at the screen's scale (1472 x 1728 pixels at scale 2).
 QImage writtenThumbnail(int n)
 {
-    QImage page(736, 864, QImage::Format_ARGB32_Premultiplied);
+    const double scale = Screen::mainScale();
+    QImage page(int(736 * scale), int(864 * scale), QImage::Format_ARGB32_Premultiplied);
+    page.setDevicePixelRatio(scale);
     page.fill(Qt::transparent);
     QPainter p(&page);
     p.setRenderHint(QPainter::Antialiasing);

@@ -103,6 +103,12 @@ bool contains(const QRectF& r, const QPointF& p)
     return p.x() >= s.left() && p.x() < s.right() && p.y() >= s.top() && p.y() < s.bottom();
 }
 
+bool onWholePixels(const QRectF& r)
+{
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return whole(r.left()) && whole(r.top()) && whole(r.right()) && whole(r.bottom());
+}
+
 bool contains(const QRectF& outer, const QRectF& inner)
 {
     if (isNull(outer) || isNull(inner))

@@ -30,6 +30,8 @@ QRectF intersection(const QRectF& a, const QRectF& b);
 bool intersects(const QRectF& a, const QRectF& b);
 // Floor of the origin, ceiling of the far edges.
 QRectF integral(const QRectF& r);
+// Every edge within 1e-6 of a whole number (device pixels: a fill or copy there covers whole pixels).
+bool onWholePixels(const QRectF& r);
 // Positive insets shrink, negative ones grow; a result with negative size is null.
 QRectF inset(const QRectF& r, double dx, double dy);
 QRectF offset(const QRectF& r, double dx, double dy);

@@ -1,11 +1,14 @@
 #include "platform/foundation/Image.h"
 
+#include "platform/foundation/Geometry.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QtDebug>
+#include <cmath>
 #include <deque>
 #include <mutex>
 
@@ -258,24 +261,45 @@ void Image::drawImage(QPainter& painter, const QImage& image, const QRectF& rect
     painter.restore();
 }
 
+namespace {
+
+// A picture that lands on whole device pixels at its own size (a thumbnail scrolled by whole
+// points) is copied instead of sampled: bilinear sampling there gives the same pixels, at the cost
+// of the filter (and of waking the painter's threads) at every paint.
+void drawSampledOrCopied(QPainter& painter, const QImage& image, const QRectF& rect, const QRectF& target)
+{
+    const bool copies = painter.testRenderHint(QPainter::SmoothPixmapTransform) && Geometry::onWholePixels(target)
+        && qRound(target.width()) == image.width() && qRound(target.height()) == image.height();
+    if (!copies) {
+        painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+} // namespace
+
 void Image::drawImageIgnoringOrientation(QPainter& painter, const QImage& image, const QRectF& rect)
 {
     if (image.isNull() || rect.isEmpty())
         return;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
+        return;
+    }
     // Bilinear sampling alone skips pixels when shrinking a lot (page thumbnails are an eighth of
     // the page): shrink with an averaging filter first, then draw.
-    const QTransform device = painter.deviceTransform();
-    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) && device.type() <= QTransform::TxScale) {
-        const QRectF target = device.mapRect(rect);
-        const QSize pixels(qRound(target.width()), qRound(target.height()));
-        if (pixels.width() > 0 && pixels.height() > 0
-            && (pixels.width() * 2 <= image.width() || pixels.height() * 2 <= image.height())) {
-            const QImage small = ShrunkImages::shared().forSize(image, pixels);
-            painter.drawImage(rect, small, QRectF(0, 0, small.width(), small.height()));
-            return;
-        }
+    const QRectF target = device.mapRect(rect);
+    const QSize pixels(qRound(target.width()), qRound(target.height()));
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) && pixels.width() > 0 && pixels.height() > 0
+        && (pixels.width() * 2 <= image.width() || pixels.height() * 2 <= image.height())) {
+        drawSampledOrCopied(painter, ShrunkImages::shared().forSize(image, pixels), rect, target);
+        return;
     }
-    painter.drawImage(rect, image, QRectF(0, 0, image.width(), image.height()));
+    drawSampledOrCopied(painter, image, rect, target);
 }
 
 QImage Image::decode(QImageReader& reader, double scale)

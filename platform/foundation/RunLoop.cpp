@@ -171,10 +171,12 @@ void RunLoop::flush()
     if (m_flushing)
         return;
     m_flushing = true;
-    // Copy: a handler may register or remove handlers.
+    // Copy: a handler may register or remove handlers; one removed meanwhile (its owner went in
+    // an earlier handler) does not run.
     const auto handlers = m_flushHandlers;
     for (const auto& [id, handler] : handlers)
-        handler();
+        if (m_flushHandlers.count(id))
+            handler();
     m_flushing = false;
 }
 

@@ -203,6 +203,8 @@ void View::releaseSubviewsQuietly()
     for (auto& sub : subviews) {
         sub->m_superview = nullptr;
         sub->setParentItem(nullptr);
+        if (sub->m_coveredInWindow)
+            sub->setCoveredInWindow(false);
         if (QGraphicsScene* s = sub->scene())
             s->removeItem(sub.get());
     }
@@ -364,9 +366,29 @@ void View::setAlpha(double alpha)
 void View::setHidden(bool hidden)
 {
     m_hidden = hidden;
-    // A transition shows in the view's place until it ends.
-    QGraphicsItem::setVisible(!hidden && !ViewTransition::isTransitioning(this));
+    syncItemVisibility();
     emit hiddenDidSet(hidden);
+}
+
+void View::syncItemVisibility()
+{
+    // A transition shows in the view's place until it ends.
+    QGraphicsItem::setVisible(!m_hidden && !m_coveredInWindow && !ViewTransition::isTransitioning(this));
+}
+
+void View::setCoveredInWindow(bool covered)
+{
+    m_coveredInWindow = covered;
+    syncItemVisibility();
+}
+
+bool View::fillsShownBoundsOpaquely() const
+{
+    if (m_shownCornerRadius > 0)
+        return false;
+    if (!m_pattern.isNull())
+        return !patternTile(m_pattern).hasAlphaChannel();
+    return presentationBackgroundColor().alpha() == 255;
 }
 
 void View::setBackgroundColor(const QColor& color)
@@ -625,6 +647,8 @@ void View::moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int i
         oldSuperview->m_layer->removeEntry(m_layer.get());
         m_superview = nullptr;
         setParentItem(nullptr);
+        if (m_coveredInWindow)
+            setCoveredInWindow(false);
         if (QGraphicsScene* s = scene())
             s->removeItem(this);
         oldSuperview->restackSubviews(nullptr);
@@ -1027,10 +1051,18 @@ void View::paintContent(QPainter& painter, bool presentation)
     // The background follows the layer's rounded corners, clipping or not.
     const double radius = presentation ? m_shownCornerRadius : m_layer->cornerRadius();
     const auto fill = [&](const QBrush& brush) {
-        if (radius > 0)
+        if (radius > 0) {
             painter.fillPath(m_layer->shape(b, radius), brush);
-        else
+        } else if (painter.testRenderHint(QPainter::Antialiasing) && painter.deviceTransform().type() <= QTransform::TxScale
+            && Geometry::onWholePixels(painter.deviceTransform().mapRect(b))) {
+            // Whole pixels either way: without antialiasing the painter fills rows instead of
+            // rasterising the edges.
+            painter.setRenderHint(QPainter::Antialiasing, false);
             painter.fillRect(b, brush);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+        } else {
+            painter.fillRect(b, brush);
+        }
     };
     if (!m_pattern.isNull()) {
         const QImage tile = patternTile(m_pattern);

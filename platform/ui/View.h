@@ -243,6 +243,7 @@ protected:
 private:
     friend class Window;
     friend class Layer;
+    friend class WindowOcclusion;
     void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, View* above = nullptr);
     // Where a subview's layer goes among the sublayers when the subview goes to `index` (or just
     // above the subview `above`).
@@ -258,6 +259,12 @@ private:
     void leftWindow(Window* oldWindow);
     void stopAnimationsInSubtree();
     void syncPresentation();
+    // Whether the Qt item is painted: not hidden, not replaced by a flip, not wholly under an
+    // opaque view (see WindowOcclusion).
+    void syncItemVisibility();
+    void setCoveredInWindow(bool covered);
+    // Whether what it paints first (its shown background) fills its shown bounds opaquely.
+    bool fillsShownBoundsOpaquely() const;
     void displayIfNeeded();
     void renderSubtree(QPainter& painter, double opacity);
     QTransform matrixToRoot(const View** root) const;
@@ -270,6 +277,7 @@ private:
     Transform3D m_transform3D;
     double m_alpha = 1.0;
     bool m_hidden = false;
+    bool m_coveredInWindow = false; // left out of the scene's painting while covered
     QColor m_backgroundColor = Qt::transparent;
     QImage m_pattern;
     bool m_clipsToBounds = false;

@@ -9,6 +9,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowGraphicsView.h"
+#include "platform/ui/WindowOcclusion.h"
 
 #include <QDateTime>
 #include <QGraphicsScene>
@@ -49,6 +50,8 @@ Window::Window()
     setClipsToBounds(true);
     m_strip = new StatusStrip(this);
     m_touches = std::make_unique<TouchDispatcher>(this);
+    m_occlusion = std::make_unique<WindowOcclusion>(this);
+    m_occlusionFlush = RunLoop::main().addFlushHandler([this] { updateOcclusion(); });
     m_graphicsView = std::make_unique<WindowGraphicsView>(this, m_scene.get());
     new Keyboard(this); // a child object: goes with the window
     scheduleClockRefresh();
@@ -69,6 +72,8 @@ Window::Window(QScreen* screen)
     setClipsToBounds(true);
     setUserInteractionEnabled(false);
     m_touches = std::make_unique<TouchDispatcher>(this);
+    m_occlusion = std::make_unique<WindowOcclusion>(this);
+    m_occlusionFlush = RunLoop::main().addFlushHandler([this] { updateOcclusion(); });
     m_graphicsView = std::make_unique<WindowGraphicsView>(this, m_scene.get());
     m_graphicsView->setInteractive(false);
     m_graphicsView->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -95,6 +100,7 @@ void Window::showOnScreen()
 Window::~Window()
 {
     RunLoop::main().cancelPerforms(this);
+    RunLoop::main().removeFlushHandler(m_occlusionFlush);
     // The views go down with the window, quietly: no hierarchy notifications and no resigning run
     // in views whose window is half gone (owners' stack objects may be gone already too).
     if (m_firstResponder) {
@@ -265,6 +271,21 @@ void Window::didAddSubview(View*)
             bringSubviewToFront(view);
 }
 
+void Window::willRemoveSubview(View* subview)
+{
+    m_occlusion->subviewWillLeave(subview);
+}
+
+QRectF Window::viewArea() const
+{
+    return m_strip ? rootFrameForOrientation(m_orientation) : bounds();
+}
+
+void Window::updateOcclusion()
+{
+    m_occlusion->update(viewArea());
+}
+
 void Window::sendTouches(const QList<TouchInput>& inputs)
 {
     RunLoop::main().performTurn([&] {
@@ -304,6 +325,7 @@ Responder* Window::nextResponder() const
 
 QImage Window::renderScene(double scale)
 {
+    updateOcclusion();
     const QSizeF size = bounds().size();
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
     // A fresh window-sized picture costs a page fault per 4 KB every frame.
@@ -311,7 +333,10 @@ QImage Window::renderScene(double scale)
         m_sceneImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     QImage& image = m_sceneImage;
     image.setDevicePixelRatio(scale);
-    image.fill(Qt::black);
+    // Under an opaque cover (and the strip) every pixel is painted whole, when their edges fall
+    // on pixel borders.
+    if (!m_occlusion->isAreaCovered() || scale != std::floor(scale))
+        image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

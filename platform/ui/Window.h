@@ -5,6 +5,10 @@
 // status strip lies at the top of the current interface orientation, above every view, and takes
 // no touches. Screens are added straight to the window with addSubview.
 //
+// Drawing: the scene paints the views' items back to front. A subview lying wholly under an
+// opaque view in front of it (the screen below a full-screen modal) is left out until something
+// of it would show again (WindowOcclusion, looked at after every turn and before rendering).
+//
 // Input: the mouse and a tablet pen each act as one touch, real touch screens give touches; every
 // input event is one run-loop turn (so layout and drawing follow in its flush).
 //
@@ -39,6 +43,7 @@ class ViewController;
 class QGraphicsView;
 class StatusStrip;
 class WindowGraphicsView;
+class WindowOcclusion;
 
 class Window : public View {
     Q_OBJECT
@@ -151,6 +156,7 @@ public:
     View* hitTest(const QPointF& point, Event* event) override;
     Responder* nextResponder() const override;
     void didAddSubview(View* subview) override;
+    void willRemoveSubview(View* subview) override;
 
 signals:
     // After every change of the first responder. `previous` may be in the middle of its
@@ -196,6 +202,11 @@ private:
     void setFirstResponder(Responder* responder);
     void clearFirstResponder(Responder* responder);
     void scheduleClockRefresh();
+    // What of the window can show views: all of it less the status strip.
+    QRectF viewArea() const;
+    // Leaves the subviews that an opaque view covers out of the scene's painting (at the end of
+    // every turn and before the scene is rendered).
+    void updateOcclusion();
 
     std::unique_ptr<QGraphicsScene> m_scene;
     QImage m_sceneImage; // renderScene's last picture, reused while only the window holds it
@@ -204,6 +215,8 @@ private:
     StatusStrip* m_strip = nullptr; // a child item, owned by the window item; none on an external screen
     QPointer<QScreen> m_externalScreen;
     std::unique_ptr<TouchDispatcher> m_touches;
+    std::unique_ptr<WindowOcclusion> m_occlusion;
+    int m_occlusionFlush = 0;
     Responder* m_firstResponder = nullptr;
     Responder* m_incomingFirstResponder = nullptr;
     std::vector<std::pair<QPointer<View>, int>> m_frontViews; // by level, lowest first

@@ -183,6 +183,48 @@ private slots:
         }
     }
 
+    // A picture drawn at its own pixel size on whole pixels (a thumbnail scrolled by whole points)
+    // is copied rather than sampled: the same pixels as the filtered drawing, blended alike.
+    void pictureAtItsOwnSizeKeepsEveryPixel_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("scale 1") << 1.0 << QPointF(3, 5);
+        QTest::newRow("scale 2") << 2.0 << QPointF(3, 5);
+        QTest::newRow("scale 2, half points") << 2.0 << QPointF(3.5, 0.5);
+        QTest::newRow("scale 2, between pixels") << 2.0 << QPointF(3.25, 5);
+    }
+
+    void pictureAtItsOwnSizeKeepsEveryPixel()
+    {
+        QFETCH(double, scale);
+        QFETCH(QPointF, origin);
+        // Translucent noise, premultiplied as stored thumbnails are.
+        QImage picture(37, 23, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 12345;
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const quint32 a = seed >> 24, r = (seed >> 16 & 0xff) * a / 255, g = (seed >> 8 & 0xff) * a / 255;
+                line[x] = a << 24 | r << 16 | g << 8 | (r + g) / 2;
+            }
+        }
+        picture.setDevicePixelRatio(scale);
+        const QRectF rect(origin, QSizeF(picture.size()) / scale);
+        auto draw = [&](bool throughImage) {
+            ImageCanvas canvas(QSizeF(30, 20), false, scale);
+            canvas.painter().fillRect(QRectF(0, 0, 30, 20), QColor(90, 140, 60));
+            canvas.painter().setRenderHint(QPainter::SmoothPixmapTransform);
+            if (throughImage)
+                Image::drawImage(canvas.painter(), picture, rect);
+            else
+                canvas.painter().drawImage(rect, picture, QRectF(QPointF(), QSizeF(picture.size())));
+            return canvas.image();
+        };
+        QCOMPARE(draw(true), draw(false));
+    }
+
     // 30 x 10 points: red 0-9, green 10-19, blue 20-29.
     void stretchingKeepsTheCaps_data()
     {

@@ -40,6 +40,22 @@ private slots:
         QCOMPARE(log, (QStringList { "turn", "flush", "queued", "flush" }));
     }
 
+    // A window going in an earlier flush handler takes its own handler with it in that flush.
+    void flushHandlerRemovedByAnEarlierOneDoesNotRun()
+    {
+        auto& loop = RunLoop::main();
+        QStringList log;
+        int second = 0;
+        const int first = loop.addFlushHandler([&] {
+            log << "first";
+            loop.removeFlushHandler(second);
+        });
+        second = loop.addFlushHandler([&] { log << "second"; });
+        loop.flush();
+        loop.removeFlushHandler(first);
+        QCOMPARE(log, QStringList { "first" });
+    }
+
     void callsDieWithTheirReceiver()
     {
         auto& loop = RunLoop::main();
