@@ -11,6 +11,7 @@ public:
 
 protected:
     void drawContents(QPainter& painter, const QRectF& bounds, bool presentation) override;
+    bool countsAsDrawingChange() const override { return false; }
 
 private:
     TurnedPictureDrawing m_drawing;

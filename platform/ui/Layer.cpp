@@ -545,6 +545,8 @@ void Layer::syncItem()
     m_item->setVisible(!m_hidden);
     m_item->setFlag(QGraphicsItem::ItemClipsChildrenToShape, m_masksToBounds);
     m_item->update();
+    if (countsAsDrawingChange())
+        View::countDrawingChange();
     syncSublayerSpace();
     syncDepth();
 }

@@ -178,6 +178,9 @@ protected:
     // Whether drawContents would draw anything (the base: when there are contents). A subclass
     // that overrides drawContents overrides this too, or its picture is skipped.
     virtual bool hasContentsToDraw() const { return !m_contents.isNull(); }
+    // Whether this layer's repaints count among the views' (View::drawingChanges); a layer that
+    // shows a picture of views does not.
+    virtual bool countsAsDrawingChange() const { return true; }
     // A property change to report: implicit for standalone layers, by view blocks for a view's.
     void report(const char* property, const QVariant& from, const QVariant& to);
     // A change that is never animated: repaint at once.

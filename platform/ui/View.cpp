@@ -778,10 +778,35 @@ void View::setNeedsDisplay()
     setNeedsDisplayInRect(m_bounds);
 }
 
+namespace {
+quint64& drawingChangeCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+} // namespace
+
+quint64 View::drawingChanges()
+{
+    return drawingChangeCount();
+}
+
+void View::countDrawingChange()
+{
+    ++drawingChangeCount();
+}
+
+void View::update(const QRectF& rect)
+{
+    countDrawingChange();
+    QGraphicsItem::update(rect);
+}
+
 void View::setNeedsDisplayInRect(const QRectF& rect)
 {
     if (Geometry::isNull(rect) || rect.isEmpty())
         return;
+    countDrawingChange();
     m_dirtyRect = m_needsDisplay && !m_dirtyRect.isEmpty() ? Geometry::unionRect(m_dirtyRect, rect) : rect;
     m_needsDisplay = true;
     displayQueue().insert(this);

@@ -167,6 +167,12 @@ public:
     void setNeedsDisplayInRect(const QRectF& rect);
     bool needsDisplay() const { return m_needsDisplay; }
     virtual void drawRect(QPainter& painter, const QRectF& rect);
+    // Counts every repaint asked of any view or layer (a picture of views taken at one count is
+    // still right while the count stays). update() is hidden so that every view's call counts.
+    static quint64 drawingChanges();
+    static void countDrawingChange();
+    void update(const QRectF& rect = QRectF());
+    using QGraphicsItem::update;
 
     // Conversions between views (nullptr: the window's coordinates, or the root view's when this view
     // is in no window), through every transform. Rects become bounding boxes; a null rect stays null.

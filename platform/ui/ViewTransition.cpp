@@ -5,10 +5,15 @@
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/FlipLayer.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LayerItem.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/View.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QPen>
+#include <QTextDocument>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -214,6 +219,8 @@ void ViewTransition::placeLayer()
 {
     const Layer* own = m_view->layer();
     const bool second = showsNewContent();
+    // Asked before this call's own changes to the flip's layer count as repaints.
+    const bool liveIsStale = !m_cache && second && !liveContentIsCurrent();
     Transaction::begin();
     Transaction::setDisableActions(true);
     m_layer->setBounds(own->presentationBounds());
@@ -229,24 +236,59 @@ void ViewTransition::placeLayer()
     else if (m_cache)
         m_layer->setContents(m_newContent);
     else
-        m_layer->setContents(liveContent());
+        m_layer->setContents(liveIsStale ? drawLiveContent() : m_liveContent);
     Transaction::commit();
+    m_drawingChangesSeen = View::drawingChanges();
 }
 
-QImage ViewTransition::liveContent()
+bool ViewTransition::liveContentIsCurrent() const
 {
-    // Drawn again at every frame, into the same memory: the layer lets go of last frame's
-    // picture first, so that drawing into it copies nothing.
+    return !m_liveContent.isNull() && m_drawingChangesSeen == View::drawingChanges() && !holdsOtherItems(m_view);
+}
+
+QImage ViewTransition::drawLiveContent()
+{
+    // Drawn into the same memory each time: the layer lets go of the last picture first, so
+    // that drawing into it copies nothing.
     m_layer->setContents(QImage());
     const QSizeF size = m_view->bounds().size() * m_scale;
-    const QSize pixels(int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9)));
-    if (m_liveContent.size() != pixels.expandedTo(QSize(1, 1))) {
-        m_liveContent = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels
+        = QSize(int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9))).expandedTo(QSize(1, 1));
+    if (m_liveContent.size() != pixels) {
+        m_liveContent = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_liveContent.setDevicePixelRatio(m_scale);
     }
     m_liveContent.fill(Qt::transparent);
     QPainter painter(&m_liveContent);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_view->renderInContext(painter);
+    ++m_liveDrawings;
     return m_liveContent;
+}
+
+bool ViewTransition::holdsOtherItems(const QGraphicsItem* item)
+{
+    for (const QGraphicsItem* child : item->childItems()) {
+        // A hidden item draws nothing; asked again at every frame, one shown meanwhile counts.
+        if (!child->isVisibleTo(item))
+            continue;
+        if (!drawsOnlyWhenTelling(child) || holdsOtherItems(child))
+            return true;
+    }
+    return false;
+}
+
+bool ViewTransition::drawsOnlyWhenTelling(const QGraphicsItem* item)
+{
+    if (item->type() == LayerItem::Type)
+        return true;
+    if (const QGraphicsObject* object = item->toGraphicsObject(); object && qobject_cast<const View*>(object))
+        return true;
+    // A text field's clip draws nothing; its editor draws nothing while empty and can only
+    // change with the focus.
+    if (const auto* clip = qgraphicsitem_cast<const QGraphicsRectItem*>(item))
+        return clip->pen().style() == Qt::NoPen && clip->brush().style() == Qt::NoBrush;
+    if (const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item))
+        return !text->hasFocus() && text->document()->isEmpty();
+    return false;
 }

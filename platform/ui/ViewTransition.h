@@ -7,7 +7,8 @@
 //
 // transitionWithView draws the view's old content into a picture, runs `changes` (with view
 // animations off), lays the view out, and with `cache` draws the new content into a picture too;
-// without it the new content is drawn from the live view tree at every frame. While the flip
+// without it the new content is drawn from the live view tree at every frame of the second
+// half where a view or layer asked for a repaint since the last drawing. While the flip
 // runs, the view itself is not shown (its model values, the hidden flag included, stay as they
 // are): a layer in the superview, just above the view and placed like it, shows the turning
 // picture. The view and everything in it take no new touches until the end; touches already
@@ -30,6 +31,7 @@
 #include <memory>
 
 class Layer;
+class QGraphicsItem;
 class View;
 
 // The platform's numbers of the view transitions.
@@ -70,6 +72,8 @@ public:
     QImage oldContent() const { return m_oldContent; }
     // Null without caching.
     QImage newContent() const { return m_newContent; }
+    // Without caching: how often the live view was drawn so far.
+    int liveDrawings() const { return m_liveDrawings; }
     // The layer that shows the flip.
     Layer* layer() const { return m_layer.get(); }
 
@@ -89,7 +93,12 @@ private:
     void tearDown();
     void endNow();
     void placeLayer();
-    QImage liveContent();
+    // Without caching: the live view's picture still shows it while no view or layer asked for a
+    // repaint since it was drawn, and the view holds no item that may repaint without telling.
+    bool liveContentIsCurrent() const;
+    QImage drawLiveContent();
+    static bool holdsOtherItems(const QGraphicsItem* item);
+    static bool drawsOnlyWhenTelling(const QGraphicsItem* item);
 
     View* m_view;
     QPointer<View> m_watch;
@@ -100,6 +109,8 @@ private:
     QImage m_oldContent;
     QImage m_newContent;
     QImage m_liveContent;
+    int m_liveDrawings = 0;
+    quint64 m_drawingChangesSeen = 0;
     std::shared_ptr<Layer> m_layer;
     bool m_running = false;
 };

@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/View.h"
@@ -9,7 +10,9 @@
 #include "support/TestPictures.h"
 #include "support/TouchLog.h"
 
+#include <QBrush>
 #include <QGraphicsItem>
+#include <QGraphicsRectItem>
 #include <QTest>
 #include <cmath>
 
@@ -242,6 +245,57 @@ private slots:
         s.driver.advance(0.05);
         const QImage shown = ViewTransition::transitionForView(s.root.get())->layer()->contents();
         QCOMPARE(pixelAt(shown, QPointF(600, 500)), cache ? kBlue : QColor(Qt::green));
+    }
+
+    void theLiveViewIsDrawnAgainOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("drawings"); // over the three frames after the change
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("nothing") << "" << 0 << kBlue;
+        QTest::newRow("a property") << "colour" << 1 << QColor(Qt::green);
+        QTest::newRow("a view's own repaint") << "image" << 1 << QColor(Qt::green);
+        QTest::newRow("a new subview") << "subview" << 1 << QColor(Qt::green);
+        QTest::newRow("an item that repaints unannounced") << "item" << 3 << QColor(Qt::green);
+    }
+
+    void theLiveViewIsDrawnAgainOnlyWhenItChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, drawings);
+        QFETCH(QColor, shown);
+        Stage s;
+        auto picture = std::make_shared<ImageView>(QRectF(100, 400, 100, 100)); // (484, 420) in the window
+        picture->setImage(ImageFixtures::solid(100, 100, kBlue));
+        s.newPanel->addSubview(picture);
+        s.flip(ViewAnimationTransition::FlipFromLeft, false);
+        ViewTransition* t = ViewTransition::transitionForView(s.root.get());
+        s.driver.advance(0.3);
+        QVERIFY(t->showsNewContent());
+        const int before = t->liveDrawings();
+        QVERIFY(before >= 1);
+        s.driver.advance(1.0 / 60);
+        QCOMPARE(t->liveDrawings(), before);
+        if (change == QLatin1String("colour"))
+            picture->setBackgroundColor(Qt::green);
+        if (change == QLatin1String("colour"))
+            picture->setImage(QImage());
+        if (change == QLatin1String("image"))
+            picture->setImage(ImageFixtures::solid(100, 100, Qt::green));
+        if (change == QLatin1String("subview")) {
+            auto cover = std::make_shared<View>(picture->bounds());
+            cover->setBackgroundColor(Qt::green);
+            picture->addSubview(cover);
+        }
+        if (change == QLatin1String("item")) {
+            auto* item = new QGraphicsRectItem(picture->bounds(), picture.get());
+            item->setPen(Qt::NoPen);
+            item->setBrush(Qt::green);
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            s.driver.advance(1.0 / 60);
+        QCOMPARE(t->liveDrawings() - before, drawings);
+        QCOMPARE(pixelAt(t->layer()->contents(), QPointF(534, 450)), shown);
     }
 
     void nothingFlipsWhereNothingCanShow_data()
