@@ -10,6 +10,7 @@
 #include <QtDebug>
 #include <cmath>
 #include <deque>
+#include <list>
 #include <mutex>
 
 namespace {
@@ -119,6 +120,81 @@ private:
     std::deque<Entry> m_entries; // most recently used first
     qint64 m_pixels = 0;
     std::deque<std::pair<qint64, QSize>> m_sizes; // most recent first
+};
+
+// Pictures drawn again and again on whole pixels at one size other than their own (a background
+// stretched below a bar, an icon drawn smaller): sampled once into a picture of that size with the
+// painter's own filter, then copied at every paint (the same pixels as sampling it there). A
+// picture is sampled the second time it is asked for at a size, so one whose size changes from
+// paint to paint (an animation) costs nothing more.
+class SampledImages {
+public:
+    static SampledImages& shared()
+    {
+        static SampledImages cache;
+        return cache;
+    }
+
+    // The picture sampled to `pixels`, or null the first time that size is asked for.
+    QImage forSize(const QImage& image, const QSize& pixels)
+    {
+        const qint64 key = image.cacheKey();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+                if (it->key == key && it->pixels == pixels) {
+                    m_entries.splice(m_entries.begin(), m_entries, it);
+                    return m_entries.front().sampled;
+                }
+            }
+            if (!askedBefore(key, pixels))
+                return {};
+        }
+        QImage sampled(pixels, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        if (sampled.isNull())
+            return {};
+        sampled.fill(Qt::transparent);
+        {
+            QPainter painter(&sampled);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(QPointF(), QSizeF(pixels)), image, QRectF(QPointF(), QSizeF(image.size())));
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_front({ key, pixels, sampled });
+        m_pixels += qint64(pixels.width()) * pixels.height();
+        while (m_entries.size() > kEntries || (m_pixels > kPixels && m_entries.size() > 1)) {
+            m_pixels -= qint64(m_entries.back().pixels.width()) * m_entries.back().pixels.height();
+            m_entries.pop_back();
+        }
+        return sampled;
+    }
+
+private:
+    static constexpr size_t kEntries = 64;
+    static constexpr qint64 kPixels = 8 * 1024 * 1024;
+    static constexpr size_t kAskedKept = 64;
+    struct Entry {
+        qint64 key;
+        QSize pixels;
+        QImage sampled;
+    };
+
+    // Records the ask; true when this size of this picture was asked for lately.
+    bool askedBefore(qint64 key, const QSize& pixels)
+    {
+        for (const auto& asked : m_asked)
+            if (asked.first == key && asked.second == pixels)
+                return true;
+        m_asked.push_front({ key, pixels });
+        if (m_asked.size() > kAskedKept)
+            m_asked.pop_back();
+        return false;
+    }
+
+    std::mutex m_mutex;
+    std::list<Entry> m_entries; // most recently used first
+    qint64 m_pixels = 0;
+    std::deque<std::pair<qint64, QSize>> m_asked; // most recent first
 };
 
 } // namespace
@@ -298,6 +374,13 @@ void Image::drawImageIgnoringOrientation(QPainter& painter, const QImage& image,
         && (pixels.width() * 2 <= image.width() || pixels.height() * 2 <= image.height())) {
         drawSampledOrCopied(painter, ShrunkImages::shared().forSize(image, pixels), rect, target);
         return;
+    }
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) && Geometry::onWholePixels(target)
+        && !pixels.isEmpty() && pixels != image.size()) {
+        if (const QImage sampled = SampledImages::shared().forSize(image, pixels); !sampled.isNull()) {
+            drawSampledOrCopied(painter, sampled, rect, target);
+            return;
+        }
     }
     drawSampledOrCopied(painter, image, rect, target);
 }

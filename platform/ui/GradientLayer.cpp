@@ -45,11 +45,6 @@ namespace {
 bool s_drawsFromPictures = true;
 // Larger gradients are filled afresh: their pictures would cost more memory than they save.
 constexpr qint64 kMaxPicturePixels = 512 * 1024;
-
-bool whole(double v)
-{
-    return std::abs(v - std::round(v)) < 1e-6;
-}
 } // namespace
 
 void GradientLayer::setDrawsFromPictures(bool on)
@@ -94,10 +89,12 @@ bool GradientLayer::drawFromPicture(
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
         return false;
-    const double w = b.width() * device.m11(), h = b.height() * device.m22();
-    if (!whole(w) || !whole(h) || qint64(std::round(w)) * qint64(std::round(h)) > kMaxPicturePixels)
+    // Whole pixels: the picture may end up to half a pixel short of the bounds or past them.
+    const QSize pixels(int(std::round(b.width() * device.m11())), int(std::round(b.height() * device.m22())));
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMaxPicturePixels)
         return false;
-    const PictureKey key { QSize(int(std::round(w)), int(std::round(h))), start, end, stops };
+    const double w = pixels.width(), h = pixels.height();
+    const PictureKey key { pixels, start, end, stops };
     if (m_picture.isNull() || !(key == m_pictureKey)) {
         m_picture = QImage(key.pixels, QImage::Format_ARGB32_Premultiplied);
         m_picture.fill(Qt::transparent);
@@ -113,7 +110,8 @@ bool GradientLayer::drawFromPicture(
     const QPointF placed = device.inverted().map(QPointF(std::round(corner.x()), std::round(corner.y())));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRectF(placed, b.size()), m_picture, QRectF(QPointF(), QSizeF(key.pixels)));
+    const QSizeF size(w / device.m11(), h / device.m22());
+    painter.drawImage(QRectF(placed, size), m_picture, QRectF(QPointF(), QSizeF(key.pixels)));
     painter.restore();
     return true;
 }

@@ -10,7 +10,8 @@
 // On screen the gradient is drawn from a picture of it kept at the screen's pixels, made again
 // only when its size, colours or points change: a tall gradient filled afresh is split by Qt's
 // raster engine into a task per few dozen rows, and the hand-overs cost more than the filling.
-// The picture lies on whole screen pixels (at most half a pixel from the layer's place).
+// The picture lies on whole screen pixels: its place and size are at most half a pixel off the
+// layer's.
 #include "platform/ui/Layer.h"
 
 #include <QColor>

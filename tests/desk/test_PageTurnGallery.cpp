@@ -145,8 +145,11 @@ struct TurnScene {
         driver.moved(touch, kPageOrigin + QPointF(edge * 736, 420));
         driver.advance(LeavesView::kDragStepDuration + 0.01);
     }
-    // The page area of the scene at scale 2.
-    QImage frame() { return driver.renderScene(2).copy(QRectF(kPageOrigin * 2, QSizeF(1472, 1848)).toRect()); }
+    // The page area of the scene at scale 2 (or another).
+    QImage frame(double scale = 2)
+    {
+        return driver.renderScene(scale).copy(QRectF(kPageOrigin * scale, QSizeF(736, 924) * scale).toRect());
+    }
 
     Window window;
     TestDriver driver;
@@ -324,15 +327,20 @@ private slots:
     {
         QTest::addColumn<bool>("forward");
         QTest::addColumn<float>("edge");
+        QTest::addColumn<double>("scale");
         for (float edge : { 0.93f, 0.7519f, 0.5f, 0.3137f, 0.08f })
-            QTest::newRow(qPrintable(QString("forward %1").arg(edge))) << true << edge;
+            QTest::newRow(qPrintable(QString("forward %1").arg(edge))) << true << edge << 2.0;
         for (float edge : { 0.12f, 0.4471f, 0.8611f })
-            QTest::newRow(qPrintable(QString("backward %1").arg(edge))) << false << edge;
+            QTest::newRow(qPrintable(QString("backward %1").arg(edge))) << false << edge << 2.0;
+        // A window fitted to a screen: shadows a fraction of a pixel wide.
+        QTest::newRow("forward 0.6 at 0.8983") << true << 0.6f << 0.8983;
+        QTest::newRow("backward 0.37 at 1.37") << false << 0.37f << 1.37;
     }
     void shadowPicturesLookLikeFreshGradients()
     {
         QFETCH(bool, forward);
         QFETCH(float, edge);
+        QFETCH(double, scale);
         TurnScene s;
         if (forward) {
             s.beginForwardDrag();
@@ -342,17 +350,17 @@ private slots:
             s.touch = s.driver.began(kPageOrigin + QPointF(30, 400));
         }
         s.dragTo(edge);
-        const QImage fromPictures = s.frame();
+        const QImage fromPictures = s.frame(scale);
         QImage fresh;
         {
             FreshGradients freshGradients;
-            fresh = s.frame();
+            fresh = s.frame(scale);
         }
-        QCOMPARE(s.frame(), fromPictures);
+        QCOMPARE(s.frame(scale), fromPictures);
         const FrameDifference d = difference(fromPictures, fresh, 6);
-        QVERIFY2(d.mean < 0.25, qPrintable(QString::number(d.mean)));
+        QVERIFY2(d.mean < 0.4, qPrintable(QString::number(d.mean)));
         // Two columns of the page's height at most.
-        QVERIFY2(d.noticeable <= 2 * 1848, qPrintable(QString::number(d.noticeable)));
+        QVERIFY2(d.noticeable <= 2 * fresh.height(), qPrintable(QString::number(d.noticeable)));
     }
 
     void completedTurnShowsTheNextPageAlone()

@@ -185,20 +185,28 @@ private slots:
 
     // A picture drawn at its own pixel size on whole pixels (a thumbnail scrolled by whole points)
     // is copied rather than sampled: the same pixels as the filtered drawing, blended alike.
+    // Likewise one drawn again and again at another size (a background stretched below a bar):
+    // sampled once, then copied, with the painter's own filter.
     void pictureAtItsOwnSizeKeepsEveryPixel_data()
     {
         QTest::addColumn<double>("scale");
         QTest::addColumn<QPointF>("origin");
-        QTest::newRow("scale 1") << 1.0 << QPointF(3, 5);
-        QTest::newRow("scale 2") << 2.0 << QPointF(3, 5);
-        QTest::newRow("scale 2, half points") << 2.0 << QPointF(3.5, 0.5);
-        QTest::newRow("scale 2, between pixels") << 2.0 << QPointF(3.25, 5);
+        QTest::addColumn<QSizeF>("stretch");
+        const QSizeF own(1, 1);
+        QTest::newRow("scale 1") << 1.0 << QPointF(3, 5) << own;
+        QTest::newRow("scale 2") << 2.0 << QPointF(3, 5) << own;
+        QTest::newRow("scale 2, half points") << 2.0 << QPointF(3.5, 0.5) << own;
+        QTest::newRow("scale 2, between pixels") << 2.0 << QPointF(3.25, 5) << own;
+        QTest::newRow("stretched") << 2.0 << QPointF(3, 5) << QSizeF(1.5, 1.25);
+        QTest::newRow("a little smaller") << 2.0 << QPointF(1.5, 2) << QSizeF(35.0 / 37, 21.0 / 23);
+        QTest::newRow("stretched, between pixels") << 2.0 << QPointF(3.25, 5) << QSizeF(1.5, 1.25);
     }
 
     void pictureAtItsOwnSizeKeepsEveryPixel()
     {
         QFETCH(double, scale);
         QFETCH(QPointF, origin);
+        QFETCH(QSizeF, stretch);
         // Translucent noise, premultiplied as stored thumbnails are.
         QImage picture(37, 23, QImage::Format_ARGB32_Premultiplied);
         quint32 seed = 12345;
@@ -211,7 +219,8 @@ private slots:
             }
         }
         picture.setDevicePixelRatio(scale);
-        const QRectF rect(origin, QSizeF(picture.size()) / scale);
+        const QRectF rect(origin,
+            QSizeF(picture.width() * stretch.width(), picture.height() * stretch.height()) / scale);
         auto draw = [&](bool throughImage) {
             ImageCanvas canvas(QSizeF(30, 20), false, scale);
             canvas.painter().fillRect(QRectF(0, 0, 30, 20), QColor(90, 140, 60));
@@ -222,7 +231,10 @@ private slots:
                 canvas.painter().drawImage(rect, picture, QRectF(QPointF(), QSizeF(picture.size())));
             return canvas.image();
         };
-        QCOMPARE(draw(true), draw(false));
+        const QImage sampled = draw(false);
+        // The first drawing at a size samples, the next ones copy what was sampled.
+        QCOMPARE(draw(true), sampled);
+        QCOMPARE(draw(true), sampled);
     }
 
     // 30 x 10 points: red 0-9, green 10-19, blue 20-29.
