@@ -44,6 +44,24 @@ inline uint64_t weigh(uint64_t a, uint32_t f)
     return ((a * f + kHalf) >> 8) & kLanes;
 }
 
+// src over dst, both premultiplied.
+inline uint32_t over(uint32_t src, uint32_t dst)
+{
+    const uint32_t alpha = src >> 24;
+    if (alpha == 255)
+        return src;
+    if (alpha == 0)
+        return dst;
+    uint64_t t = spread(dst) * (255 - alpha);
+    t = ((t + ((t >> 8) & kLanes) + kHalf) >> 8) & kLanes;
+    return src + pack(t);
+}
+
+inline void put(uint32_t* out, uint32_t pixel, bool blend)
+{
+    *out = blend ? over(pixel, *out) : pixel;
+}
+
 inline uint32_t weight256(double fraction)
 {
     return uint32_t(std::clamp(std::lround(fraction * 256), 0l, 256l));
@@ -108,15 +126,16 @@ public:
     {
     }
 
-    // Pixels from..to of the line (all covered by the picture) into out, step pixels apart.
-    void run(const DeviceLine& line, int from, int to, uint32_t* out, int step) const
+    // Pixels from..to of the line (all covered by the picture) into out, step pixels apart,
+    // over what is there when blending.
+    void run(const DeviceLine& line, int from, int to, uint32_t* out, int step, bool blend) const
     {
         // Above the first row and below the last the edge row is read whole; between them
         // no pixel needs clamping.
         int i = from;
         int64_t y = line.y + int64_t(from) * line.dy;
         for (; i <= to && !inside(y); ++i, y += line.dy, out += step)
-            *out = clamped(line, y);
+            put(out, clamped(line, y), blend);
         int inner = to;
         while (inner >= i && !inside(line.y + int64_t(inner) * line.dy))
             --inner;
@@ -138,15 +157,18 @@ public:
                 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(t, w[0]), _mm_mullo_epi16(b, w[1])), half), 8);
             const __m128i h = _mm_add_epi16(_mm_mullo_epi16(v, left), _mm_mullo_epi16(_mm_srli_si128(v, 8), right));
             const __m128i p = _mm_srli_epi16(_mm_add_epi16(h, half), 8);
-            *out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+            put(out, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(p, p))), blend);
         }
 #else
         for (; i <= inner; ++i, y += line.dy, out += step)
-            *out = sample(column + (y >> 32) * m_rowPixels, line.fx, rowMix(y));
+            put(out, sample(column + (y >> 32) * m_rowPixels, line.fx, rowMix(y)), blend);
 #endif
         for (; i <= to; ++i, y += line.dy, out += step)
-            *out = clamped(line, y);
+            put(out, clamped(line, y), blend);
     }
+
+    // The i-th pixel of the line, wherever it lies.
+    uint32_t at(const DeviceLine& line, int i) const { return clamped(line, line.y + int64_t(i) * line.dy); }
 
 private:
     bool inside(int64_t y) const { return y >= 0 && y < m_lastRow; }
@@ -187,33 +209,38 @@ private:
     int64_t m_lastRow;
 };
 
-// Pixels from..to of a device line: the picture where it covers them, transparent elsewhere.
-void fillLine(const LineSampler& sampler, const DeviceLine& line, int from, int to, uint32_t* out, int step)
+// Pixels from..to of a device line: the picture where it covers them; elsewhere transparent,
+// or left as they are when blending.
+void fillLine(const LineSampler& sampler, const DeviceLine& line, int from, int to, uint32_t* out, int step,
+    bool blend)
 {
     const int first = std::max(from, line.first);
     const int last = std::min(to, line.last);
-    if (line.cover == 0 || first > last) {
-        for (int i = from; i <= to; ++i)
+    const bool none = line.cover == 0 || first > last;
+    if (!blend) {
+        for (int i = from; i <= std::min(to, none ? to : first - 1); ++i)
             out[int64_t(i) * step] = 0;
-        return;
+        for (int i = std::max(from, none ? to + 1 : last + 1); i <= to; ++i)
+            out[int64_t(i) * step] = 0;
     }
-    for (int i = from; i < first; ++i)
-        out[int64_t(i) * step] = 0;
-    for (int i = last + 1; i <= to; ++i)
-        out[int64_t(i) * step] = 0;
-    sampler.run(line, first, last, out + int64_t(first) * step, step);
+    if (none)
+        return;
     // The picture's ends along the line and its sides across it cover their pixels in part.
-    const auto cover = [&](int i, uint32_t weight) {
-        if (i >= first && i <= last && weight < 256)
-            out[int64_t(i) * step] = pack(weigh(spread(out[int64_t(i) * step]), weight));
+    const auto part = [&](int i, uint32_t weight) {
+        put(out + int64_t(i) * step, pack(weigh(spread(sampler.at(line, i)), weight)), blend);
     };
     if (line.cover < 256) {
         for (int i = first; i <= last; ++i)
-            cover(i, i == line.first ? line.coverFirst : i == line.last ? line.coverLast : line.cover);
+            part(i, i == line.first ? line.coverFirst : i == line.last ? line.coverLast : line.cover);
         return;
     }
-    cover(line.first, line.coverFirst);
-    cover(line.last, line.coverLast);
+    int a = first, b = last;
+    if (a == line.first)
+        part(a++, line.coverFirst);
+    if (b == line.last && b >= a)
+        part(b--, line.coverLast);
+    if (a <= b)
+        sampler.run(line, a, b, out + int64_t(a) * step, step, blend);
 }
 
 // One resampling, cut into bands of device lines that the drawing thread and a few helpers
@@ -221,7 +248,7 @@ void fillLine(const LineSampler& sampler, const DeviceLine& line, int from, int 
 class Job {
 public:
     Job(const QImage& picture, std::vector<DeviceLine> lines, uint32_t* out, int alongStep, int acrossStep,
-        int count)
+        int count, bool blend)
         : m_sampler(picture)
         , m_lines(std::move(lines))
         , m_out(out)
@@ -229,6 +256,7 @@ public:
         , m_acrossStep(acrossStep)
         , m_count(count)
         , m_bands(int((m_lines.size() + kAcross - 1) / kAcross))
+        , m_blend(blend)
     {
     }
 
@@ -263,7 +291,8 @@ private:
         for (int b = 0; b < m_count; b += kAlong) {
             const int bLast = std::min(m_count, b + kAlong) - 1;
             for (int u = a; u < aEnd; ++u)
-                fillLine(m_sampler, m_lines[size_t(u)], b, bLast, m_out + int64_t(u) * m_acrossStep, m_alongStep);
+                fillLine(m_sampler, m_lines[size_t(u)], b, bLast, m_out + int64_t(u) * m_acrossStep, m_alongStep,
+                    m_blend);
         }
     }
 
@@ -271,6 +300,7 @@ private:
     const std::vector<DeviceLine> m_lines;
     uint32_t* const m_out;
     const int m_alongStep, m_acrossStep, m_count, m_bands;
+    const bool m_blend;
     std::atomic<int> m_next { 0 };
     std::atomic<int> m_done { 0 };
     std::mutex m_mutex;
@@ -299,24 +329,40 @@ void shareOut(const std::shared_ptr<Job>& job)
     job->waitForAll();
 }
 
-// The device rectangle the painter may draw on, in device pixels; empty when it draws into no
-// picture.
-QRect deviceArea(QPainter& painter)
+// Where the painter draws: its picture, the device rectangle it may draw on (in device pixels),
+// and whether the drawing may go straight into the picture (a rectangular clip on whole pixels,
+// full opacity, drawn over, a format of 32-bit premultiplied pixels).
+struct DeviceTarget {
+    QImage* image = nullptr;
+    QRect area;
+    bool direct = false;
+};
+
+DeviceTarget deviceTarget(QPainter& painter)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    DeviceTarget target;
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
-        return {};
-    const auto* image = static_cast<const QImage*>(device);
-    QRect area = image->rect();
+        return target;
+    target.image = static_cast<QImage*>(device);
+    target.area = target.image->rect();
+    const QImage::Format format = target.image->format();
+    target.direct = painter.opacity() >= 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32);
     if (painter.hasClipping()) {
         painter.save();
         painter.resetTransform();
         const QRectF clip = painter.deviceTransform().mapRect(painter.clipBoundingRect());
+        if (target.direct) {
+            const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+            target.direct = whole(clip.x()) && whole(clip.y()) && whole(clip.width()) && whole(clip.height())
+                && painter.clipRegion().rectCount() <= 1;
+        }
         painter.restore();
-        area &= clip.toAlignedRect();
+        target.area &= clip.toAlignedRect();
     }
-    return area;
+    return target;
 }
 
 } // namespace turned_picture
@@ -341,7 +387,7 @@ std::optional<TurnedPictureDrawing::Lines> TurnedPictureDrawing::linesOf(
 }
 
 void TurnedPictureDrawing::resample(
-    const QImage& picture, const Lines& l, const QRect& area, uint32_t* out, int stride)
+    const QImage& picture, const Lines& l, const QRect& area, uint32_t* out, int stride, bool blend)
 {
     const int width = picture.width();
     const double uLeft = l.uC / l.wC, uRight = (l.uA * width + l.uC) / (l.wA * width + l.wC);
@@ -355,7 +401,7 @@ void TurnedPictureDrawing::resample(
         for (int i = 0; i < lineCount; ++i)
             lines[size_t(i)] = turned_picture::lineAt(l, u0 + i, uLow, uHigh, v0, count, picture.size());
     auto job = std::make_shared<turned_picture::Job>(picture, std::move(lines), out, l.columns ? stride : 1,
-        l.columns ? 1 : stride, count);
+        l.columns ? 1 : stride, count, blend);
     turned_picture::shareOut(job);
 }
 
@@ -369,17 +415,24 @@ bool TurnedPictureDrawing::draw(QPainter& painter, const QImage& picture, const 
     const std::optional<Lines> lines = linesOf(toDevice, picture.size());
     if (!lines)
         return false;
-    const QRect device = turned_picture::deviceArea(painter);
-    if (device.isEmpty())
+    const turned_picture::DeviceTarget device = turned_picture::deviceTarget(painter);
+    if (!device.image || device.area.isEmpty())
         return false;
     const QPolygonF corners = toDevice.map(QPolygonF(QRectF(QPointF(0, 0), QSizeF(picture.size()))));
-    const QRect area = corners.boundingRect().toAlignedRect() & device;
+    const QRect area = corners.boundingRect().toAlignedRect() & device.area;
     if (area.isEmpty())
         return true;
+    if (device.direct) {
+        // Straight over the painter's picture: nothing to clear, no second pass.
+        const int stride = int(device.image->bytesPerLine() / 4);
+        auto* bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(device.image->constBits()));
+        resample(picture, *lines, area, bits + int64_t(area.y()) * stride + area.x(), stride, true);
+        return true;
+    }
     const size_t pixels = size_t(area.width()) * size_t(area.height());
     if (m_buffer.size() < pixels)
         m_buffer.resize(pixels);
-    resample(picture, *lines, area, m_buffer.data(), area.width());
+    resample(picture, *lines, area, m_buffer.data(), area.width(), false);
     const QImage drawn(reinterpret_cast<const uchar*>(m_buffer.data()), area.width(), area.height(),
         area.width() * 4, QImage::Format_ARGB32_Premultiplied);
     painter.save();

@@ -4,7 +4,8 @@
 // screen column (or row) then shows one column of the picture, scaled and shifted along it, so
 // the drawing resamples line by line, with what the rasteriser's perspective drawing would do
 // per pixel (bilinear sampling at pixel centres, the edges' coverage), into a buffer kept from
-// frame to frame at the size the picture covers on the screen, and blits that buffer. The
+// frame to frame at the size the picture covers on the screen, and blits that buffer; where the
+// painter draws into a picture at full opacity under a rectangular clip, straight into it. The
 // rasteriser's own perspective fill of a whole-screen picture costs several times more.
 #include <QImage>
 #include <QRect>
@@ -35,9 +36,10 @@ public:
     static std::optional<Lines> linesOf(const QTransform& pictureToDevice, const QSize& picture);
 
     // Resamples `picture` into `out` (premultiplied ARGB, `stride` pixels a row), whose top-left
-    // pixel is device pixel area.topLeft(); pixels the picture does not cover become
-    // transparent.
-    static void resample(const QImage& picture, const Lines& lines, const QRect& area, uint32_t* out, int stride);
+    // pixel is device pixel area.topLeft(): over what is there when blending, else replacing it
+    // (pixels the picture does not cover become transparent).
+    static void resample(
+        const QImage& picture, const Lines& lines, const QRect& area, uint32_t* out, int stride, bool blend);
 
 private:
     std::vector<uint32_t> m_buffer;

@@ -64,7 +64,7 @@ struct Screen {
 
 // The card drawn on a grey screen at the screen's scale, a quarter turned when `quarter` (a
 // landscape monitor), by the turned drawing or (reference) by the rasteriser's own perspective.
-Screen draw(const QTransform& card, bool quarter, double opacity, bool reference)
+Screen draw(const QTransform& card, bool quarter, double opacity, bool clipped, bool reference)
 {
     const QSizeF points = quarter ? kScreen.transposed() : kScreen;
     Screen screen { QImage((points * kScale).toSize(), QImage::Format_ARGB32_Premultiplied) };
@@ -72,6 +72,8 @@ Screen draw(const QTransform& card, bool quarter, double opacity, bool reference
     screen.image.fill(QColor(90, 90, 90));
     QPainter p(&screen.image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (clipped)
+        p.setClipRect(QRectF(60, 40, 200, 300));
     if (quarter) {
         p.translate(points.width(), 0);
         p.rotate(90);
@@ -142,6 +144,7 @@ private slots:
         QTest::addColumn<bool>("fromRight");
         QTest::addColumn<bool>("quarter");
         QTest::addColumn<double>("opacity");
+        QTest::addColumn<bool>("clipped");
         QTest::addColumn<bool>("fast");
         QTest::addColumn<int>("inside");
         QTest::addColumn<double>("mean");
@@ -150,22 +153,22 @@ private slots:
         // Tolerances: the largest channel difference (0-255) well inside the card, the mean over
         // the screen, and the pixels of the card's edges off by more than a quarter. Measured:
         // at most 4, 0.39 and 1; a sample half a pixel off differs by a hundred inside.
-        QTest::newRow("flat") << 0.0 << left << false << 1.0 << false << 0 << 0.0 << 0;
-        QTest::newRow("left 0.5") << 0.5 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("left 20") << 20.0 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("left 60") << 60.0 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("left 89") << 89.0 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("edge-on") << 90.0 << left << false << 1.0 << true << 0 << 0.0 << 0;
-        QTest::newRow("left 91") << 91.0 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("left 135") << 135.0 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("left 179.5") << 179.5 << left << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("right 30") << 30.0 << right << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("right 80") << 80.0 << right << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("right 150") << 150.0 << right << false << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("turned back flat") << 180.0 << right << false << 1.0 << false << 0 << 0.0 << 0;
-        QTest::newRow("half opaque") << 40.0 << left << false << 0.5 << true << 6 << 0.5 << 4;
-        QTest::newRow("landscape left 25") << 25.0 << left << true << 1.0 << true << 6 << 0.5 << 4;
-        QTest::newRow("landscape right 120") << 120.0 << right << true << 1.0 << true << 6 << 0.5 << 4;
+        QTest::newRow("flat") << 0.0 << left << false << 1.0 << false << false << 0 << 0.0 << 0;
+        QTest::newRow("left 0.5") << 0.5 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("left 20") << 20.0 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("left 60") << 60.0 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("left 89") << 89.0 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("edge-on") << 90.0 << left << false << 1.0 << false << true << 0 << 0.0 << 0;
+        QTest::newRow("left 91") << 91.0 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("left 135") << 135.0 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("left 179.5") << 179.5 << left << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("right 30") << 30.0 << right << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("right 80, clipped") << 80.0 << right << false << 1.0 << true << true << 6 << 0.5 << 4;
+        QTest::newRow("right 150") << 150.0 << right << false << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("turned back flat") << 180.0 << right << false << 1.0 << false << false << 0 << 0.0 << 0;
+        QTest::newRow("half opaque") << 40.0 << left << false << 0.5 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("landscape left 25") << 25.0 << left << true << 1.0 << false << true << 6 << 0.5 << 4;
+        QTest::newRow("landscape right 120") << 120.0 << right << true << 1.0 << false << true << 6 << 0.5 << 4;
     }
 
     void drawsWhatThePerspectiveDrawingDraws()
@@ -174,14 +177,15 @@ private slots:
         QFETCH(bool, fromRight);
         QFETCH(bool, quarter);
         QFETCH(double, opacity);
+        QFETCH(bool, clipped);
         QFETCH(bool, fast);
         QFETCH(int, inside);
         QFETCH(double, mean);
         QFETCH(int, edge);
         const QTransform card = turnedCard(
             degrees, fromRight ? ViewAnimationTransition::FlipFromRight : ViewAnimationTransition::FlipFromLeft);
-        const Screen turned = draw(card, quarter, opacity, false);
-        const Screen reference = draw(card, quarter, opacity, true);
+        const Screen turned = draw(card, quarter, opacity, clipped, false);
+        const Screen reference = draw(card, quarter, opacity, clipped, true);
         QCOMPARE(turned.fast, fast);
         const Difference d = compare(turned.image, reference.image, insideMask(card, quarter));
         QVERIFY2(d.inside <= inside, qPrintable(QString::number(d.inside)));
