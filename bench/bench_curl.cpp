@@ -153,6 +153,9 @@ void BM_CurlTurnStart(benchmark::State& state)
 void BM_StillPageFrame(benchmark::State& state)
 {
     Desk desk;
+    // The page has been on screen before it lies still: its first drawing (the window's picture,
+    // the ink's screen copy) is not a still frame.
+    desk.frame();
     BenchStats::Samples seconds;
     for (auto _ : state)
         BenchStats::timed(state, seconds, [&] { desk.frame(); });
