@@ -5,6 +5,7 @@
 #include "platform/ui/ValueInterpolator.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,7 @@ void AnimationEngine::sync()
     m_open.clear();
     m_transactions.clear();
     m_token = std::make_shared<int>(0);
+    m_frameTime = -std::numeric_limits<double>::infinity();
     if (m_frameTimer)
         m_frameTimer->invalidate();
     m_frameTimer.reset();
@@ -186,6 +188,17 @@ bool AnimationEngine::insideTransaction()
     return !m_transactions.empty();
 }
 
+AnimationEngine::PaintingAtFrame::PaintingAtFrame()
+    : m_was(shared().m_paintingAtFrame)
+{
+    shared().m_paintingAtFrame = true;
+}
+
+AnimationEngine::PaintingAtFrame::~PaintingAtFrame()
+{
+    shared().m_paintingAtFrame = m_was;
+}
+
 // --- targets --------------------------------------------------------------------------------
 
 QVariant AnimationEngine::shownValue(const Animation& animation, const QVariant& model) const
@@ -194,7 +207,8 @@ QVariant AnimationEngine::shownValue(const Animation& animation, const QVariant&
     const QVariant& end = model.isValid() ? model : animation.to;
     if (group.open)
         return animation.from;
-    const double elapsed = RunLoop::main().now() - group.start - group.delay;
+    const double at = m_paintingAtFrame ? std::min(m_frameTime, RunLoop::main().now()) : RunLoop::main().now();
+    const double elapsed = at - group.start - group.delay;
     if (elapsed <= 0)
         return animation.from;
     if (elapsed >= group.duration)
@@ -343,6 +357,7 @@ void AnimationEngine::frameTick()
 {
     sync();
     const double now = RunLoop::main().now();
+    m_frameTime = now;
     std::vector<const Animatable*> moving;
     bool running = false;
     for (const auto& [key, animation] : m_animations) {

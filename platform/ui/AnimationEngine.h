@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QVariant>
 #include <map>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,20 @@ public:
     QVariant presentationValue(const Animatable* target, const QByteArray& property, const QVariant& model);
     bool isAnimating(const Animatable* target, const QByteArray& property);
     void stopAnimations(Animatable* target);
+
+    // Layers are placed at a frame tick and painted some time later. While one lives, animated
+    // values are read at the last tick, so a layer's picture agrees with where it was placed
+    // (a turning page's picture ends where its shadow begins).
+    class PaintingAtFrame {
+    public:
+        PaintingAtFrame();
+        ~PaintingAtFrame();
+        PaintingAtFrame(const PaintingAtFrame&) = delete;
+        PaintingAtFrame& operator=(const PaintingAtFrame&) = delete;
+
+    private:
+        bool m_was;
+    };
 
     void setInstant(bool instant) { m_instant = instant; }
     bool instant() const { return m_instant; }
@@ -109,6 +124,9 @@ private:
     bool m_enabled = true;
     bool m_instant = false;
     quint64 m_epoch = 0;
+    // The clock's time at the last frame tick (before any: none), and whether painting reads it.
+    double m_frameTime = -std::numeric_limits<double>::infinity();
+    bool m_paintingAtFrame = false;
     // Binds the engine's run-loop calls; replaced on a clock change so stale calls never run.
     std::shared_ptr<int> m_token = std::make_shared<int>(0);
     std::shared_ptr<Timer> m_frameTimer;

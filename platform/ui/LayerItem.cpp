@@ -1,5 +1,6 @@
 #include "platform/ui/LayerItem.h"
 
+#include "platform/ui/AnimationEngine.h"
 #include "platform/ui/Layer.h"
 
 #include <QPainter>
@@ -22,5 +23,6 @@ void LayerItem::setGeometry(const QRectF& extent, const QPainterPath& shape)
 
 void LayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    const AnimationEngine::PaintingAtFrame atFrame;
     m_layer->paintSelf(*painter, true);
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/Transaction.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Transform3D.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
@@ -398,6 +399,41 @@ private slots:
         QVERIFY(layer->presentationPosition().x() < 250);
         driver.advance(0.02);
         QCOMPARE(layer->presentationPosition(), target);
+    }
+
+    // The scene places layers at each animation frame and paints them later: painting must read
+    // the animation where the placing did, or a picture's parts disagree (a leaf's picture
+    // overrunning its own shadow). Between two frames the picture holds still.
+    void betweenFramesThePictureHoldsStill_data()
+    {
+        QTest::addColumn<bool>("growing");
+        QTest::newRow("colour") << false;
+        QTest::newRow("size") << true;
+    }
+
+    void betweenFramesThePictureHoldsStill()
+    {
+        QFETCH(bool, growing);
+        ManualClock& clock = TestDriver::useManualClock();
+        Window window;
+        window.setBackgroundColor(Qt::white);
+        TestDriver driver(&window);
+        auto host = makeView(QRectF(0, 100, 400, 100));
+        window.addSubview(host);
+        auto leaf = makeLayer(QRectF(0, 0, 60, 100), Qt::red);
+        leaf->setAnchorPoint(QPointF(0, 0));
+        leaf->setPosition(QPointF(0, 0));
+        host->layer()->addSublayer(leaf);
+        driver.flush();
+        if (growing)
+            leaf->setBounds(QRectF(0, 0, 300, 100));
+        else
+            leaf->setBackgroundColor(Qt::blue);
+        driver.advance(0.1);
+        QVERIFY(ViewAnimation::isAnimating(leaf.get()));
+        const QImage atFrame = driver.renderScene(1);
+        clock.setNow(clock.now() + 0.012); // no frame yet
+        QCOMPARE(driver.renderScene(1), atFrame);
     }
 
     void implicitAnimationStartsFromWhatIsShown()
