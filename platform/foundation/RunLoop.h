@@ -45,6 +45,7 @@ public:
     void performTurn(const std::function<void()>& fn);
     void flush();
     int addFlushHandler(std::function<void()> handler);
+    // A handler removed during a flush (by an earlier one) does not run in it.
     void removeFlushHandler(int id);
 
     // Tests: move the manual clock forward, running every call that falls due on the way at its
