@@ -8,6 +8,7 @@
 #include "sharing/NoteExportDestination.h"
 #include "sharing/NoteMarkup.h"
 #include "sharing/SecretSlot.h"
+#include "support/ServiceSettingsFixture.h"
 #include "support/FakeCloudService.h"
 #include "support/FakeNoteService.h"
 #include "support/TestMain.h"
@@ -19,22 +20,6 @@
 
 namespace test_OnlineExportDestinations {
 
-ServiceSettings settingsFor(const QUrl& cloud, const QUrl& notes)
-{
-    QVariantMap map;
-    map["CloudAppKey"] = "appkey";
-    map["CloudAppSecret"] = "appsecret";
-    map["CloudSignInAddress"] = "https://accounts.example/oauth2/authorize";
-    map["CloudTokenAddress"] = cloud.toString() + "/oauth2/token";
-    map["CloudAPIAddress"] = cloud.toString();
-    map["CloudContentAddress"] = cloud.toString();
-    map["NoteServiceAddress"] = notes.toString();
-    map["NoteServiceClientName"] = "Inkwarden Test";
-    map["NoteServiceConsumerKey"] = "abcdefghijklmn";
-    map["NoteServiceConsumerSecret"] = "0123456789abcdef";
-    map["NoteServiceMarkupDTD"] = "http://xml.example/enml2.dtd";
-    return ServiceSettings::fromMap(map);
-}
 
 // The export's host as the destinations see it: progress, tasks and tags, recorded.
 struct Host : ExportManagerDelegate {
@@ -113,13 +98,13 @@ private slots:
     void cloudPDFGoesIntoTheFolderWithProgress()
     {
         FakeCloudService cloud;
-        CloudFileSession session(settingsFor(cloud.address(), {}), std::make_unique<MemorySecretSlot>());
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::make_unique<MemorySecretSlot>());
         QVERIFY(!run([&](auto done) { CloudExportDestination(&session).checkAccount(done, [](const QString&) { }); })
                      .value_or(true));
         session.authorizationFailed(); // nothing linked: still nothing
         auto* token = new MemorySecretSlot;
         token->write("TOKEN-1");
-        CloudFileSession linked(settingsFor(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        CloudFileSession linked(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
         CloudExportDestination destination(&linked);
         Host host;
         QCOMPARE(run([&](auto done) { destination.checkAccount(done, host.recorder()); }), std::optional(true));
@@ -151,7 +136,7 @@ private slots:
         FakeCloudService cloud;
         auto* token = new MemorySecretSlot;
         token->write("TOKEN-1");
-        CloudFileSession session(settingsFor(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
         settings()->setDropboxFolder(folder);
         CloudExportDestination destination(&session);
         Host host;
@@ -169,7 +154,7 @@ private slots:
         cloud.failUploadNumber = 2;
         auto* token = new MemorySecretSlot;
         token->write("TOKEN-1");
-        CloudFileSession session(settingsFor(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
         CloudExportDestination destination(&session);
         Host host;
         QCOMPARE(run([&](auto done) { destination.deliver(delivery(host, false, threePages(), { 0, 2, 4 }), done); }),
@@ -196,7 +181,7 @@ private slots:
         settings()->setEvernotePassword("s3cret pass");
         settings()->setEvernoteNotebook("");
         settings()->setEvernoteTagExport(tagExport);
-        NoteExportDestination destination(settingsFor({}, notes.address()));
+        NoteExportDestination destination(ServiceSettingsFixture::loopback({}, notes.address()));
         Host host;
         host.tags[2] = QStringList { "ideas" };
         QCOMPARE(run([&](auto done) { destination.authenticate(done, host.recorder()); }), std::optional(true));
@@ -242,7 +227,7 @@ private slots:
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword("s3cret pass");
         settings()->setEvernoteNotebook(setting);
-        NoteExportDestination destination(settingsFor({}, notes.address()));
+        NoteExportDestination destination(ServiceSettingsFixture::loopback({}, notes.address()));
         Host host;
         QCOMPARE(run([&](auto done) { destination.authenticate(done, host.recorder()); }), std::optional(true));
         QCOMPARE(run([&](auto done) { destination.deliver(delivery(host, true, { write("Week.pdf", "%PDF") }), done); }),
@@ -272,7 +257,7 @@ private slots:
         FakeNoteService notes;
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword("s3cret pass");
-        NoteExportDestination destination(settingsFor({}, notes.address()));
+        NoteExportDestination destination(ServiceSettingsFixture::loopback({}, notes.address()));
         Host host;
         QCOMPARE(run([&](auto done) { destination.authenticate(done, host.recorder()); }), std::optional(true));
         const QString pdf = sparse("Big.pdf", size);
@@ -291,7 +276,7 @@ private slots:
         notes.failNoteNumber = 2;
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword("s3cret pass");
-        NoteExportDestination destination(settingsFor({}, notes.address()));
+        NoteExportDestination destination(ServiceSettingsFixture::loopback({}, notes.address()));
         Host host;
         QCOMPARE(run([&](auto done) { destination.authenticate(done, host.recorder()); }), std::optional(true));
         QCOMPARE(run([&](auto done) { destination.deliver(delivery(host, false, threePages(), { 0, 2, 4 }), done); }),
@@ -322,7 +307,7 @@ private slots:
         notes.acceptsVersion = versionAccepted;
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword(password);
-        NoteExportDestination destination(settingsFor({}, notes.address()));
+        NoteExportDestination destination(ServiceSettingsFixture::loopback({}, notes.address()));
         Host host;
         QCOMPARE(run([&](auto done) { destination.authenticate(done, host.recorder()); }), std::optional(ready));
         if (ready) {

@@ -8,6 +8,7 @@
 #include "sharing/CloudFileSession.h"
 #include "sharing/NoteExportDestination.h"
 #include "sharing/SecretSlot.h"
+#include "support/ServiceSettingsFixture.h"
 #include "support/FakeCloudService.h"
 #include "support/FakeNoteService.h"
 #include "support/TestMain.h"
@@ -23,22 +24,6 @@ class TestOnlineExportEndToEnd : public QObject {
     Q_OBJECT
     std::unique_ptr<ThemeStoreFixture> m_store;
 
-    static ServiceSettings settingsFor(const QUrl& cloud, const QUrl& notes)
-    {
-        QVariantMap map;
-        map["CloudAppKey"] = "appkey";
-        map["CloudAppSecret"] = "appsecret";
-        map["CloudSignInAddress"] = "https://accounts.example/oauth2/authorize";
-        map["CloudTokenAddress"] = cloud.toString() + "/oauth2/token";
-        map["CloudAPIAddress"] = cloud.toString();
-        map["CloudContentAddress"] = cloud.toString();
-        map["NoteServiceAddress"] = notes.toString();
-        map["NoteServiceClientName"] = "Inkwarden Test";
-        map["NoteServiceConsumerKey"] = "abcdefghijklmn";
-        map["NoteServiceConsumerSecret"] = "0123456789abcdef";
-        map["NoteServiceMarkupDTD"] = "http://xml.example/enml2.dtd";
-        return ServiceSettings::fromMap(map);
-    }
     static bool runToTheEnd(FakeExportHost& host, ExportManager& engine)
     {
         host.engine = &engine;
@@ -68,7 +53,7 @@ private slots:
         FakeCloudService cloud;
         auto* token = new MemorySecretSlot;
         token->write("TOKEN-1");
-        CloudFileSession session(settingsFor(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
         m_store->settings()->setDropboxFolder("/Notes");
         FakeExportHost host;
         pages(host, { 0, 1 });
@@ -99,7 +84,7 @@ private slots:
         engine.setExportMode(ExportManager::ExportModeEvernote);
         engine.setExportFormat(ExportManager::ExportFormatPDF);
         engine.setSelectedPageNumbersSet({ 0, 2 });
-        engine.setServiceDestination(std::make_shared<NoteExportDestination>(settingsFor({}, notes.address())));
+        engine.setServiceDestination(std::make_shared<NoteExportDestination>(ServiceSettingsFixture::loopback({}, notes.address())));
         QVERIFY(runToTheEnd(host, engine));
         QCOMPARE(host.calls.last(), QString("done"));
         QCOMPARE(notes.notes.size(), 1);
@@ -122,7 +107,7 @@ private slots:
         engine.setExportMode(ExportManager::ExportModeEvernote);
         engine.setExportFormat(ExportManager::ExportFormatPNG);
         engine.setSelectedPageNumbersSet({ 0 });
-        engine.setServiceDestination(std::make_shared<NoteExportDestination>(settingsFor({}, notes.address())));
+        engine.setServiceDestination(std::make_shared<NoteExportDestination>(ServiceSettingsFixture::loopback({}, notes.address())));
         QVERIFY(runToTheEnd(host, engine));
         QCOMPARE(host.calls.last(), QString("stopped"));
         QCOMPARE(engine.exportMessage(), localized("EvernoteAuthenticationFailed"));

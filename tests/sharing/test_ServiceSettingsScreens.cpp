@@ -24,6 +24,7 @@
 #include "sharing/EvernoteNotebookSelectionViewController.h"
 #include "sharing/EvernoteSettingsViewController.h"
 #include "sharing/SecretSlot.h"
+#include "support/ServiceSettingsFixture.h"
 #include "support/FakeCloudService.h"
 #include "support/FakeNoteService.h"
 #include "support/TestMain.h"
@@ -36,30 +37,13 @@
 
 namespace test_ServiceSettingsScreens {
 
-ServiceSettings settingsFor(const QUrl& cloud, const QUrl& notes)
-{
-    QVariantMap map;
-    map["CloudAppKey"] = "appkey";
-    map["CloudAppSecret"] = "appsecret";
-    map["CloudSignInAddress"] = "https://accounts.example/oauth2/authorize";
-    map["CloudTokenAddress"] = cloud.toString() + "/oauth2/token";
-    map["CloudAPIAddress"] = cloud.toString();
-    map["CloudContentAddress"] = cloud.toString();
-    map["NoteServiceAddress"] = notes.toString();
-    map["NoteServiceClientName"] = "Inkwarden Test";
-    map["NoteServiceConsumerKey"] = "abcdefghijklmn";
-    map["NoteServiceConsumerSecret"] = "0123456789abcdef";
-    map["NoteServiceMarkupDTD"] = "http://xml.example/enml2.dtd";
-    map["NoteServiceWebsite"] = "https://notes.example/";
-    return ServiceSettings::fromMap(map);
-}
 
 // The export options' place: a navigation stack in a popover over a plain screen, with the
 // services' fakes behind it.
 struct Host {
     Host(std::shared_ptr<ViewController> first)
         : driver(&window)
-        , session(settingsFor(cloud.address(), notes.address()), std::unique_ptr<SecretSlot>(token))
+        , session(ServiceSettingsFixture::loopback(cloud.address(), notes.address()), std::unique_ptr<SecretSlot>(token))
     {
         window.makeKeyWindow();
         root = std::make_shared<View>(QRectF(0, 20, 768, 1004));
@@ -213,7 +197,7 @@ private slots:
     {
         settings()->setEvernoteNotebook("Work");
         Host s(nullptr);
-        auto screen = std::make_shared<EvernoteSettingsViewController>(settingsFor(s.cloud.address(), s.notes.address()));
+        auto screen = std::make_shared<EvernoteSettingsViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(screen);
         QCOMPARE(screen->messageLabel()->text(), localized("EnterEvernoteAccountInformation"));
         QCOMPARE(screen->evernoteFolderActionLabel()->text(), QString("Work"));
@@ -264,7 +248,7 @@ private slots:
         QFETCH(QString, alert);
         Host s(nullptr);
         s.notes.acceptsVersion = versionAccepted;
-        auto screen = std::make_shared<EvernoteSettingsViewController>(settingsFor(s.cloud.address(), s.notes.address()));
+        auto screen = std::make_shared<EvernoteSettingsViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(screen);
         screen->evernoteIDTextField()->setText("ada");
         screen->evernotePasswordTextField()->setText(password);
@@ -294,7 +278,7 @@ private slots:
         settings()->setEvernoteNotebook("");
         settings()->setEvernoteTagExport(true);
         Host s(nullptr);
-        auto screen = std::make_shared<EvernoteSettingsViewController>(settingsFor(s.cloud.address(), s.notes.address()));
+        auto screen = std::make_shared<EvernoteSettingsViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(screen);
         QCOMPARE(screen->evernoteFolderActionLabel()->text(), localized("Default"));
         QVERIFY(screen->exportTagsSwitch()->isOn());
@@ -314,7 +298,7 @@ private slots:
     {
         settings()->setEvernoteTagExport(false);
         Host s(nullptr);
-        auto screen = std::make_shared<EvernoteSettingsViewController>(settingsFor(s.cloud.address(), s.notes.address()));
+        auto screen = std::make_shared<EvernoteSettingsViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         QList<QUrl> opened;
         screen->setURLOpener([&](const QUrl& url) {
             opened << url;
@@ -349,7 +333,7 @@ private slots:
         settings()->setEvernotePassword("s3cret pass");
         settings()->setEvernoteNotebook(stored);
         Host s(nullptr);
-        auto screen = std::make_shared<EvernoteSettingsViewController>(settingsFor(s.cloud.address(), s.notes.address()));
+        auto screen = std::make_shared<EvernoteSettingsViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(screen);
         QVERIFY(s.driver.tapView(screen->evernoteFolderActionLabel()));
         QCOMPARE(screen->evernoteFolderActionLabel()->text(), localized("PleaseWait"));
@@ -383,7 +367,7 @@ private slots:
         s.notes.notebooks += s_notebooksExtra;
         auto choose = [&] {
             auto choice = std::make_shared<EvernoteNotebookSelectionViewController>(
-                settingsFor(s.cloud.address(), s.notes.address()));
+                ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
             s.push(choice);
             s.waitFor([&] { return !choice->isLoading() && !choice->evernoteNotebooks().isEmpty(); });
             s.driver.advance(0.5);
@@ -422,7 +406,7 @@ private slots:
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword("changed since");
         Host s(nullptr);
-        auto choice = std::make_shared<EvernoteNotebookSelectionViewController>(settingsFor(s.cloud.address(), s.notes.address()));
+        auto choice = std::make_shared<EvernoteNotebookSelectionViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(choice);
         QVERIFY(s.waitFor([&] { return s.alert() != nullptr; }));
         QCOMPARE(s.alertMessage(), localized("EvernoteAuthenticationFailed"));
