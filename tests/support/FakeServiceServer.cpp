@@ -39,6 +39,11 @@ void FakeServiceServer::read(QTcpSocket* socket)
 {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
+    if (buffer.size() > kMaxRequestBytes) {
+        m_buffers.remove(socket);
+        socket->abort();
+        return;
+    }
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
         return;

@@ -20,6 +20,7 @@ public:
         QByteArray path; // with the query
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
+        QByteArray authorization() const { return headers.value("authorization"); }
     };
     struct Response {
         enum class Kind {
@@ -45,6 +46,9 @@ public:
     static Response json(const QByteArray& body, int status = 200);
 
 private:
+    // A request larger than this is a runaway client: its connection is dropped.
+    static constexpr qsizetype kMaxRequestBytes = 64 * 1024 * 1024;
+
     void read(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Response& response);
 
