@@ -27,6 +27,8 @@
 #include "platform/ui/Window.h"
 #include "support/BenchApp.h"
 #include "support/BenchStats.h"
+#include "support/ViewportMouse.h"
+#include "support/ViewportPaints.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,18 +68,6 @@ double heapInUseMegabytes()
 {
     return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024 * 1024);
 }
-
-// Counts the paints of the window's viewport.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 // A fresh store with the sample notebook, a window showing the desk on it.
 struct DeskBench {
@@ -151,8 +141,7 @@ struct DeskBench {
         driver.advance(LeavesView::kTurnDuration + 0.05);
         driver.runUntilIdle();
         deskWork.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        for (int spin = 0; paints.paints == before && spin < 1000; ++spin)
-            QCoreApplication::processEvents();
+        paints.waitForPaintAfter(before);
     }
     void turnForward() { finishTurn(dragForward()); }
 
@@ -164,40 +153,32 @@ struct DeskBench {
     AccessoryManager accessories;
     SmartPenEngine engine { accessories, UserDefaults::standardUserDefaults() };
     std::shared_ptr<DeskViewController> desk;
-    PaintCounter paints;
+    ViewportPaints paints;
     std::vector<double> deskWork; // the turn's own work, before the repaint
 };
-
-void mouse(QWidget* viewport, QEvent::Type type, QPointF at)
-{
-    const QPointF global = viewport->mapToGlobal(at);
-    QMouseEvent event(type, at, at, global, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-        Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-}
 
 void BM_InkLatencyThroughTheWindow(benchmark::State& state)
 {
     DeskBench bench(2);
     QGraphicsView* view = bench.window.graphicsView();
     QWidget* viewport = view->viewport();
-    PaintCounter counter;
+    ViewportPaints counter;
     viewport->installEventFilter(&counter);
     auto at = [&](QPointF p) {
         return QPointF(view->mapFromScene(bench.inWindow(bench.desk->writingView(), p)));
     };
     Samples samples;
     QPointF p(80, 120);
-    mouse(viewport, QEvent::MouseButtonPress, at(p));
+    ViewportMouse::send(viewport, QEvent::MouseButtonPress, at(p));
     QCoreApplication::processEvents();
     int step = 0;
     int missed = 0;
     for (auto _ : state) {
         // Words along lines: short moves, a new line now and then (a lift and a press).
         if (++step % 200 == 0) {
-            mouse(viewport, QEvent::MouseButtonRelease, at(p));
+            ViewportMouse::send(viewport, QEvent::MouseButtonRelease, at(p));
             p = QPointF(80, 120 + std::fmod(p.y() + 40 - 120, 700));
-            mouse(viewport, QEvent::MouseButtonPress, at(p));
+            ViewportMouse::send(viewport, QEvent::MouseButtonPress, at(p));
             QCoreApplication::processEvents();
         }
         p += QPointF(3, (step % 7) - 3);
@@ -205,16 +186,15 @@ void BM_InkLatencyThroughTheWindow(benchmark::State& state)
             p.setX(80);
         const int before = counter.paints;
         BenchStats::timed(state, samples, [&] {
-            mouse(viewport, QEvent::MouseMove, at(p));
-            for (int spin = 0; counter.paints == before && spin < 1000; ++spin)
-                QCoreApplication::processEvents();
+            ViewportMouse::send(viewport, QEvent::MouseMove, at(p));
+            counter.waitForPaintAfter(before);
         });
         missed += counter.paints == before;
     }
     // Moves that produced no repaint (should be 0), and whether the moves wrote ink at all.
     state.counters["moves_without_repaint"] = missed;
     state.counters["page_written"] = bench.desk->writingView()->ink().isDirty();
-    mouse(viewport, QEvent::MouseButtonRelease, at(p));
+    ViewportMouse::send(viewport, QEvent::MouseButtonRelease, at(p));
     viewport->removeEventFilter(&counter);
     BenchStats::report(state, samples);
 }
@@ -264,8 +244,7 @@ void BM_FullWindowRepaint(benchmark::State& state)
         const int before = bench.paints.paints;
         BenchStats::timed(state, samples, [&] {
             viewport->update();
-            for (int spin = 0; bench.paints.paints == before && spin < 1000; ++spin)
-                QCoreApplication::processEvents();
+            bench.paints.waitForPaintAfter(before);
         });
     }
     state.counters["viewport_width"] = viewport->width();

@@ -22,6 +22,8 @@
 #include "platform/ui/Window.h"
 #include "support/BenchApp.h"
 #include "support/BenchStats.h"
+#include "support/ViewportMouse.h"
+#include "support/ViewportPaints.h"
 
 #include <QCoreApplication>
 #include <QGraphicsView>
@@ -32,25 +34,6 @@
 namespace {
 
 using BenchStats::Samples;
-
-class ZoomPaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
-void sendMouse(QWidget* viewport, QEvent::Type type, QPointF at)
-{
-    const QPointF global = viewport->mapToGlobal(at);
-    QMouseEvent event(type, at, at, global, Qt::LeftButton,
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-}
 
 void BM_ZoomInkLatencyThroughTheWindow(benchmark::State& state)
 {
@@ -85,24 +68,24 @@ void BM_ZoomInkLatencyThroughTheWindow(benchmark::State& state)
         ZoomGLView* zoom = desk->zoomController().zoomGLView();
         QGraphicsView* view = window.graphicsView();
         QWidget* viewport = view->viewport();
-        ZoomPaintCounter counter;
+        ViewportPaints counter;
         viewport->installEventFilter(&counter);
         auto at = [&](QPointF p) {
             return QPointF(view->mapFromScene(panel->convertPointToView(zoom->frame().topLeft() + p, nullptr)));
         };
         Samples samples;
         QPointF p(40, 200);
-        sendMouse(viewport, QEvent::MouseButtonPress, at(p));
+        ViewportMouse::send(viewport, QEvent::MouseButtonPress, at(p));
         QCoreApplication::processEvents();
         int step = 0;
         int missed = 0;
         for (auto _ : state) {
             // Large handwriting across the panel: a lift and a new word now and then.
             if (++step % 150 == 0) {
-                sendMouse(viewport, QEvent::MouseButtonRelease, at(p));
+                ViewportMouse::send(viewport, QEvent::MouseButtonRelease, at(p));
                 driver.runUntilIdle();
                 p = QPointF(40, 120 + (step / 150 % 3) * 80);
-                sendMouse(viewport, QEvent::MouseButtonPress, at(p));
+                ViewportMouse::send(viewport, QEvent::MouseButtonPress, at(p));
                 QCoreApplication::processEvents();
             }
             p += QPointF(4, (step % 9) - 4);
@@ -110,15 +93,14 @@ void BM_ZoomInkLatencyThroughTheWindow(benchmark::State& state)
                 p.setX(40);
             const int before = counter.paints;
             BenchStats::timed(state, samples, [&] {
-                sendMouse(viewport, QEvent::MouseMove, at(p));
-                for (int spin = 0; counter.paints == before && spin < 1000; ++spin)
-                    QCoreApplication::processEvents();
+                ViewportMouse::send(viewport, QEvent::MouseMove, at(p));
+                counter.waitForPaintAfter(before);
             });
             missed += counter.paints == before;
         }
         state.counters["moves_without_repaint"] = missed;
         state.counters["page_written"] = desk->writingView()->ink().isDirty();
-        sendMouse(viewport, QEvent::MouseButtonRelease, at(p));
+        ViewportMouse::send(viewport, QEvent::MouseButtonRelease, at(p));
         viewport->removeEventFilter(&counter);
         BenchStats::report(state, samples);
         desk->flushPageSaves();
