@@ -4,6 +4,8 @@
 // makes recorded, and a loop that runs the engine's turns and its workers' answers until the
 // export ends.
 #include "export/ExportManager.h"
+#include "page_objects/PageContent.h"
+#include "page_objects/PageRenderer.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <QBuffer>
@@ -100,6 +102,19 @@ public:
             p.drawPath(stroke);
         }
         return ink;
+    }
+    // The page as an exported PNG holds it: drawn at scale 2 over white, without a scale of its own.
+    static QImage renderedPage(const PageContent& page)
+    {
+        QImage image(1472, 1848, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDevicePixelRatio(2);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        PageRenderer().render(painter, QRectF(0, 0, 736, 924), page);
+        painter.end();
+        image.setDevicePixelRatio(1);
+        return image;
     }
     static QByteArray png(const QImage& image)
     {

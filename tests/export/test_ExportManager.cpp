@@ -248,16 +248,7 @@ private slots:
             page.notebookTitle = "Field notes";
             page.date = "5/6/17";
         }
-        QImage expected(1472, 1848, QImage::Format_RGB32);
-        expected.fill(Qt::white);
-        expected.setDevicePixelRatio(2);
-        {
-            QPainter painter(&expected);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-            PageRenderer().render(painter, QRectF(0, 0, 736, 924), page);
-        }
-        expected.setDevicePixelRatio(1);
-        QCOMPARE(exported, expected);
+        QCOMPARE(exported, FakeExportHost::renderedPage(page));
         // The bottom 60 points: white, or the paper, unless the footer is on.
         const QImage strip = exported.copy(0, 1728, 1472, 120);
         const QImage white = [&] { QImage w(strip.size(), QImage::Format_RGB32); w.fill(Qt::white); return w; }();

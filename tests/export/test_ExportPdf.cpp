@@ -111,15 +111,7 @@ class TestExportPdf : public QObject {
         page.pageNumber = "1 of 2";
         page.notebookTitle = "Field notes";
         page.date = "5/6/17";
-        QImage image(1472, 1848, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        image.setDevicePixelRatio(2);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        PageRenderer().render(painter, QRectF(0, 0, 736, 924), page);
-        painter.end();
-        image.setDevicePixelRatio(1);
-        return image;
+        return FakeExportHost::renderedPage(page);
     }
 
 private slots:
