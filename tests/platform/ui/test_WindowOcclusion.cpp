@@ -1,6 +1,7 @@
 // What lies wholly under an opaque view in front of it (the screen below a full-screen modal) is
 // not painted, and is painted again whenever something of it would show: while the modal slides
 // in or out, after it is dismissed, under covers that leave a gap or let it through.
+#include "platform/ui/Layer.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
