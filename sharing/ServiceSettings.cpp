@@ -84,6 +84,7 @@ ServiceSettings ServiceSettings::fromMap(const QVariantMap& map)
     s.noteServiceConsumerSecret = text("NoteServiceConsumerSecret");
     s.noteServiceMarkupDTD = text("NoteServiceMarkupDTD");
     s.noteServiceWebsite = address("NoteServiceWebsite");
+    s.microblogAddress = address("MicroblogAddress");
     return s;
 }
 
@@ -110,6 +111,13 @@ QString ServiceSettings::noteServiceProblem() const
     // The document type address sits inside the note body between double quotes.
     if (noteServiceMarkupDTD.contains(QRegularExpression(QStringLiteral("[\"<>&\\s]"))))
         bad << QStringLiteral("NoteServiceMarkupDTD: not a plain address");
+    return missingOrBad(missing, bad);
+}
+
+QString ServiceSettings::microblogProblem() const
+{
+    QStringList missing, bad;
+    checkAddress("MicroblogAddress", microblogAddress, missing, bad);
     return missingOrBad(missing, bad);
 }
 

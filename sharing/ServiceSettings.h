@@ -25,6 +25,9 @@ public:
     QString noteServiceMarkupDTD; // the address of its note markup's document type
     QUrl noteServiceWebsite;
 
+    // The microblog service (tweets): the base of its HTTP API ("/media" and "/statuses" below it).
+    QUrl microblogAddress;
+
     static QString filePath();
     static ServiceSettings read(); // from filePath()
     static ServiceSettings fromMap(const QVariantMap& map);
@@ -32,8 +35,10 @@ public:
     // "" when usable, else what is missing or wrong, in words.
     QString cloudProblem() const;
     QString noteServiceProblem() const;
+    QString microblogProblem() const;
     bool isCloudConfigured() const { return cloudProblem().isEmpty(); }
     bool isNoteServiceConfigured() const { return noteServiceProblem().isEmpty(); }
+    bool isMicroblogConfigured() const { return microblogProblem().isEmpty(); }
 
     // A service address with a path below it, one "/" between them.
     static QUrl withPath(const QUrl& base, const QString& path);
