@@ -10,6 +10,8 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
+#include "core/ui_common/HelpPageViewController.h"
+#include "core/ui_common/ImageAdditions.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskPenInput.h"
@@ -310,10 +312,13 @@ void DeskViewController::configureBrush()
 // Appearance.
 void DeskViewController::viewWillAppear(bool)
 {
+    // Only the finder changes the pages under the desk; after the help page, the tweet composer or
+    // the calibration the page stays as it was, unsaved strokes and the zoom target included.
+    m_pageReadOnAppearance = !m_viewLoaded || m_returningFromFinder;
     if (!m_viewLoaded) {
         getWritingPositionForPage(int(m_pageCurlView->currentPageIndex()));
         m_viewLoaded = true;
-    } else {
+    } else if (m_returningFromFinder) {
         reloadNotebook();
     }
     refreshPageNumbers();
@@ -352,10 +357,18 @@ void DeskViewController::showPageOnSurface(int index, const QImage& image)
 void DeskViewController::viewDidAppear(bool)
 {
     installKeyCommands();
-    m_zoom->pageShown(int(m_pageCurlView->currentPageIndex()));
+    if (m_pageReadOnAppearance)
+        m_zoom->pageShown(int(m_pageCurlView->currentPageIndex()));
     m_penInput->listen();
     if (m_pens->isPenConnected())
         m_pens->reloadCalibrationData();
+}
+
+void DeskViewController::zoomPanelHelpRequested()
+{
+    auto help = std::make_shared<HelpPageViewController>();
+    presentModalViewController(help, true);
+    help->imageView()->setImage(ImageAdditions::imageFromFile(QString::fromLatin1(kZoomHelpPicture)));
 }
 
 void DeskViewController::viewWillDisappear(bool)

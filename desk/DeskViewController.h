@@ -105,6 +105,7 @@ public:
     static constexpr int kTextHintAlertTag = 999;
     static constexpr double kFontSizeMessageDuration = 2.0;
     static constexpr double kFontSizeMessageRise = 100;
+    static constexpr const char* kZoomHelpPicture = "user_guide4_page_5.png";
 
     // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).
     explicit DeskViewController(DataServices& services, SmartPenEngine* pens = nullptr);
@@ -295,6 +296,8 @@ public:
 
     // --- zoom mode's state and the hooks the desk calls
     DeskZoomController& zoomController() const { return *m_zoom; }
+    // The zoom panel's help key: the guide's page on zoom writing, as a help page over the desk.
+    void zoomPanelHelpRequested();
     // --- stickers, photos and page regions (DeskPlacement)
     DeskPlacement* placement() const { return m_placement.get(); }
     // The desk owns the edit menu of the copy-paste button ("CutCopy", "Paste").
@@ -404,6 +407,8 @@ private:
     bool m_viewLoaded = false;
     bool m_keyboardShown = false;
     bool m_returningFromFinder = false;
+    // The last appearance read the page afresh (the first one, or after the finder).
+    bool m_pageReadOnAppearance = false;
     bool m_leaving = false;
     bool m_paperThemeChangedWithPastPageTurn = false;
     // A turn runs (from its start to its end); the hidden surface took page

@@ -662,6 +662,11 @@ void DeskZoomController::quickLookButtonAction(Control* sender)
     m_desk.quickLookButtonAction(sender);
 }
 
+void DeskZoomController::zoomPanelHelpRequested()
+{
+    m_desk.zoomPanelHelpRequested();
+}
+
 // ---------------------------------------------------------------- the overlay
 
 void DeskZoomController::zoomManagerRectMoved()

@@ -105,6 +105,7 @@ public:
     void zoomPanelHeightChanged() override;
     void zoomPanelAutoscrollWidthChanged(int32_t width) override;
     void quickLookButtonAction(Control* sender) override;
+    void zoomPanelHelpRequested() override;
 
     // --- ZoomManagerViewDelegate
     void zoomManagerRectMoved() override;

@@ -158,6 +158,10 @@ void ZoomPanel::buildPageKeys()
     m_closeButton->addTarget(
         this, [this] { if (m_delegate) m_delegate->zoomPanelCloseButtonTapped(); }, ControlEventTouchUpInside);
     addSubview(m_closeButton);
+    // Help stands apart from the page keys, in the free stretch right of the drag handle.
+    m_helpButton = makeKey(QRectF(), "icon-help.png", nullptr);
+    m_helpButton->addTarget(this, [this] { if (m_delegate) m_delegate->zoomPanelHelpRequested(); }, ControlEventTouchUpInside);
+    addSubview(m_helpButton);
 }
 
 Button* ZoomPanel::penColorButton(int key) const
@@ -212,6 +216,7 @@ void ZoomPanel::layoutSubviews()
     m_nextPageKey->setFrame(QRectF(label.x() + label.width(), 0, 30, 40));
     m_settingsButton->setFrame(QRectF(w - 110, 0, 40, 40));
     m_closeButton->setFrame(QRectF(w - 50, 0, 40, 40));
+    m_helpButton->setFrame(QRectF(w - 296, 0, 30, 40));
     if (m_delegate)
         m_delegate->zoomPanelZoomAreaChanged();
     setNeedsDisplay();

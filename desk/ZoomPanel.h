@@ -1,7 +1,8 @@
 #pragma once
 // The zoom writing panel along the bottom of the desk: the magnified writing view (ZoomGLView)
 // with the borders view over it, a row of keys (undo, redo, three pen colours, highlighter,
-// eraser, previous page, page number, next page, settings, close), a column of pan keys (left,
+// eraser, previous page, page number, next page, settings, close), a small help key left of the
+// page keys, a column of pan keys (left,
 // right, new line) at its right or left end, a drag handle that resizes the panel upward and a
 // pointer that sets the autoscroll zone's width. It decides nothing: every key and drag goes to
 // its delegate, the desk. It opens the zoom settings popover and relays what that changes.
@@ -63,6 +64,7 @@ public:
     Button* pagesPopoverButton() const { return m_pagesPopoverButton.get(); }
     Button* settingsButton() const { return m_settingsButton.get(); }
     Button* closeButton() const { return m_closeButton.get(); }
+    Button* helpButton() const { return m_helpButton.get(); }
     View* wristBlockerView() const { return m_wristBlockerView.get(); }
     ImageView* autoscrollSlider() const { return m_autoscrollSlider.get(); }
     PopoverController* zoomSettingsPopover() const { return m_zoomSettingsPopover.get(); }
@@ -117,6 +119,7 @@ private:
     std::shared_ptr<Button> m_prevPageKey, m_nextPageKey;
     std::shared_ptr<Label> m_pageNumberLabel;
     std::shared_ptr<Button> m_pagesPopoverButton, m_settingsButton, m_closeButton;
+    std::shared_ptr<Button> m_helpButton;
     std::shared_ptr<View> m_wristBlockerView;
     std::shared_ptr<ImageView> m_autoscrollSlider;
     std::shared_ptr<PopoverController> m_zoomSettingsPopover;

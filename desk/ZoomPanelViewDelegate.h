@@ -1,5 +1,5 @@
 #pragma once
-// What the zoom panel reports to the desk: its keys, drags and the settings it relays.
+// What the zoom panel reports to the desk: its keys (help too), drags and the settings it relays.
 #include <cstdint>
 
 class Control;
@@ -26,4 +26,6 @@ public:
     virtual void zoomPanelHeightChanged() = 0;
     virtual void zoomPanelAutoscrollWidthChanged(int32_t width) = 0;
     virtual void quickLookButtonAction(Control* sender) = 0;
+    // The help key, touch up inside.
+    virtual void zoomPanelHelpRequested() = 0;
 };

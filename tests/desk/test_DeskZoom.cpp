@@ -1,8 +1,11 @@
 // Zoom mode on the desk: the panel and the target come and go with the zoom button; a stroke
 // written in the panel lands under the target where it was written, in portrait and landscape, at
 // each factor; the target's size and its place per page; autoscroll on the clock and what stops
-// it; the panel's drag sizing; the pen keys; what modes, the eraser and strokes left open do.
+// it; the panel's drag sizing; the pen keys; what modes, the eraser and strokes left open do; the
+// help key's page over the desk and the desk as it was after Done.
 #include "DeskScene.h"
+#include "core/ui_common/HelpPageViewController.h"
+#include "core/ui_common/ImageAdditions.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskZoomController.h"
 #include "desk/InkPalette.h"
@@ -13,6 +16,8 @@
 #include "ink/ZoomGLView.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/BarButtonItem.h"
 #include "support/MouseDriver.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
@@ -510,6 +515,69 @@ private slots:
             QVERIFY(!z.panel());
             QCOMPARE(inkBounds(s.desk->writingView()->ink().getUIImage()).height() > 20, true);
         }
+    }
+
+    // The help key stands alone between the drag handle and the page keys, in either orientation
+    // and with the pan keys on either side; it shows the guide's page on zoom writing over the
+    // desk, and Done leaves the desk as it was: zoom on, the target where it was moved to, the
+    // stroke written through the panel on the page and not yet saved, the panel writing again.
+    void helpKeyShowsItsPageAndDoneReturnsToZoom_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("panKeysLeft");
+        QTest::newRow("portrait") << 1 << false;
+        QTest::newRow("portrait, pan keys left") << 1 << true;
+        QTest::newRow("landscape") << 3 << false;
+    }
+
+    void helpKeyShowsItsPageAndDoneReturnsToZoom()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, panKeysLeft);
+        DeskScene::Prepare prepare = [panKeysLeft](ShelfItem* notebook, ApplicationDefaults* settings) {
+            zoomSettings(300, 2.0f)(notebook, settings);
+            settings->setZoomButtonPositionLeft(panKeysLeft);
+        };
+        DeskScene s(2, prepare, orientation);
+        Zoom z { s };
+        z.toggle();
+        ZoomPanel* panel = z.panel();
+        QVERIFY(panel);
+        Button* help = panel->helpButton();
+        const QRectF key = help->frame();
+        QVERIFY(key.left() > panel->heightChangerImageView()->frame().right() + 7);
+        QVERIFY(key.right() < panel->prevPageKey()->frame().left());
+        for (View* other : { static_cast<View*>(panel->erasorButton()), static_cast<View*>(panel->highlighterButton()),
+                 static_cast<View*>(panel->pageNumberLabel()), static_cast<View*>(panel->settingsButton()) })
+            QVERIFY(!key.intersects(other->frame()));
+
+        z.write(QPointF(40, 60), QPointF(220, 80));
+        z.controller().setZoomAreaPosition(QPointF(150, 320));
+        const QRectF target = z.target();
+        const QImage ink = s.desk->writingView()->ink().getUIImage();
+        QVERIFY(!inkBounds(ink).isEmpty());
+        QVERIFY(s.desk->surfaceIsDirty());
+
+        QVERIFY(s.driver->tapView(help));
+        s.driver->advance(1);
+        auto* page = dynamic_cast<HelpPageViewController*>(s.desk->modalViewController());
+        QVERIFY(page);
+        const QImage guidePage = ImageAdditions::imageFromFile(QString::fromLatin1(DeskViewController::kZoomHelpPicture));
+        QVERIFY(!guidePage.isNull());
+        QCOMPARE(page->imageView()->image(), guidePage);
+        if (orientation == 1 && !panKeysLeft)
+            TestPictures::save(s.driver->renderScene(2), "zoom-help-page.png");
+
+        BarButtonItem* done = page->toolbar()->items().last().get();
+        QVERIFY(s.driver->tapView(page->toolbar()->viewForItem(done)));
+        s.driver->advance(1);
+        QVERIFY(!s.desk->modalViewController());
+        QVERIFY(z.panel() == panel);
+        QCOMPARE(z.target(), target);
+        QVERIFY(s.desk->surfaceIsDirty());
+        QCOMPARE(s.desk->writingView()->ink().getUIImage(), ink);
+        z.write(QPointF(40, 160), QPointF(220, 180));
+        QVERIFY(inkBounds(s.desk->writingView()->ink().getUIImage()) != inkBounds(ink));
     }
 };
 

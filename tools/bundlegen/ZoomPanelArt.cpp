@@ -1,5 +1,6 @@
 // The zoom panel's keys and marks. Keys are light glyphs with a dark drop shadow, made to sit on
-// the panel's grey gradient; a selected key sits in a dark recessed well. The pen keys leave a
+// the panel's grey gradient; a selected key sits in a dark recessed well. The help key is a small
+// question mark in a ring. The pen keys leave a
 // round window in their middle (the 16 x 16 colour patch under the key shows through it), and
 // the pan keys are rounded tiles of their own.
 #include "ArtKit.h"
@@ -155,6 +156,23 @@ QPainterPath closeGlyph()
     return disc.subtracted(strokedPath(cross, 3.2));
 }
 
+// A question mark in a ring, for the small help key (30 x 40).
+QPainterPath helpGlyph()
+{
+    QPainterPath ring;
+    ring.addEllipse(QPointF(15, 20), 11, 11);
+    QPainterPath inside;
+    inside.addEllipse(QPointF(15, 20), 9.2, 9.2);
+    QPainterPath hook;
+    hook.moveTo(11.4, 16.5);
+    hook.arcTo(QRectF(11.4, 12.9, 7.2, 7.2), 180, -220);
+    hook.lineTo(15, 21.6);
+    hook.lineTo(15, 23.2);
+    QPainterPath dot;
+    dot.addEllipse(QPointF(15, 26.8), 1.6, 1.6);
+    return ring.subtracted(inside).united(strokedPath(hook, 2.6)).united(dot);
+}
+
 void drawTile(QPainter& p, const QRectF& r)
 {
     p.setPen(Qt::NoPen);
@@ -227,6 +245,7 @@ const ArtRegistration registration("zoom-panel", [](const ArtContext& context) {
     context.writeImage("icon-nextpage", QSizeF(30, 40), [](QPainter& p) { drawGlyph(p, pageKeyGlyph(true), false); });
     context.writeImage("icon-setting", key, [](QPainter& p) { drawGlyph(p, settingGlyph(), false); });
     context.writeImage("zoom-close", key, [](QPainter& p) { drawGlyph(p, closeGlyph(), false); });
+    context.writeImage("icon-help", QSizeF(30, 40), [](QPainter& p) { drawGlyph(p, helpGlyph(), false); });
     const QSizeF tile(49, 49);
     context.writeImage("button-previous", tile, [](QPainter& p) {
         drawTile(p, QRectF(1, 1, 47, 46));
