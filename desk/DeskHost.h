@@ -1,7 +1,8 @@
 #pragma once
 // What the desk asks of the application that shows it: the hand-over values the shelf's closing
 // book reads, the finder it presents and dropping the finder's filter of the notebook, the switch
-// back to the shelf, the social network's posting sheet and the action sheet that a rotation leaves pointing at the wrong place.
+// back to the shelf, the social network's posting sheet, the tweet composer and its account, and
+// the action sheet that a rotation leaves pointing at the wrong place.
 // The application delegate answers (through the screen it makes); tests record the calls.
 #include <QImage>
 #include <QRectF>
@@ -10,6 +11,7 @@
 
 class ActionSheet;
 class ShelfItem;
+class TweetComposeViewController;
 class View;
 class ViewController;
 
@@ -43,6 +45,11 @@ public:
         Q_UNUSED(picture);
         return nullptr;
     }
+    // Whether an account to tweet through is set up (the services lie above the desk, so the
+    // application knows); the send menu asks before the tweet is chosen.
+    virtual bool canSendTweet() { return false; }
+    // The platform's tweet composer sending through that account; none without an account.
+    virtual std::shared_ptr<TweetComposeViewController> makeTweetComposer() { return nullptr; }
     // Dismisses the application's visible action sheet (with its cancel index), if any.
     virtual void dismissVisibleActionSheet() { }
     // The action sheet the desk shows now (null when it has gone), which a rotation dismisses.

@@ -105,6 +105,8 @@ public:
     static constexpr int kTextHintAlertTag = 999;
     static constexpr double kFontSizeMessageDuration = 2.0;
     static constexpr double kFontSizeMessageRise = 100;
+    // Every tweet of a page starts with it.
+    static constexpr const char* kTweetInitialText = "#Inkwarden ";
     static constexpr const char* kZoomHelpPicture = "user_guide4_page_5.png";
 
     // `pens` is the smart-pen engine whose delegate the desk becomes (the process's own when null).

@@ -1,4 +1,5 @@
-// Sending the current page from the desk: by mail, or to the social network's posting sheet.
+// Sending the current page from the desk: by mail, as a tweet, or to the social network's posting
+// sheet.
 #include "desk/DeskViewController.h"
 
 #include "core/store/ShelfItem.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/Screen.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TweetComposeViewController.h"
 
 #include <QPainter>
 
@@ -41,10 +43,20 @@ QImage DeskViewController::getCurrentPageImageForSending()
     return canvas.image();
 }
 
-// No tweet composer on this platform: the menu never offers the tweet, so only the popover goes.
 void DeskViewController::notebookSettingsSendPageViaTwitter()
 {
     dismissSettingsPopover();
+    std::shared_ptr<TweetComposeViewController> composer = m_host ? m_host->makeTweetComposer() : nullptr;
+    if (!composer)
+        return;
+    composer->setInitialText(QString::fromLatin1(kTweetInitialText));
+    composer->addImage(getCurrentPageImageForSending());
+    // Sent or cancelled, the composer goes; it holds the desk only weakly.
+    composer->setCompletionHandler([desk = QPointer<DeskViewController>(this)](TweetComposeViewController::Result) {
+        if (desk)
+            desk->dismissModalViewControllerAnimated(true);
+    });
+    presentModalViewController(composer, true);
 }
 
 void DeskViewController::notebookSettingsSendPageViaFacebook()

@@ -6,6 +6,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/PaperThemes.h"
+#include "desk/DeskHost.h"
 #include "desk/DeskPageStore.h"
 #include "desk/DeskTextLayer.h"
 #include "desk/DeskToolbarView.h"
@@ -29,6 +30,9 @@ void DeskViewController::settingsButtonAction()
     saveNotebookState(true);
     auto settings = std::make_shared<NotebookSettingsViewController>(TableViewStyle::Grouped, m_pens->isPenConnected(), m_settingsScreens);
     settings->setDelegate(this);
+    settings->setCanSendTweet([desk = QPointer<DeskViewController>(this)] {
+        return desk && desk->m_host && desk->m_host->canSendTweet();
+    });
     settings->setShelfItemManagedObject(m_shelfItem);
     settings->setPageManagedObject(m_pages->getPageManagedObject(int(m_pageCurlView->currentPageIndex())));
     m_settingsPopover = std::make_shared<PopoverController>(std::make_shared<NavigationController>(settings));

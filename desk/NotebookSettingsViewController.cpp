@@ -484,7 +484,7 @@ void NotebookSettingsViewController::showSendPage()
         alert->show();
         return;
     }
-    auto send = std::make_shared<SendViewController>(TableViewStyle::Grouped);
+    auto send = std::make_shared<SendViewController>(TableViewStyle::Grouped, SendViewController::Availability(), m_canSendTweet);
     send->setDelegate(this);
     send->setContentSizeForViewInPopover(contentSizeForViewInPopover());
     pushChooser(send);

@@ -20,6 +20,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     NotebookSettingsViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(NotebookSettingsViewControllerDelegate* delegate) { m_delegate = delegate; }
     QString selectedPaperTemplateGUID() const { return m_selectedPaperTemplateGUID; }
+    // Whether a tweet can be sent now (asked by the send menu); none: it cannot.
+    void setCanSendTweet(std::function<bool()> canSendTweet) { m_canSendTweet = std::move(canSendTweet); }
 
     // For the desk and tests.
     TableView* tableView();
@@ -128,6 +131,7 @@ private:
 
     TableViewStyle m_style;
     NotebookSettingsScreens m_screens;
+    std::function<bool()> m_canSendTweet;
     ShelfItem* m_shelfItem = nullptr;
     Page* m_page = nullptr;
     DelegatePointer<NotebookSettingsViewControllerDelegate> m_delegate;

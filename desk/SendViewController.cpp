@@ -10,18 +10,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
-SendViewController::SendViewController(TableViewStyle style, Availability canSendMail)
+SendViewController::SendViewController(TableViewStyle style, Availability canSendMail, Availability canSendTweet)
     : TableViewController(style)
     , m_canSendMail(canSendMail ? std::move(canSendMail) : Availability([] { return MailComposer::canSendMail(); }))
+    , m_canSendTweet(canSendTweet ? std::move(canSendTweet) : Availability([] { return false; }))
 {
     setTitle(localized(QStringLiteral("SendPage")));
     m_cells.push_back(makeCell(EmailRow, localized(QStringLiteral("Email")), "icon-email.png"));
-    // No tweet composer on this platform: the row says so and takes no taps.
-    auto tweet = makeCell(TweetRow, localized(QStringLiteral("TweetRequiresiOS5")), "icon-twitter.png");
-    tweet->setSelectionStyle(TableViewCellSelectionStyle::None);
-    tweet->setUserInteractionEnabled(false);
-    tweet->textLabel()->setTextColor(Qt::gray);
-    m_cells.push_back(tweet);
+    m_cells.push_back(makeCell(TweetRow, localized(QStringLiteral("Tweet")), "icon-twitter.png"));
     m_cells.push_back(makeCell(FacebookRow, QStringLiteral("Facebook"), "icon-fb.png"));
 }
 
@@ -78,6 +74,12 @@ void SendViewController::tableViewDidSelectRowAtIndexPath(TableView* table, cons
             showAlert(QStringLiteral("EmailNotSetup"));
         else if (m_delegate)
             m_delegate->sendPageViaEmail();
+        break;
+    case TweetRow:
+        if (!m_canSendTweet())
+            showAlert(QStringLiteral("TwitterNotConfigured"));
+        else if (m_delegate)
+            m_delegate->sendPageViaTwitter();
         break;
     case FacebookRow:
         if (m_delegate)

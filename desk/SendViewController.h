@@ -2,9 +2,9 @@
 // The send-page menu inside the notebook settings: e-mail, tweet and the social network, one row
 // each. It checks that the chosen way is available and tells its delegate; the delegate sends.
 //
-// E-mail needs a desktop mail client (otherwise the "EmailNotSetup" alert). This platform has no
-// tweet composer: the tweet row says "TweetRequiresiOS5" and takes no taps. The social network's
-// row always reaches the delegate; its sheet deals with a missing login.
+// E-mail needs a desktop mail client (otherwise the "EmailNotSetup" alert), the tweet an account
+// to send through (otherwise "TwitterNotConfigured"). The social network's row always reaches the
+// delegate; its sheet deals with a missing login.
 #include "desk/SendViewControllerDelegate.h"
 #include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/TableViewController.h"
@@ -22,8 +22,9 @@ public:
     static constexpr double kFooterWidth = 400, kFooterHeight = 90;
     using Availability = std::function<bool()>;
 
-    // `canSendMail` by default asks the desktop (MailComposer).
-    explicit SendViewController(TableViewStyle style, Availability canSendMail = {});
+    // `canSendMail` by default asks the desktop (MailComposer); without `canSendTweet` no account
+    // to tweet through is known.
+    explicit SendViewController(TableViewStyle style, Availability canSendMail = {}, Availability canSendTweet = {});
     ~SendViewController() override;
 
     SendViewControllerDelegate* delegate() const { return m_delegate; }
@@ -41,5 +42,6 @@ private:
 
     DelegatePointer<SendViewControllerDelegate> m_delegate;
     Availability m_canSendMail;
+    Availability m_canSendTweet;
     std::vector<std::shared_ptr<TableViewCell>> m_cells;
 };

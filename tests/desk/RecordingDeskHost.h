@@ -1,6 +1,7 @@
 #pragma once
 // Records what the desk asks of the application, with the values it passes.
 #include "desk/DeskHost.h"
+#include "platform/ui/TweetComposeViewController.h"
 #include "platform/ui/View.h"
 
 #include <QImage>
@@ -33,7 +34,18 @@ struct RecordingDeskHost : DeskHost {
         log << QStringLiteral("posting sheet %1x%2").arg(frame.width()).arg(frame.height());
         return std::make_shared<View>(frame);
     }
+    bool canSendTweet() override { return tweetAccount != nullptr; }
+    std::shared_ptr<TweetComposeViewController> makeTweetComposer() override
+    {
+        log << "tweet composer";
+        if (!tweetAccount)
+            return nullptr;
+        tweetComposer = std::make_shared<TweetComposeViewController>(tweetAccount);
+        return tweetComposer;
+    }
     QStringList log;
+    std::shared_ptr<TweetAccount> tweetAccount; // the account tweets go through; none: not set up
+    std::shared_ptr<TweetComposeViewController> tweetComposer; // the last one made
     QImage closingImage;
     QImage finderThumbnail;
     QImage postedPicture; // the page handed to the posting sheet // the current page's picture handed to the finder

@@ -1,6 +1,7 @@
-// Sending the current page: the send menu's rows with and without a desktop mail client, the
-// tweet row this platform cannot offer, the notebook settings' way into the menu, the page mailed
-// as a PNG named after the notebook and the page, and the posting sheet handed the page.
+// Sending the current page: the send menu's rows with and without a desktop mail client and a
+// microblog account, the notebook settings' way into the menu, the page mailed as a PNG named
+// after the notebook and the page, the tweet composer over the desk with the page (sent or
+// cancelled, back to the desk), and the posting sheet handed the page.
 #include "DeskScene.h"
 #include "core/store/ShelfItem.h"
 #include "desk/DeskPageMail.h"
@@ -11,10 +12,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TweetComposeViewController.h"
 #include "support/FakeDesktopTools.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
+#include "support/VisibleAlerts.h"
 
 #include <QFileInfo>
 
@@ -27,22 +31,25 @@ struct RecordingSendDelegate : SendViewControllerDelegate {
     void sendPageViaEmail() override { calls << "mail"; }
 };
 
+// A microblog account that records the tweets it is given and answers when told.
+struct RecordingTweetAccount : TweetAccount {
+    QStringList texts;
+    QList<QImage> pictures;
+    Finished pending;
+    bool send(const QString& text, const QList<QImage>& images, Finished finished) override
+    {
+        texts << text;
+        pictures << images;
+        pending = std::move(finished);
+        return true;
+    }
+    void cancel() override { pending = nullptr; }
+};
+
 void tapCell(TestDriver& driver, TableViewCell* cell)
 {
     driver.tap(cell->convertPointToView(QPointF(60, 22), nullptr));
     driver.advance(1);
-}
-
-QString alertMessage()
-{
-    const QList<AlertView*> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? QString() : alerts.last()->message();
-}
-
-void dismissAlerts()
-{
-    for (AlertView* alert : AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(0, false);
 }
 
 // Pages 1..count written on and stored; the desk left on page `current` (0-based).
@@ -62,24 +69,28 @@ private slots:
     void init() { TestAccess::setInstantAnimations(true); }
     void cleanup()
     {
-        dismissAlerts();
+        VisibleAlerts::dismissAll();
         TestAccess::setInstantAnimations(false);
     }
 
     void menuRows_data()
     {
         QTest::addColumn<QString>("mailHandler");
+        QTest::addColumn<bool>("tweetAccount");
         QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<QString>("alert");
-        QTest::newRow("with a mail client") << "mail-client.desktop" << QStringList { "mail", "social" } << QString();
-        QTest::newRow("without one") << "" << QStringList { "social" } << "EmailNotSetup";
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("mail client and microblog account") << "mail-client.desktop" << true
+                                                           << QStringList { "mail", "tweet", "social" } << QStringList();
+        QTest::newRow("neither") << "" << false << QStringList { "social" }
+                                 << QStringList { "EmailNotSetup", "TwitterNotConfigured" };
     }
 
     void menuRows()
     {
         QFETCH(QString, mailHandler);
+        QFETCH(bool, tweetAccount);
         QFETCH(QStringList, calls);
-        QFETCH(QString, alert);
+        QFETCH(QStringList, alerts);
         FakeDesktopTools tools;
         tools.setMailtoHandler(mailHandler);
         Window window;
@@ -87,7 +98,7 @@ private slots:
         TestDriver driver(&window);
         TestDriver::useManualClock();
         RecordingSendDelegate delegate;
-        SendViewController menu(TableViewStyle::Grouped);
+        SendViewController menu(TableViewStyle::Grouped, {}, [&] { return tweetAccount; });
         menu.setContentSizeForViewInPopover(QSizeF(400, 600));
         menu.setDelegate(&delegate);
         window.addSubview(menu.view());
@@ -95,21 +106,21 @@ private slots:
         QCOMPARE(menu.title(), localized("SendPage"));
         QCOMPARE(menu.tableView()->numberOfRowsInSection(0), 3);
         QCOMPARE(menu.cells()[0]->textLabel()->text(), localized("Email"));
+        QCOMPARE(menu.cells()[1]->textLabel()->text(), localized("Tweet"));
         QCOMPARE(menu.cells()[2]->textLabel()->text(), QString("Facebook"));
 
-        // The tweet row: no composer here, so it says so and a tap does nothing.
-        TableViewCell* tweet = menu.cells()[SendViewController::TweetRow].get();
-        QCOMPARE(tweet->textLabel()->text(), localized("TweetRequiresiOS5"));
-        QVERIFY(!tweet->isUserInteractionEnabled());
-        tapCell(driver, tweet);
-        QVERIFY(delegate.calls.isEmpty());
-        QVERIFY(AlertView::visibleAlerts().isEmpty());
-
-        tapCell(driver, menu.cells()[SendViewController::EmailRow].get());
-        QCOMPARE(alertMessage(), alert.isEmpty() ? QString() : localized(alert));
-        dismissAlerts();
-        driver.advance(1);
-        tapCell(driver, menu.cells()[SendViewController::FacebookRow].get());
+        QStringList said;
+        for (int row : { SendViewController::EmailRow, SendViewController::TweetRow, SendViewController::FacebookRow }) {
+            tapCell(driver, menu.cells()[size_t(row)].get());
+            if (!VisibleAlerts::lastMessage().isEmpty())
+                said << VisibleAlerts::lastMessage();
+            VisibleAlerts::dismissAll();
+            driver.advance(1);
+        }
+        QStringList expected;
+        for (const QString& key : alerts)
+            expected << localized(key);
+        QCOMPARE(said, expected);
         QCOMPARE(delegate.calls, calls);
         QVERIFY(tools.calls("xdg-email").isEmpty()); // the menu only asks
     }
@@ -122,8 +133,8 @@ private slots:
         NotebookSettingsViewController* settings = scene.desk->notebookSettings();
         QVERIFY(settings);
         settings->showSendPage();
-        QCOMPARE(alertMessage(), localized("PageIsEmpty"));
-        dismissAlerts();
+        QCOMPARE(VisibleAlerts::lastMessage(), localized("PageIsEmpty"));
+        VisibleAlerts::dismissAll();
         scene.desk->dismissSettingsPopover();
         scene.driver->advance(1);
 
@@ -185,7 +196,7 @@ private slots:
         scene.desk->notebookSettingsSendPageViaEmail();
         scene.driver->advance(1);
         QVERIFY(!scene.desk->settingsPopover());
-        QVERIFY(FakeDesktopTools::spinUntil([&] { return !scene.desk->pageMail() || !alertMessage().isEmpty(); }));
+        QVERIFY(FakeDesktopTools::spinUntil([&] { return !scene.desk->pageMail() || !VisibleAlerts::lastMessage().isEmpty(); }));
         const QList<QStringList> calls = tools.calls("xdg-email");
         QCOMPARE(calls.size(), 1);
         const QStringList arguments = calls.first();
@@ -199,7 +210,84 @@ private slots:
         QImage expected = scene.desk->getCurrentPageImageForSending().convertToFormat(QImage::Format_ARGB32);
         expected.setDevicePixelRatio(1);
         QCOMPARE(picture.convertToFormat(QImage::Format_ARGB32), expected);
-        QCOMPARE(alertMessage(), exitStatus ? localized("EmailHandOffFailed") : QString());
+        QCOMPARE(VisibleAlerts::lastMessage(), exitStatus ? localized("EmailHandOffFailed") : QString());
+    }
+
+    // Through the settings as a user goes: the menu's tweet row opens the composer over the desk
+    // with the page and the popover closed, or says that no account is set up.
+    void tweetRowOfTheSettings_data()
+    {
+        QTest::addColumn<bool>("account");
+        QTest::newRow("account set up") << true;
+        QTest::newRow("no account") << false;
+    }
+
+    void tweetRowOfTheSettings()
+    {
+        QFETCH(bool, account);
+        DeskScene scene(2);
+        writePages(scene, 2, 1);
+        if (account)
+            scene.host.tweetAccount = std::make_shared<RecordingTweetAccount>();
+        scene.desk->settingsButtonAction();
+        scene.driver->advance(1);
+        NotebookSettingsViewController* settings = scene.desk->notebookSettings();
+        tapCell(*scene.driver, settings->cellAt(NotebookSettingsViewController::PageSection, NotebookSettingsViewController::SendPageRow));
+        auto* menu = dynamic_cast<SendViewController*>(settings->navigationController()->visibleViewController());
+        QVERIFY(menu);
+        tapCell(*scene.driver, menu->cells()[SendViewController::TweetRow].get());
+        scene.driver->advance(1);
+        if (!account) {
+            QCOMPARE(VisibleAlerts::lastMessage(), localized("TwitterNotConfigured"));
+            QVERIFY(scene.desk->settingsPopover());
+            QVERIFY(!scene.desk->modalViewController());
+            QVERIFY(!scene.host.log.contains("tweet composer"));
+            return;
+        }
+        QVERIFY(!scene.desk->settingsPopover());
+        auto* composer = dynamic_cast<TweetComposeViewController*>(scene.desk->modalViewController());
+        QVERIFY(composer);
+        QCOMPARE(composer, scene.host.tweetComposer.get());
+        QCOMPARE(composer->text(), QString("#Inkwarden "));
+        QCOMPARE(composer->images().size(), 1);
+        QCOMPARE(composer->images().first(), scene.desk->getCurrentPageImageForSending());
+        TestPictures::save(scene.driver->renderScene(2), "tweet-composer-over-the-desk.png");
+    }
+
+    // Sent or cancelled, the composer goes and the desk is back as it was, on the same page.
+    void composerEndsOnTheDesk_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("sent") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void composerEndsOnTheDesk()
+    {
+        QFETCH(bool, sent);
+        DeskScene scene(2);
+        writePages(scene, 2, 1);
+        auto account = std::make_shared<RecordingTweetAccount>();
+        scene.host.tweetAccount = account;
+        scene.desk->settingsButtonAction();
+        scene.driver->advance(1);
+        scene.desk->notebookSettingsSendPageViaTwitter();
+        scene.driver->advance(1);
+        TweetComposeViewController* composer = scene.host.tweetComposer.get();
+        QVERIFY(composer && scene.desk->modalViewController() == composer);
+        if (sent) {
+            QVERIFY(scene.driver->tapView(composer->sendButton()));
+            QCOMPARE(account->texts, QStringList { "#Inkwarden " });
+            account->pending({ true, false, {} });
+        } else {
+            QVERIFY(scene.driver->tapView(composer->cancelButton()));
+            QVERIFY(account->texts.isEmpty());
+        }
+        scene.driver->advance(1);
+        QVERIFY(!scene.desk->modalViewController());
+        QVERIFY(!scene.desk->settingsPopover());
+        QCOMPARE(scene.desk->pageCurlView()->currentPageIndex(), 1u);
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
     void pageGoesToThePostingSheet()
