@@ -2,15 +2,22 @@
 
 #include "app/InkwardenAppDelegate.h"
 #include "app/PaperCategoryPicker.h"
+#include "core/store/CredentialStore.h"
 #include "core/store/DataServices.h"
 #include "desk/DeskViewController.h"
 #include "finder/FinderViewController.h"
 #include "finder/TagsViewController.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/TweetComposeViewController.h"
 #include "platform/ui/View.h"
+#include "sharing/CredentialSecretSlot.h"
 #include "sharing/FacebookView.h"
+#include "sharing/MicroblogClient.h"
+#include "sharing/ServiceSettings.h"
 #include "shelf/MultitaskingGesturesWarningView.h"
 #include "shelf/OrientationSettingsViewController.h"
+
+#include <QDebug>
 
 ApplicationDesk::ApplicationDesk(InkwardenAppDelegate* delegate)
     : m_delegate(delegate)
@@ -158,6 +165,23 @@ std::shared_ptr<View> ApplicationDesk::makeSocialPostingSheet(const QRectF& fram
     sheet->setImageToSend(picture);
     sheet->setActionSheetShown([this](ActionSheet* menu) { setVisibleActionSheet(menu); });
     return sheet;
+}
+
+bool ApplicationDesk::canSendTweet()
+{
+    const CredentialSecretSlot token(CredentialStore::shared(), QString::fromLatin1(MicroblogClient::kAccessTokenKey));
+    return MicroblogClient::accountProblem(ServiceSettings::read(), token).isEmpty();
+}
+
+std::shared_ptr<TweetComposeViewController> ApplicationDesk::makeTweetComposer()
+{
+    auto token = std::make_unique<CredentialSecretSlot>(CredentialStore::shared(), QString::fromLatin1(MicroblogClient::kAccessTokenKey));
+    const ServiceSettings settings = ServiceSettings::read();
+    if (const QString problem = MicroblogClient::accountProblem(settings, *token); !problem.isEmpty()) {
+        qWarning().noquote() << "inkwarden: no tweet can be sent:" << problem;
+        return nullptr;
+    }
+    return std::make_shared<TweetComposeViewController>(std::make_shared<MicroblogClient>(settings.microblogAddress, std::move(token)));
 }
 
 void ApplicationDesk::setVisibleActionSheet(ActionSheet* sheet)

@@ -46,6 +46,9 @@ public:
     void dismissVisibleActionSheet() override;
     void setVisibleActionSheet(ActionSheet* sheet) override;
     std::shared_ptr<View> makeSocialPostingSheet(const QRectF& frame, const QImage& picture) override;
+    // The microblog account of the data root's service settings and credential store.
+    bool canSendTweet() override;
+    std::shared_ptr<TweetComposeViewController> makeTweetComposer() override;
 
 private:
     InkwardenAppDelegate* appDelegate() const;

@@ -17,6 +17,9 @@ void describe(QCommandLineParser& parser)
         QStringLiteral("orientation") });
     parser.addOption({ QStringLiteral("calibrate-pen"),
         QStringLiteral("Open the smart-pen calibration screen after launching.") });
+    parser.addOption({ QStringLiteral("microblog-token"),
+        QStringLiteral("Read the microblog account's access token from standard input (one line; an empty "
+                       "line removes it), keep it in the data root's credential store and end.") });
     // Qt's own platform choice passes through to Qt.
     parser.addOption({ QStringLiteral("platform"), QStringLiteral("Qt platform plugin (as QT_QPA_PLATFORM)."),
         QStringLiteral("name") });
@@ -77,6 +80,7 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine*
     if (auto code = choice(parser, QStringLiteral("orientation"), 1, 4, &result->orientation))
         return code;
     result->calibratePen = parser.isSet(QStringLiteral("calibrate-pen"));
+    result->microblogToken = parser.isSet(QStringLiteral("microblog-token"));
     for (const QString& argument : parser.positionalArguments()) {
         const QUrl url(argument, QUrl::StrictMode);
         if (!url.isValid() || url.isRelative() || url.scheme().size() < 2)

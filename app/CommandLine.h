@@ -16,6 +16,7 @@ public:
     int scale = 2;
     int orientation = 1;
     bool calibratePen = false;
+    bool microblogToken = false; // keep the token read from standard input, then end
     QList<QUrl> urls;
 
     static QString usage();

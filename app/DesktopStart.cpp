@@ -3,6 +3,7 @@
 #include "app/ApplicationCloudSession.h"
 #include "app/CommandLine.h"
 #include "app/InkwardenAppDelegate.h"
+#include "app/MicroblogTokenIntake.h"
 #include "app/SocialNetworkURLHandler.h"
 #include "ink/pen/CalibrationViewController.h"
 #include "ink/pen/SmartPenEngine.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QGraphicsView>
@@ -81,6 +83,19 @@ void presentPenCalibration(Window* window)
         std::make_shared<CalibrationViewController>(SmartPenEngine::sharedSmartPenEngine()), false);
 }
 
+int keepMicroblogToken()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "inkwarden: standard input cannot be read\n");
+        return 1;
+    }
+    QString report;
+    const int status = MicroblogTokenIntake::run(input, &report);
+    std::fprintf(status == 0 ? stdout : stderr, "inkwarden: %s\n", qPrintable(report));
+    return status;
+}
+
 QStringList argumentList(int argc, char** argv)
 {
     QStringList list;
@@ -102,6 +117,8 @@ int DesktopStart::run(int argc, char** argv, const Services& services)
     CommandLine options;
     if (const std::optional<int> status = CommandLine::parse(arguments, &options))
         return *status;
+    if (options.microblogToken)
+        return keepMicroblogToken();
     QString runtimeProblem;
     if (RuntimeDirectory::ensure(&runtimeProblem).isEmpty())
         std::fprintf(stderr, "inkwarden: no private runtime folder (%s)\n", qPrintable(runtimeProblem));

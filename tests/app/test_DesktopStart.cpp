@@ -1,6 +1,7 @@
 #include "app/DesktopStart.h"
 #include "app/URLHandler.h"
 #include "core/store/ApplicationDefaults.h"
+#include "core/store/CredentialStore.h"
 #include "core/store/DataServices.h"
 #include "core/store/DrawingContent.h"
 #include "core/store/Page.h"
@@ -11,6 +12,7 @@
 #include "platform/services/PropertyList.h"
 #include "platform/services/RuntimeDirectory.h"
 #include "platform/foundation/RunLoop.h"
+#include "sharing/MicroblogClient.h"
 #include "support/StoreIntegrity.h"
 #include "support/TestMain.h"
 #include "support/TestScreens.h"
@@ -239,6 +241,25 @@ private slots:
             QVERIFY2(!out.contains("XDG_RUNTIME_DIR"), qPrintable(out));
             QVERIFY(RuntimeDirectory::isPrivateFolder(QDir::tempPath() + QString("/inkwarden-runtime-%1").arg(getuid())));
         }
+    }
+
+    // The microblog token comes from standard input, needs no display, and ends the start; it is
+    // kept in the data root's credential store and never echoed.
+    void microblogTokenFromStandardInput()
+    {
+        QProcessEnvironment env = environment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            env.remove(name);
+        Child child;
+        start(child, { "--microblog-token" }, env);
+        child.process.write("tok-from-stdin\n");
+        child.process.closeWriteChannel();
+        QVERIFY(child.process.waitForFinished(kBoundMs));
+        QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
+        const QString out = QString::fromUtf8(child.process.readAllStandardOutput() + child.process.readAllStandardError());
+        QVERIFY2(child.process.exitCode() == 0, qPrintable(out));
+        QVERIFY(!out.contains("tok-from-stdin"));
+        QCOMPARE(CredentialStore::shared().value(MicroblogClient::kAccessTokenKey).value_or(QString()), QString("tok-from-stdin"));
     }
 
     void terminationSavesAndWaits_data()
