@@ -124,6 +124,8 @@ void TweetComposeViewController::buildBar()
     m_sendButton = barButton(QRectF(width - 82, 15, 64, kBarButtonHeight), localized(QStringLiteral("Send")), Qt::white,
         kTweetBlue.darker(150),
         TweetSheetView::buttonFace(QSizeF(64, kBarButtonHeight), kTweetBlue.lighter(135), kTweetBlue, kTweetBlue.darker(140)));
+    // Faded while it cannot send: the title without its engraving.
+    m_sendButton->setTitleShadowColor(Qt::transparent, ControlStateDisabled);
     m_sendButton->addTarget(Guard(this), [this] { sendButtonAction(); }, ControlEventTouchUpInside);
     m_sheet->addSubview(m_sendButton);
 

@@ -1,11 +1,9 @@
 // Zoom mode on the desk: the panel and the target come and go with the zoom button; a stroke
 // written in the panel lands under the target where it was written, in portrait and landscape, at
 // each factor; the target's size and its place per page; autoscroll on the clock and what stops
-// it; the panel's drag sizing; the pen keys; what modes, the eraser and strokes left open do; the
-// help key's page over the desk and the desk as it was after Done.
+// it; the panel's drag sizing; the pen keys; what modes, the eraser and strokes left open do.
 #include "DeskScene.h"
-#include "core/ui_common/HelpPageViewController.h"
-#include "core/ui_common/ImageAdditions.h"
+#include "DeskZoomStage.h"
 #include "desk/DeskRacks.h"
 #include "desk/DeskZoomController.h"
 #include "desk/InkPalette.h"
@@ -16,8 +14,6 @@
 #include "ink/ZoomGLView.h"
 #include "platform/ui/PopoverController.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Toolbar.h"
-#include "platform/ui/BarButtonItem.h"
 #include "support/MouseDriver.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
@@ -28,77 +24,8 @@ namespace test_DeskZoom {
 
 namespace {
 
-DeskScene::Prepare zoomSettings(int windowHeight, float factor, double lineHeight = 50)
-{
-    return [=](ShelfItem* notebook, ApplicationDefaults* settings) {
-        notebook->setZoomWindowHeight(windowHeight);
-        notebook->setZoomFactor(factor);
-        notebook->setZoomLineHeight(lineHeight);
-        notebook->setZoomMargin(40);
-        notebook->setZoomAutoscrollWidth(100);
-        settings->setZoomPenColor1(16);
-        settings->setZoomPenColor2(9);
-        settings->setZoomPenColor3(0);
-        settings->setCurrentPenColor(16);
-        settings->setCurrentEraserSize(45);
-    };
-}
-
-struct Zoom {
-    DeskScene& s;
-    DeskZoomController& controller() { return s.desk->zoomController(); }
-    ZoomPanel* panel() { return controller().zoomPanel(); }
-    ZoomManagerView* overlay() { return controller().zoomManagerView(); }
-    ZoomGLView* view() { return controller().zoomGLView(); }
-    QRectF target() { return overlay()->targetRect(); }
-
-    void toggle()
-    {
-        s.desk->deskToolbarView()->zoomButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
-        s.driver->runUntilIdle();
-    }
-    // A window point from a point in the zoom writing view's frame, counted from its top left
-    // corner as the screen shows it (panel points).
-    QPointF inWindow(QPointF offset)
-    {
-        return panel()->convertPointToView(view()->frame().topLeft() + offset, nullptr);
-    }
-    // A finger stroke in the panel, from a to b (panel offsets as above); open leaves it down.
-    int write(QPointF a, QPointF b, bool lift = true)
-    {
-        const int id = s.driver->began(inWindow(a));
-        for (int i = 1; i <= 8; ++i) {
-            s.driver->advance(0.01);
-            s.driver->moved(id, inWindow(a + (b - a) * (i / 8.0)));
-        }
-        if (lift) {
-            s.driver->ended(id, inWindow(b));
-            s.driver->runUntilIdle();
-        }
-        return id;
-    }
-    // The panel's page keys turn the page through the curl.
-    void turnPage(bool forward)
-    {
-        Button* key = forward ? panel()->nextPageKey() : panel()->prevPageKey();
-        const QPointF at = key->convertPointToView(key->bounds().center(), nullptr);
-        const int id = s.driver->began(at);
-        s.driver->ended(id, at);
-        s.driver->advance(LeavesView::kTurnDuration + 0.1);
-        s.driver->runUntilIdle();
-    }
-    // The ink on the page, in overlay points.
-    QRectF inkInOverlay()
-    {
-        WritingSurfaceView* surface = s.desk->writingView();
-        const QRect pixels = inkBounds(surface->ink().getUIImage());
-        if (pixels.isEmpty())
-            return QRectF();
-        const double scale = surface->ink().scaleFactor();
-        const QRectF points(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
-        return surface->convertRectToView(points, overlay());
-    }
-};
+using desk_zoom_stage::Zoom;
+using desk_zoom_stage::zoomSettings;
 
 bool near(QPointF a, QPointF b, double tolerance)
 {
@@ -515,69 +442,6 @@ private slots:
             QVERIFY(!z.panel());
             QCOMPARE(inkBounds(s.desk->writingView()->ink().getUIImage()).height() > 20, true);
         }
-    }
-
-    // The help key stands alone between the drag handle and the page keys, in either orientation
-    // and with the pan keys on either side; it shows the guide's page on zoom writing over the
-    // desk, and Done leaves the desk as it was: zoom on, the target where it was moved to, the
-    // stroke written through the panel on the page and not yet saved, the panel writing again.
-    void helpKeyShowsItsPageAndDoneReturnsToZoom_data()
-    {
-        QTest::addColumn<int>("orientation");
-        QTest::addColumn<bool>("panKeysLeft");
-        QTest::newRow("portrait") << 1 << false;
-        QTest::newRow("portrait, pan keys left") << 1 << true;
-        QTest::newRow("landscape") << 3 << false;
-    }
-
-    void helpKeyShowsItsPageAndDoneReturnsToZoom()
-    {
-        QFETCH(int, orientation);
-        QFETCH(bool, panKeysLeft);
-        DeskScene::Prepare prepare = [panKeysLeft](ShelfItem* notebook, ApplicationDefaults* settings) {
-            zoomSettings(300, 2.0f)(notebook, settings);
-            settings->setZoomButtonPositionLeft(panKeysLeft);
-        };
-        DeskScene s(2, prepare, orientation);
-        Zoom z { s };
-        z.toggle();
-        ZoomPanel* panel = z.panel();
-        QVERIFY(panel);
-        Button* help = panel->helpButton();
-        const QRectF key = help->frame();
-        QVERIFY(key.left() > panel->heightChangerImageView()->frame().right() + 7);
-        QVERIFY(key.right() < panel->prevPageKey()->frame().left());
-        for (View* other : { static_cast<View*>(panel->erasorButton()), static_cast<View*>(panel->highlighterButton()),
-                 static_cast<View*>(panel->pageNumberLabel()), static_cast<View*>(panel->settingsButton()) })
-            QVERIFY(!key.intersects(other->frame()));
-
-        z.write(QPointF(40, 60), QPointF(220, 80));
-        z.controller().setZoomAreaPosition(QPointF(150, 320));
-        const QRectF target = z.target();
-        const QImage ink = s.desk->writingView()->ink().getUIImage();
-        QVERIFY(!inkBounds(ink).isEmpty());
-        QVERIFY(s.desk->surfaceIsDirty());
-
-        QVERIFY(s.driver->tapView(help));
-        s.driver->advance(1);
-        auto* page = dynamic_cast<HelpPageViewController*>(s.desk->modalViewController());
-        QVERIFY(page);
-        const QImage guidePage = ImageAdditions::imageFromFile(QString::fromLatin1(DeskViewController::kZoomHelpPicture));
-        QVERIFY(!guidePage.isNull());
-        QCOMPARE(page->imageView()->image(), guidePage);
-        if (orientation == 1 && !panKeysLeft)
-            TestPictures::save(s.driver->renderScene(2), "zoom-help-page.png");
-
-        BarButtonItem* done = page->toolbar()->items().last().get();
-        QVERIFY(s.driver->tapView(page->toolbar()->viewForItem(done)));
-        s.driver->advance(1);
-        QVERIFY(!s.desk->modalViewController());
-        QVERIFY(z.panel() == panel);
-        QCOMPARE(z.target(), target);
-        QVERIFY(s.desk->surfaceIsDirty());
-        QCOMPARE(s.desk->writingView()->ink().getUIImage(), ink);
-        z.write(QPointF(40, 160), QPointF(220, 180));
-        QVERIFY(inkBounds(s.desk->writingView()->ink().getUIImage()) != inkBounds(ink));
     }
 };
 
