@@ -35,6 +35,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <mutex>
 
@@ -124,19 +125,18 @@ public:
     }
     void inkStrokeCommitted(const StrokeRecord& stroke) override
     {
-        const auto start = Clock::now();
-        m_pages.inkStrokeCommitted(stroke);
-        handOff.push_back(since(start));
-        DataServices::sharedDataServices().runInOrder([this, start] {
-            const double seconds = since(start);
-            std::lock_guard lock(m_mutex);
-            durable.push_back(seconds);
-        });
+        timed([&] { m_pages.inkStrokeCommitted(stroke); });
     }
     void inkCanvasChanged(const CanvasChangeRecord& change) override
     {
+        timed([&] { m_pages.inkCanvasChanged(change); });
+    }
+    // The store's answer, timed on the main thread and, through a job right behind it on the
+    // writer, until the entry is on the disk.
+    void timed(const std::function<void()>& answer)
+    {
         const auto start = Clock::now();
-        m_pages.inkCanvasChanged(change);
+        answer();
         handOff.push_back(since(start));
         DataServices::sharedDataServices().runInOrder([this, start] {
             const double seconds = since(start);

@@ -39,6 +39,13 @@ struct Recorder : InkChangeObserver {
     int otherChanges = 0;
 };
 
+void scales()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 2") << 2;
+    QTest::newRow("scale 1") << 1;
+}
+
 // The tools, widths and colours a writer switches among, each followed by one stroke.
 void writeWithEveryTool(InkSurface& s)
 {
@@ -67,12 +74,7 @@ class TestStrokeReplay : public QObject {
 private slots:
     // The records of a page's strokes, replayed (after a trip through bytes) over the image the
     // page started from, give the page byte for byte, and the same writing positions.
-    void replayDrawsTheSamePixels_data()
-    {
-        QTest::addColumn<int>("scale");
-        QTest::newRow("scale 2") << 2;
-        QTest::newRow("scale 1") << 1;
-    }
+    void replayDrawsTheSamePixels_data() { scales(); }
     void replayDrawsTheSamePixels()
     {
         QFETCH(int, scale);
@@ -95,12 +97,7 @@ private slots:
 
     // Undo, redo, clears and placed images between strokes, replayed in their order over the
     // image the page started from, give the page byte for byte, and its writing positions.
-    void changesBetweenStrokesReplayByteForByte_data()
-    {
-        QTest::addColumn<int>("scale");
-        QTest::newRow("scale 2") << 2;
-        QTest::newRow("scale 1") << 1;
-    }
+    void changesBetweenStrokesReplayByteForByte_data() { scales(); }
     void changesBetweenStrokesReplayByteForByte()
     {
         QFETCH(int, scale);
