@@ -21,9 +21,9 @@
 //   (PageJournal) on the ordered writer the moment it ends: nothing on the input path but a
 //   share of its points or pixels; the journal is replayed at the next start if the program is
 //   killed before the page is saved (DeskJournalReplay). Every page save marks the entries it
-//   holds. Where nothing can be journaled (no journal, an append that failed or found the
-//   journal full), the page is saved in the background instead, kChangeSaveDelay seconds after a
-//   change without a stroke (changes in quick succession are saved once);
+//   holds. Without a journal (a notebook never stored) a change without a stroke saves the page
+//   in the background kChangeSaveDelay seconds later (changes in quick succession are saved
+//   once); an append that failed or found the journal full asks for a save of the page at once;
 // - after kIdleSaveDelay seconds without input (noteInput()) a dirty page is saved in the
 //   background, which keeps the journal short.
 //
