@@ -23,8 +23,8 @@ class StoreStack;
 
 class DeskJournalReplay {
 public:
-    // Stroke path, in points, that one start replays at most: hours of writing without a pause,
-    // drawn in well under a minute.
+    // Stroke path, in points, that one start replays at most: hours of writing without a pause
+    // (a handwritten word is a few hundred points), fifty strokes of the longest path.
     static constexpr double kReplayPathBudget = 5e6;
     // Suffixes of what is set aside (never a name that is read again).
     static constexpr const char* kRefusedSuffix = ".refused";
