@@ -5,7 +5,12 @@
 //   the writer's work for such a save (the page image encoded and stored);
 // - stroke end to durable: from the stroke's end until its entry is on the disk (fdatasync'd),
 //   while strokes are written one after another (median_us, p99_us);
-// - replay: 200 journaled strokes on one page drawn into the page and saved at start (ms).
+// - change to durable: from an undo or redo to its entry being on the disk (durable_ median_us,
+//   p99_us), for the undo of a whole page cleared (the largest entry there is: a page of
+//   pixels) and of one stroke, and what the undo costs the main thread (median_us, p99_us);
+// - replay: 200 journaled strokes on one page drawn into the page and saved at start (ms), and
+//   one stroke of the longest path a replay takes (StrokeRecord::kLongestPath), drawn (ms): the
+//   replay of a start is bounded by DeskJournalReplay::kReplayPathBudget / kLongestPath of them.
 #include "core/store/DataServices.h"
 #include "core/store/PageJournal.h"
 #include "core/store/PageSaveRequest.h"
@@ -14,6 +19,7 @@
 #include "core/themes/PaperThemes.h"
 #include "desk/DeskJournalReplay.h"
 #include "desk/DeskPageStore.h"
+#include "ink/CanvasChangeRecord.h"
 #include "ink/InkSurface.h"
 #include "ink/StrokeRecord.h"
 #include "platform/objectstore/KeyPathExpression.h"
@@ -29,6 +35,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <mutex>
 
@@ -118,8 +125,18 @@ public:
     }
     void inkStrokeCommitted(const StrokeRecord& stroke) override
     {
+        timed([&] { m_pages.inkStrokeCommitted(stroke); });
+    }
+    void inkCanvasChanged(const CanvasChangeRecord& change) override
+    {
+        timed([&] { m_pages.inkCanvasChanged(change); });
+    }
+    // The store's answer, timed on the main thread and, through a job right behind it on the
+    // writer, until the entry is on the disk.
+    void timed(const std::function<void()>& answer)
+    {
         const auto start = Clock::now();
-        m_pages.inkStrokeCommitted(stroke);
+        answer();
         handOff.push_back(since(start));
         DataServices::sharedDataServices().runInOrder([this, start] {
             const double seconds = since(start);
@@ -127,7 +144,6 @@ public:
             durable.push_back(seconds);
         });
     }
-    void inkChangedWithoutStroke() override { m_pages.inkChangedWithoutStroke(); }
     std::vector<double> durableTimes()
     {
         std::lock_guard lock(m_mutex);
@@ -182,6 +198,36 @@ void BM_SaveAfterEachStrokeInstead(benchmark::State& state)
     BenchStats::addPercentiles(state, store, "store_");
 }
 
+// Undo and redo of a whole page cleared (a page of pixels to journal each time) or of one stroke,
+// on a page written full: from the change to its entry on the disk.
+void BM_UndoToDurable(benchmark::State& state)
+{
+    const bool wholePage = state.range(0) == 1;
+    DurabilityBench bench;
+    for (int n = 0; n < 150; ++n)
+        bench.write(n);
+    if (wholePage)
+        bench.surface->eraseAll();
+    DataServices::sharedDataServices().waitForPendingSaves();
+    TimingObserver timing(*bench.pages);
+    bench.surface->setChangeObserver(&timing);
+    bool undo = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (undo)
+            bench.surface->undo();
+        else
+            bench.surface->redo();
+        undo = !undo;
+        state.SetIterationTime(since(start));
+        DataServices::sharedDataServices().waitForPendingSaves();
+        RunLoop::main().runUntilIdle();
+    }
+    BenchStats::addPercentiles(state, timing.handOff);
+    BenchStats::addPercentiles(state, timing.durableTimes(), "durable_");
+    bench.surface->setChangeObserver(bench.pages.get());
+}
+
 // 200 strokes journaled on page 0 (the page itself never saved), replayed into it as at start.
 void BM_Replay200Strokes(benchmark::State& state)
 {
@@ -208,10 +254,45 @@ void BM_Replay200Strokes(benchmark::State& state)
     }
 }
 
+// A stroke of the longest path replay takes: back and forth across the page, row after row.
+void BM_ReplayLongestStroke(benchmark::State& state)
+{
+    Screen::setMainScale(2);
+    QTemporaryDir root;
+    Paths::setDataRoot(root.path());
+    std::unique_ptr<InkSurface> surface = InkSurface::create();
+    StrokeRecord stroke;
+    stroke.brush.brushWidth = 12;
+    stroke.brush.pointSize = 12;
+    stroke.brush.penBrushName = QStringLiteral("particle.png");
+    stroke.brush.velocitySensitive = false;
+    double path = 0;
+    QPointF last(20, 20);
+    stroke.add(last, kFirstVertex);
+    for (int i = 1; path + 720 < StrokeRecord::kLongestPath; ++i) {
+        const QPointF next(i % 2 ? 716 : 20, 20 + (i % 80) * 10);
+        path += std::hypot(next.x() - last.x(), next.y() - last.y());
+        stroke.add(next, kInterimVertex);
+        last = next;
+    }
+    stroke.types.last() = kLastVertex;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        surface->replayStroke(stroke);
+        state.SetIterationTime(since(start));
+    }
+    state.counters["path_points"] = stroke.pathLength();
+    state.counters["fits"] = stroke.fitsPage() ? 1 : 0;
+    surface.reset();
+    Paths::setDataRoot({});
+}
+
 } // namespace
 
 BENCHMARK(BM_StrokeJournalInputPath)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoToDurable)->Arg(1)->Arg(0)->ArgName("whole_page")->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterEachStrokeInstead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayLongestStroke)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Replay200Strokes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "desk/DeskPageStore.h"
+#include "ink/CanvasChangeRecord.h"
 #include "ink/InkSurface.h"
 #include "ink/StrokeRecord.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
@@ -13,9 +14,12 @@
 #include "platform/services/StringTable.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QUrl>
+#include <variant>
 
 namespace {
 // Stands in for the desk while a replayed page is saved: it only hears of failures.
@@ -32,14 +36,15 @@ public:
     }
 };
 
-// The replayed page as a save takes it: the image and positions of the surface.
-DeskPageSnapshot replayedPage(int index, InkSurface& surface, Page* pageWithText, quint64 inkChange)
+// The replayed page as a save takes it: the image and positions of the surface. Its mark says
+// the page holds the journal's entries up to `lastSequence`.
+DeskPageSnapshot replayedPage(int index, InkSurface& surface, Page* pageWithText, quint64 lastSequence)
 {
     DeskPageSnapshot page;
     page.pageIndex = index;
     page.dirty = true;
     page.image = surface.getUIImage();
-    page.inkChange = inkChange;
+    page.inkChange = lastSequence;
     page.writingPositions.writingPosition = surface.writingPosition();
     page.writingPositions.writingPositionLanscape = surface.writingPositionLanscape();
     page.writingPositions.writingPositionLanscapeInverted = surface.writingPositionLanscapeInverted();
@@ -47,6 +52,8 @@ DeskPageSnapshot replayedPage(int index, InkSurface& surface, Page* pageWithText
         page.textLayerImage = [pageWithText] { return OffscreenTextLayerView::textLayerImageForPage(pageWithText); };
     return page;
 }
+
+using ReplayedChange = std::variant<StrokeRecord, CanvasChangeRecord>;
 
 class Replayer {
 public:
@@ -60,32 +67,48 @@ public:
     void replayFile(const QString& path)
     {
         const PageJournal::Contents contents = PageJournal::read(path);
-        if (!contents.headerWhole) {
-            // Not ours to read: put aside, never replayed into a wrong notebook.
-            ++m_report.dropped;
-            QFile::rename(path, path + QStringLiteral(".damaged"));
-            qWarning().noquote() << "Stroke journal" << path << "is damaged and was put aside";
+        if (!contents.refused.isEmpty()) {
+            // Not ours to read: put aside, never replayed into a notebook, never deleted.
+            ++m_report.refusedFiles;
+            m_report.refusedReasons << contents.refused;
+            setAside(path, QString::fromLatin1(DeskJournalReplay::kRefusedSuffix));
+            qWarning().noquote() << "Change journal" << path << "was not read:" << contents.refused;
             return;
         }
-        m_report.dropped += contents.damaged;
         ShelfItem* notebook = notebookOf(contents.notebook);
         if (!notebook) {
             // The notebook was deleted: nothing of it is to be kept.
             QFile::remove(path);
             return;
         }
+        ReplayDesk desk;
+        DeskPageStore store(m_stack, notebook, &desk, m_services);
+        // Saved pages are marked with this journal's generation, so that a later journal's
+        // entries for the same page are still replayed over them.
+        store.setJournal(std::make_shared<PageJournal>(contents.notebook, contents.generation));
+        m_marks.clear();
+        // What the damage cost, judged by the marks the pages have before this replay.
+        const int damaged = contents.lostEntries([&](int page) { return heldUpTo(store, page, contents.generation); });
         QMap<int, QList<PageJournal::Entry>> pages;
         for (const PageJournal::Entry& entry : contents.entries)
             pages[entry.pageIndex] << entry;
-        ReplayDesk desk;
-        DeskPageStore store(m_stack, notebook, &desk, m_services);
+        m_refused = 0;
         bool allStored = true;
         for (auto it = pages.cbegin(); it != pages.cend() && allStored; ++it)
             allStored = replayPage(store, desk, it.key(), it.value(), contents.generation);
-        if (allStored)
-            QFile::remove(path);
-        else
+        if (!allStored) {
             ++m_report.kept;
+            return;
+        }
+        if (damaged > 0 || m_refused > 0 || contents.hasDamage()) {
+            m_report.lost += damaged + m_refused;
+            ++m_report.damagedJournals;
+            setAside(path, QString::fromLatin1(DeskJournalReplay::kDamagedSuffix));
+            qWarning().noquote() << "Change journal" << path << "had damage:" << damaged << "changes lost,"
+                                 << m_refused << "refused";
+            return;
+        }
+        QFile::remove(path);
     }
 
 private:
@@ -99,39 +122,95 @@ private:
         return dynamic_cast<ShelfItem*>(context->existingObjectWithID(id));
     }
 
+    void setAside(const QString& path, const QString& suffix)
+    {
+        const QString moved = PageJournal::setAside(path, suffix);
+        m_report.setAside << QFileInfo(moved.isEmpty() ? path : moved).fileName();
+    }
+
+    // The last entry of journal `generation` that page `index` holds, as stored before this
+    // journal's replay.
+    quint64 heldUpTo(DeskPageStore& store, int index, qint64 generation)
+    {
+        if (index < 0)
+            return 0;
+        if (!m_marks.contains(index))
+            m_marks.insert(index, PageJournal::markOf(store.getImageForPage(index)));
+        return PageJournal::heldUpTo(m_marks.value(index), generation);
+    }
+
+    // The entry as something to draw, or nothing when it does not fit the page (counted).
+    std::optional<ReplayedChange> checked(const PageJournal::Entry& entry)
+    {
+        QString why = QStringLiteral("it cannot be read");
+        if (entry.kind == PageJournal::Kind::Stroke) {
+            std::optional<StrokeRecord> stroke = StrokeRecord::decoded(entry.payload);
+            if (stroke && stroke->fitsPage(&why)) {
+                const double path = stroke->pathLength();
+                if (m_pathReplayed + path <= DeskJournalReplay::kReplayPathBudget) {
+                    m_pathReplayed += path;
+                    return ReplayedChange(std::move(*stroke));
+                }
+                why = QStringLiteral("more strokes than one start replays");
+            }
+        } else if (entry.kind == PageJournal::Kind::CanvasChange) {
+            if (std::optional<CanvasChangeRecord> change = CanvasChangeRecord::decoded(entry.payload))
+                return ReplayedChange(std::move(*change));
+        } else {
+            why = QStringLiteral("an unknown kind of change");
+        }
+        refuseEntry(entry, why);
+        return std::nullopt;
+    }
+
+    void refuseEntry(const PageJournal::Entry& entry, const QString& why)
+    {
+        ++m_refused;
+        qWarning().noquote() << "Change journal entry" << entry.sequence << "for page" << qint64(entry.pageIndex) + 1
+                             << "refused:" << why;
+    }
+
     bool replayPage(DeskPageStore& store, ReplayDesk& desk, int index, const QList<PageJournal::Entry>& entries,
         qint64 generation)
     {
-        if (index < 0) {
-            m_report.dropped += int(entries.size());
+        // A page that does not exist and is not the one past the last is no page of this notebook.
+        const int pageCount = store.numberOfPages();
+        if (index < 0 || index > pageCount) {
+            for (const PageJournal::Entry& entry : entries)
+                refuseEntry(entry, QStringLiteral("the notebook has %1 pages").arg(pageCount));
             return true;
         }
         const QImage stored = store.getImageForPage(index);
         const std::optional<PageJournal::Mark> mark = PageJournal::markOf(stored);
-        QList<StrokeRecord> strokes;
+        QList<ReplayedChange> changes;
+        quint64 lastSequence = 0;
         for (const PageJournal::Entry& entry : entries) {
             if (PageJournal::holds(mark, generation, entry.sequence))
                 continue;
-            if (std::optional<StrokeRecord> stroke = StrokeRecord::decoded(entry.payload))
-                strokes << *stroke;
-            else
-                ++m_report.dropped;
+            if (std::optional<ReplayedChange> change = checked(entry)) {
+                changes << std::move(*change);
+                lastSequence = std::max(lastSequence, entry.sequence);
+            }
         }
-        if (strokes.isEmpty())
+        if (changes.isEmpty())
             return true;
         InkSurface* surface = this->surface();
         if (!surface)
             return false;
         surface->putUIImage(stored);
-        for (const StrokeRecord& stroke : strokes)
-            surface->replayStroke(stroke);
+        for (const ReplayedChange& change : changes) {
+            if (const auto* stroke = std::get_if<StrokeRecord>(&change))
+                surface->replayStroke(*stroke);
+            else
+                surface->replayCanvasChange(std::get<CanvasChangeRecord>(change));
+        }
         Page* page = store.getPageManagedObject(index);
         Page* pageWithText = page && !page->textEntries().isEmpty() ? page : nullptr;
-        if (!store.saveImageForPage(replayedPage(index, *surface, pageWithText, store.inkChanges()), false, false).saved) {
+        if (!store.saveImageForPage(replayedPage(index, *surface, pageWithText, lastSequence), false, false).saved) {
             keep(desk.failure.isEmpty() ? QStringLiteral("the page could not be saved") : desk.failure);
             return false;
         }
-        m_report.strokes += int(strokes.size());
+        m_report.strokes += int(changes.size());
         ++m_report.pages;
         return true;
     }
@@ -151,7 +230,7 @@ private:
 
     void keep(const QString& reason)
     {
-        qWarning().noquote() << "Stroke journal kept for the next start:" << reason;
+        qWarning().noquote() << "Change journal kept for the next start:" << reason;
         if (m_report.problem.isEmpty())
             m_report.problem = reason;
     }
@@ -161,6 +240,9 @@ private:
     DeskJournalReplay::Report& m_report;
     std::unique_ptr<InkSurface> m_surface;
     bool m_surfaceFailed = false;
+    QHash<int, std::optional<PageJournal::Mark>> m_marks; // of the journal being replayed
+    int m_refused = 0; // entries of the journal being replayed that did not fit
+    double m_pathReplayed = 0; // stroke path drawn in this start, in points
 };
 } // namespace
 
@@ -180,15 +262,23 @@ DeskJournalReplay::Report DeskJournalReplay::replayJournals(StoreStack& stack, D
     for (const QString& path : paths)
         replayer.replayFile(path);
     if (report.strokes > 0)
-        qInfo().noquote() << "Restored" << report.strokes << "strokes on" << report.pages << "pages from the stroke journal";
+        qInfo().noquote() << "Restored" << report.strokes << "changes on" << report.pages << "pages from the change journal";
     return report;
 }
 
 QString DeskJournalReplay::Report::message() const
 {
+    const QString folder = QDir::toNativeSeparators(PageJournal::defaultFolder());
+    const QString names = setAside.join(QStringLiteral(", "));
     QStringList parts;
-    if (dropped > 0)
-        parts << StringFormat::format(localized(QStringLiteral("JournalEntriesDropped")), dropped);
+    if (lost > 0)
+        parts << StringFormat::format(localized(QStringLiteral("JournalEntriesDropped")), lost);
+    else if (damagedJournals > 0)
+        parts << localized(QStringLiteral("JournalDamageNothingLost"));
+    if (refusedFiles > 0)
+        parts << StringFormat::format(localized(QStringLiteral("JournalFileRefused")), refusedReasons.join(QStringLiteral("; ")));
+    if (!setAside.isEmpty())
+        parts << StringFormat::format(localized(QStringLiteral("JournalSetAside")), names, folder);
     if (kept > 0)
         parts << StringFormat::format(localized(QStringLiteral("JournalReplayKept")), problem);
     return parts.join(QStringLiteral("\n\n"));

@@ -11,6 +11,7 @@
 #include "core/store/StoreStack.h"
 #include "core/themes/PaperThemes.h"
 #include "desk/DeskPageSlot.h"
+#include "ink/CanvasChangeRecord.h"
 #include "ink/StrokeRecord.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/StringTable.h"
@@ -512,40 +513,63 @@ void DeskPageStore::saveDue()
         m_delegate->deskPageStoreSaveDue();
 }
 
-// --- the stroke journal
+// --- the change journal
 
 void DeskPageStore::inkStrokeCommitted(const StrokeRecord& stroke)
 {
     const quint64 sequence = ++m_inkChanges;
     if (!m_journal || m_surfacePage < 0)
         return;
-    const int page = m_surfacePage;
-    std::weak_ptr<Liveness> liveness = m_liveness;
     // The record's lists are shared, not copied: the bytes are made on the writer's thread.
-    m_services.runInOrder([journal = m_journal, stroke, page, sequence, liveness] {
+    appendToJournal(m_surfacePage, sequence, PageJournal::Kind::Stroke, [stroke] { return stroke.encoded(); });
+}
+
+void DeskPageStore::inkCanvasChanged(const CanvasChangeRecord& change)
+{
+    const quint64 sequence = ++m_inkChanges;
+    noteInput();
+    if (!m_journal || m_surfacePage < 0) {
+        // Nothing journals it: a save soon keeps it.
+        scheduleChangeSave();
+        return;
+    }
+    // The pixels are shared with the surface's write and compressed on the writer's thread.
+    appendToJournal(m_surfacePage, sequence, PageJournal::Kind::CanvasChange, [change] { return change.encoded(); });
+}
+
+void DeskPageStore::appendToJournal(int page, quint64 sequence, PageJournal::Kind kind, std::function<QByteArray()> encode)
+{
+    std::weak_ptr<Liveness> liveness = m_liveness;
+    m_services.runInOrder([journal = m_journal, encode = std::move(encode), kind, page, sequence, liveness] {
         PageJournal::Entry entry;
         entry.pageIndex = page;
         entry.sequence = sequence;
-        entry.payload = stroke.encoded();
+        entry.kind = kind;
+        entry.payload = encode();
         QString error;
-        if (journal->append(entry, &error))
+        bool full = false;
+        if (journal->append(entry, &error, &full))
             return;
-        RunLoop::main().runOnMain([liveness, page, error] {
+        RunLoop::main().runOnMain([liveness, page, error, full] {
             const std::shared_ptr<Liveness> alive = liveness.lock();
             if (alive && alive->owner)
-                alive->owner->journalFailed(page, error);
+                alive->owner->journalFailed(page, error, full);
         }, false);
     });
 }
 
-void DeskPageStore::journalFailed(int index, const QString& error)
+void DeskPageStore::journalFailed(int index, const QString& error, bool full)
 {
-    reportFailure(index, QStringLiteral("the stroke journal could not be written: ") + error);
+    // A full journal is emptied by saving the page, which keeps the change as well; any other
+    // failure is the user's to know of.
+    if (!full)
+        reportFailure(index, QStringLiteral("the change journal could not be written: ") + error);
+    if (index == m_surfacePage)
+        saveDue();
 }
 
-void DeskPageStore::inkChangedWithoutStroke()
+void DeskPageStore::scheduleChangeSave()
 {
-    ++m_inkChanges;
     if (changeSaveScheduled())
         return;
     std::weak_ptr<Liveness> liveness = m_liveness;

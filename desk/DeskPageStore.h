@@ -16,12 +16,14 @@
 //   the user, once per page until it is saved; no empty image is stored;
 // - loader threads touch only their slot, are cancelled and joined when the store goes;
 // - flush() waits for the writer (quit, window closing, termination signals);
-// - every committed stroke on the page of the writing surface goes to the notebook's stroke
-//   journal (PageJournal) on the ordered writer the moment it ends: nothing on the input path but
-//   a copy of its points; the journal is replayed at the next start if the program is killed
-//   before the page is saved (DeskJournalReplay). Every page save marks the entries it holds;
-// - any other change of the canvas (undo, redo, a clear, a placed image) saves the page in the
-//   background kChangeSaveDelay seconds later (changes in quick succession are saved once);
+// - every change on the page of the writing surface, a committed stroke or any other change of
+//   the canvas (undo, redo, a clear, a placed image), goes to the notebook's change journal
+//   (PageJournal) on the ordered writer the moment it ends: nothing on the input path but a
+//   share of its points or pixels; the journal is replayed at the next start if the program is
+//   killed before the page is saved (DeskJournalReplay). Every page save marks the entries it
+//   holds. Without a journal (a notebook never stored) a change without a stroke saves the page
+//   in the background kChangeSaveDelay seconds later (changes in quick succession are saved
+//   once); an append that failed or found the journal full asks for a save of the page at once;
 // - after kIdleSaveDelay seconds without input (noteInput()) a dirty page is saved in the
 //   background, which keeps the journal short.
 //
@@ -32,6 +34,7 @@
 #include "desk/DeskPageStoreDelegate.h"
 #include "desk/PageWritingPositions.h"
 #include "ink/InkChangeObserver.h"
+#include "core/store/PageJournal.h"
 #include "platform/objectstore/ManagedObjectID.h"
 
 #include <QImage>
@@ -39,12 +42,12 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class DataServices;
 class DeskPageSlot;
-class PageJournal;
 class ManagedObjectContext;
 class Page;
 class PaperCatalogue;
@@ -56,7 +59,8 @@ class DeskPageStore : public InkChangeObserver {
 public:
     // Seconds without input after which a dirty page is saved in the background.
     static constexpr double kIdleSaveDelay = 3.0;
-    // Seconds after a change without a stroke (undo, redo, a clear) until the page is saved.
+    // Seconds after a change without a stroke (undo, redo, a clear) that nothing journals until
+    // the page is saved.
     static constexpr double kChangeSaveDelay = 0.05;
     // String-table key of the message shown when a page cannot be saved.
     static constexpr const char* kSaveFailedKey = "PageSaveFailed";
@@ -135,11 +139,13 @@ public:
     // this notebook is stored.
     bool flush();
 
-    // --- the stroke journal (InkChangeObserver of the writing surface)
+    // --- the change journal (InkChangeObserver of the writing surface)
     void inkStrokeCommitted(const StrokeRecord& stroke) override;
-    void inkChangedWithoutStroke() override;
+    void inkCanvasChanged(const CanvasChangeRecord& change) override;
     // Null when nothing is journaled (no stored notebook, a store that cannot be written).
     std::shared_ptr<PageJournal> journal() const { return m_journal; }
+    // The journal changes go to and saves are marked with (the replay of an older one).
+    void setJournal(std::shared_ptr<PageJournal> journal) { m_journal = std::move(journal); }
     // The page the writing surface shows (the journal's entries name it); -1 before the first load.
     int surfacePageIndex() const { return m_surfacePage; }
     bool changeSaveScheduled() const;
@@ -209,7 +215,9 @@ private:
     void startBackgroundSave(const ManagedObjectID& page, int index, const QImage& image, const QImage& textLayer,
         quint64 journalSequence);
     void saveDue();
-    void journalFailed(int index, const QString& error);
+    void appendToJournal(int page, quint64 sequence, PageJournal::Kind kind, std::function<QByteArray()> encode);
+    void journalFailed(int index, const QString& error, bool full);
+    void scheduleChangeSave();
     void saveFinished(const ManagedObjectID& page, int index, bool saved, const QString& error);
     void reportFailure(int index, const QString& detail);
     void keepImage(const DeskPageSnapshot& page);

@@ -140,7 +140,6 @@ TextEntry* DeskTextLayer::textPlacementCreateNewTextEntry()
 {
     const int index = currentPageIndex();
     DeskPageStore* pages = m_desk.pageStore();
-    WritingSurfaceView* surface = m_desk.writingView();
     Page* page = pages->getPageManagedObject(index);
     if (!page) {
         const DeskPageSnapshot snapshot = m_desk.pageSnapshot(true);

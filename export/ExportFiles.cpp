@@ -1,5 +1,7 @@
 #include "export/ExportFiles.h"
 
+#include "platform/services/FileRename.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,30 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// rename(2) that fails with EEXIST instead of replacing what is there (files and folders alike).
-bool renameWithoutReplacing(const QString& from, const QString& to)
-{
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: a hard link fails on an existing name; a folder is checked.
-    if (!QFileInfo(from).isDir()) {
-        if (::link(a.constData(), b.constData()) != 0)
-            return false;
-        ::unlink(a.constData());
-        return true;
-    }
-    struct stat st;
-    if (::lstat(b.constData(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(a.constData(), b.constData()) == 0;
-}
 
 bool writeAll(int fd, const QByteArray& data)
 {
@@ -88,7 +66,7 @@ bool ExportFiles::writeNewFile(const QString& path, const QByteArray& data)
     const bool written = writeAll(fd, data) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     const QString from = QFile::decodeName(temporary);
-    if (!written || !closed || !renameWithoutReplacing(from, path)) {
+    if (!written || !closed || !FileRename::withoutReplacing(from, path)) {
         QFile::remove(from);
         return false;
     }
@@ -99,7 +77,7 @@ QString ExportFiles::moveToFreeName(const QString& from, const QString& folder, 
 {
     for (int k = 1; k < 10000; ++k) {
         const QString to = QDir(folder).filePath(numberedName(name, k));
-        if (renameWithoutReplacing(from, to)) {
+        if (FileRename::withoutReplacing(from, to)) {
             // Whatever was made inside `from` now lies inside `to`.
             for (QString& path : m_made) {
                 if (path == from)

@@ -18,6 +18,12 @@ bool InkBrush::loadBrush(GLTexture& texture, const QString& name)
     return texture.createFromImage(image);
 }
 
+bool InkBrush::isPenBrushName(const QString& name)
+{
+    return name == QLatin1String("particle-small.png") || name == QLatin1String("particle.png")
+        || name == QLatin1String("particle-big.png");
+}
+
 void InkBrush::createBrushTextures()
 {
     if (loadBrush(m_penTexture, "particle.png"))

@@ -27,6 +27,9 @@ public:
 
     explicit InkBrush(float scale);
 
+    // Whether the pen brush may be the bundle image of that name (a state read from a file).
+    static bool isPenBrushName(const QString& name);
+
     // Loads the three brush images; one that cannot be loaded leaves its texture unmade.
     void createBrushTextures();
 

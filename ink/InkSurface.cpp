@@ -241,10 +241,51 @@ void InkSurface::replayStroke(const StrokeRecord& stroke)
     m_replaying = false;
 }
 
-void InkSurface::changedWithoutStroke()
+void InkSurface::changedWithoutStroke(const QRect& rect, const QImage& written)
 {
-    if (m_changeObserver)
-        m_changeObserver->inkChangedWithoutStroke();
+    if (!m_changeObserver)
+        return;
+    CanvasChangeRecord change;
+    change.pageSize = QSize(m_page.width(), m_page.height());
+    change.rect = rect & m_page.fullRect();
+    change.pixels = written;
+    if (!written.isNull() && change.rect != rect)
+        change.pixels = written.copy(change.rect.translated(-rect.topLeft()));
+    if (change.rect.isEmpty())
+        change.pixels = QImage();
+    change.writingPosition = m_positions.writingPosition();
+    change.writingPositionLanscape = m_positions.writingPositionLanscape();
+    change.writingPositionLanscapeInverted = m_positions.writingPositionLanscapeInverted();
+    m_changeObserver->inkCanvasChanged(change);
+}
+
+void InkSurface::replayCanvasChange(const CanvasChangeRecord& change)
+{
+    QRect rect = change.rect;
+    QImage pixels = change.pixels;
+    const QSize page(m_page.width(), m_page.height());
+    if (change.pageSize != page && change.pageSize.isValid() && !rect.isEmpty()) {
+        // Made on a screen of another scale: the same part of the page, resampled.
+        const double sx = double(page.width()) / change.pageSize.width();
+        const double sy = double(page.height()) / change.pageSize.height();
+        rect = QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy).toAlignedRect();
+        if (!pixels.isNull())
+            pixels = pixels.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    }
+    prepareGL();
+    const QRect inside = rect & m_page.fullRect();
+    if (!inside.isEmpty()) {
+        if (pixels.isNull())
+            m_layers.clearCanvas(inside);
+        else
+            m_layers.writeCanvas(rect, pixels);
+        m_layers.rebuildWorking();
+    }
+    m_positions.setWritingPosition(change.writingPosition);
+    m_positions.setWritingPositionLanscape(change.writingPositionLanscape);
+    m_positions.setWritingPositionLanscapeInverted(change.writingPositionLanscapeInverted);
+    setIsDirty(true);
 }
 
 void InkSurface::pushPointFromZoomPanel(QPointF point, VertexType type)
@@ -388,7 +429,7 @@ void InkSurface::putUIImageInRect(const QImage& image, const QRectF& r)
     m_layers.writeCanvas(inside, bitmap);
     publishCanvas();
     setIsDirty(true);
-    changedWithoutStroke();
+    changedWithoutStroke(inside, bitmap);
 }
 
 void InkSurface::clearImageInRect(const QRectF& r)
@@ -402,7 +443,7 @@ void InkSurface::clearImageInRect(const QRectF& r)
     m_layers.clearCanvas(inside);
     publishCanvas();
     setIsDirty(true);
-    changedWithoutStroke();
+    changedWithoutStroke(inside, QImage());
 }
 
 void InkSurface::eraseAll()
@@ -412,7 +453,7 @@ void InkSurface::eraseAll()
     m_positions.reset();
     writingPositionsChanged();
     setIsDirty(true);
-    changedWithoutStroke();
+    changedWithoutStroke(m_page.fullRect(), QImage());
 }
 
 void InkSurface::setBackgroundTexture(
@@ -459,12 +500,14 @@ void InkSurface::performUndoRedo(const std::shared_ptr<UndoCache>& step)
 {
     if (!step)
         return;
-    if (m_undo.swapPatch(*step))
+    QRect rect;
+    QImage written;
+    if (m_undo.swapPatch(*step, &rect, &written))
         publishCanvas();
     m_positions.swapWith(*step);
     writingPositionsChanged();
     setIsDirty(true);
-    changedWithoutStroke();
+    changedWithoutStroke(rect, written);
 }
 
 void InkSurface::setDelegate(WritingSurfaceViewDelegate* d)

@@ -9,6 +9,7 @@
 // Ink coordinates are GL pixels: points times the scale, origin at the bottom left of the 736 x 864
 // point writing area. Layers hold premultiplied RGBA; ink is blended ONE, ONE_MINUS_SRC_ALPHA and
 // the eraser ZERO, ONE_MINUS_SRC_ALPHA. Main thread only.
+#include "ink/CanvasChangeRecord.h"
 #include "ink/InkBrush.h"
 #include "ink/InkChangeObserver.h"
 #include "ink/InkCompositor.h"
@@ -119,6 +120,9 @@ public:
     // canvas gets the stroke as it got it first; the screen is not composited and the stroke
     // cannot be undone (replay at start draws into pages no one sees yet).
     void replayStroke(const StrokeRecord& stroke);
+    // Writes a recorded change of the canvas again (the same bytes; made at another scale, the
+    // same part of the page resampled) and takes its writing positions; not composited, no undo.
+    void replayCanvasChange(const CanvasChangeRecord& change);
     // Not owned; hears of every committed stroke and every other change of the canvas. Null: none.
     void setChangeObserver(InkChangeObserver* observer) { m_changeObserver = observer; }
 
@@ -203,7 +207,8 @@ private:
     void writingPositionsChanged();
     void warmPatchBuffers();
     void recordVertex(QPointF viewPoint, VertexType type);
-    void changedWithoutStroke();
+    // Tells the observer what the canvas got in `rect` (the bytes written; null for a clear).
+    void changedWithoutStroke(const QRect& rect, const QImage& written);
 
     // Declared first, destroyed last: everything below lives on it.
     std::unique_ptr<GLContext> m_context;

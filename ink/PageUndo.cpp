@@ -27,7 +27,7 @@ std::shared_ptr<UndoCache> PageUndo::addStep(const QRect& rect)
     return step;
 }
 
-bool PageUndo::swapPatch(UndoCache& step)
+bool PageUndo::swapPatch(UndoCache& step, QRect* writtenRect, QImage* written)
 {
     // A pending read-back of the patch finishes before the patch is used.
     step.waitForTransfers();
@@ -39,5 +39,9 @@ bool PageUndo::swapPatch(UndoCache& step)
     step.setUndoImage(m_images.read(rect.topLeft(), rect.width(), rect.height(), false, false));
     m_layers.makeCurrent();
     m_layers.writeCanvas(rect, patch);
+    if (writtenRect)
+        *writtenRect = rect;
+    if (written)
+        *written = patch;
     return true;
 }

@@ -4,6 +4,7 @@
 // and the positions with the surface's, so one step serves both ways.
 #include "ink/UndoManager.h"
 
+#include <QImage>
 #include <QRect>
 #include <memory>
 
@@ -18,8 +19,9 @@ public:
     UndoManager& undoManager() { return m_undoManager; }
     // Makes the step of a change to `rect` (GL pixels) and adds it to the history.
     std::shared_ptr<UndoCache> addStep(const QRect& rect);
-    // Swaps the step's patch with the canvas; false when it holds none (nothing changed).
-    bool swapPatch(UndoCache& step);
+    // Swaps the step's patch with the canvas; false when it holds none (nothing changed). What
+    // the canvas got goes to `written` (its rectangle, the bytes as written).
+    bool swapPatch(UndoCache& step, QRect* writtenRect = nullptr, QImage* written = nullptr);
 
 private:
     std::shared_ptr<UndoCache> makeStep(const QRect& rect);

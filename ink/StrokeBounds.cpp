@@ -4,16 +4,21 @@
 
 void StrokeBounds::start(StrokePoint p)
 {
-    minX = maxX = int(p.x);
-    minY = maxY = int(p.y);
+    constexpr float kFar = float(1 << 24);
+    minX = maxX = int(std::clamp(p.x, -kFar, kFar));
+    minY = maxY = int(std::clamp(p.y, -kFar, kFar));
 }
 
 void StrokeBounds::include(StrokePoint p)
 {
-    maxX = int(std::max(p.x, float(maxX)));
-    maxY = int(std::max(p.y, float(maxY)));
-    minX = int(std::min(p.x, float(minX)));
-    minY = int(std::min(p.y, float(minY)));
+    // Far beyond any page is as good as the limit, and stays a whole number of pixels.
+    constexpr float kFar = float(1 << 24);
+    const float x = std::clamp(p.x, -kFar, kFar);
+    const float y = std::clamp(p.y, -kFar, kFar);
+    maxX = int(std::max(x, float(maxX)));
+    maxY = int(std::max(y, float(maxY)));
+    minX = int(std::min(x, float(minX)));
+    minY = int(std::min(y, float(minY)));
 }
 
 void StrokeBounds::grow(int by, int width, int height)

@@ -7,9 +7,11 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 StrokePipeline::StrokePipeline(float scale, InkBrush& brush, StampBatch& stamps)
-    : m_brush(brush)
+    : m_page(scale)
+    , m_brush(brush)
     , m_stamps(stamps)
 {
     m_constants.mass = 0.2f;
@@ -102,7 +104,9 @@ void StrokePipeline::drawCatmullCurve(StrokePoint start, StrokePoint cp1, Stroke
 {
     const float dx = cp2.x - cp1.x;
     const float dy = cp2.y - cp1.y;
-    int n = int(float(std::sqrt(double(dx * dx + dy * dy))) * 0.25f);
+    const float quarter = float(std::sqrt(double(dx * dx + dy * dy))) * 0.25f;
+    // Compared as a float first: a segment millions of pixels long is not a number of samples.
+    int n = quarter < float(kSampleCapacity) ? int(quarter) : kSampleCapacity;
     n = std::clamp(n, 2, kSampleCapacity);
     StrokePoint* samples = m_samples.data();
     SampleCatmullRomSegment(samples, n, start, cp1, cp2, end);
@@ -120,11 +124,23 @@ void StrokePipeline::drawCatmullCurve(StrokePoint start, StrokePoint cp1, Stroke
     m_stamps.flush();
 }
 
+bool StrokePipeline::reachesPage(StrokePoint p, float margin) const
+{
+    return p.x >= -margin && p.y >= -margin && p.x <= float(m_page.width()) + margin
+        && p.y <= float(m_page.height()) + margin;
+}
+
 void StrokePipeline::renderLineFromPoint(StrokePoint a, StrokePoint b)
 {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
+    // A stamp further than this from the page cannot touch it (the two pixels cover rounding).
+    const float margin = std::min(m_brush.pointSize() / 2 + 2, float(kLargestStampMargin));
+    if (!reachesPage(a, margin) || !reachesPage(b, margin)) {
+        renderVisiblePart(a, b, length, margin);
+        return;
+    }
     int steps = 2;
     if (std::ceil(length) > 1)
         steps = int(std::ceil(length));
@@ -134,4 +150,60 @@ void StrokePipeline::renderLineFromPoint(StrokePoint a, StrokePoint b)
         m_bounds.include(p);
         m_stamps.add(p, m_brush.pointSize());
     }
+}
+
+// The stamps of a line that leaves the page: only those that can touch the page are laid down,
+// each where the whole line would have put it, so a line far off the page (a point in the
+// millions) costs no more than one across it. The bounds take the first and last stamp, which are
+// the line's extremes, as if every stamp had been laid.
+void StrokePipeline::renderVisiblePart(StrokePoint a, StrokePoint b, float length, float margin)
+{
+    // Lines up to the longest a whole number of steps can hold are stamped with the float
+    // arithmetic of a line on the page (the same stamps); longer ones in doubles.
+    const bool exact = std::isfinite(length) && std::ceil(length) <= float(std::numeric_limits<int>::max() / 2);
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double longLength = std::hypot(dx, dy);
+    if (!std::isfinite(longLength)) {
+        m_bounds.include(a);
+        m_bounds.include(b);
+        return;
+    }
+    int whole = 2;
+    if (exact && std::ceil(length) > 1)
+        whole = int(std::ceil(length));
+    const double steps = exact ? double(whole) : std::max(2.0, std::ceil(longLength));
+    const float fdx = b.x - a.x;
+    const float fdy = b.y - a.y;
+    auto stampAt = [&](double i) -> StrokePoint {
+        if (exact) {
+            const float t = float(int(i)) / float(whole);
+            return { a.x + fdx * t, a.y + fdy * t };
+        }
+        const double t = i / steps;
+        return { float(a.x + dx * t), float(a.y + dy * t) };
+    };
+    // The first and last stamp are the line's extremes: the bounds as if every stamp were laid.
+    m_bounds.include(stampAt(0));
+    m_bounds.include(stampAt(steps - 1));
+    // The part of the line within the page and its margin, as t in [t0, t1] (Liang-Barsky).
+    double t0 = 0, t1 = 1;
+    auto within = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        return t0 <= t1;
+    };
+    const double low = -double(margin);
+    if (!within(-dx, a.x - low) || !within(dx, double(m_page.width()) + margin - a.x) || !within(-dy, a.y - low)
+        || !within(dy, double(m_page.height()) + margin - a.y))
+        return;
+    const double last = std::min(steps - 1, std::floor(t1 * steps));
+    const float size = m_brush.pointSize();
+    for (double i = std::ceil(t0 * steps); i <= last; ++i)
+        m_stamps.add(stampAt(i), size);
 }

@@ -2,7 +2,10 @@
 // From stroke points to stamps: each point (GL pixels) goes through the smoothing filter, the
 // filtered points are the control points of a Catmull-Rom spline, and every segment is sampled and
 // stamped densely along straight lines between the samples, the stamp size following the pen's
-// speed when the brush is velocity sensitive. Keeps the bounding box of the stroke.
+// speed when the brush is velocity sensitive. Keeps the bounding box of the stroke. Stamps that
+// cannot touch the page are left out, so the work of a line is bounded by the page, not by how
+// far off it the points lie.
+#include "ink/PageGeometry.h"
 #include "ink/StrokeBounds.h"
 #include "ink/StrokeFilter.h"
 
@@ -14,6 +17,8 @@ class StampBatch;
 class StrokePipeline {
 public:
     static constexpr int kSampleCapacity = 100;
+    // No stamp reaches further than this beyond the page (GL's points are far smaller).
+    static constexpr int kLargestStampMargin = 4096;
 
     StrokePipeline(float scale, InkBrush& brush, StampBatch& stamps);
 
@@ -41,7 +46,10 @@ public:
 
 private:
     void drawFinalSegments(int last);
+    bool reachesPage(StrokePoint p, float margin) const;
+    void renderVisiblePart(StrokePoint a, StrokePoint b, float length, float margin);
 
+    PageGeometry m_page;
     InkBrush& m_brush;
     StampBatch& m_stamps;
     StrokeFilter m_filter;

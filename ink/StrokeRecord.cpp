@@ -1,5 +1,7 @@
 #include "ink/StrokeRecord.h"
 
+#include "ink/PageGeometry.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <cmath>
@@ -73,4 +75,52 @@ std::optional<StrokeRecord> StrokeRecord::decoded(const QByteArray& bytes)
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return record;
+}
+
+double StrokeRecord::pathLength() const
+{
+    double length = 0;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF d = points[i] - points[i - 1];
+        length += std::hypot(d.x(), d.y());
+    }
+    return length;
+}
+
+bool StrokeRecord::fitsPage(QString* why) const
+{
+    auto refuse = [why](const char* reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return false;
+    };
+    const InkBrush::State& b = brush;
+    if (b.writingMode != WritingMode::Pen && b.writingMode != WritingMode::Highlighter && b.writingMode != WritingMode::Eraser)
+        return refuse("not a drawing tool");
+    if (b.brushWidth > kWidestBrush || !(b.pointSize >= 0 && b.pointSize <= float(kWidestBrush)))
+        return refuse("a width out of range");
+    for (float c : { b.r, b.g, b.b, b.opacity }) {
+        if (!(c >= 0 && c <= 1))
+            return refuse("a colour out of range");
+    }
+    if ((b.blendSrc != GL_ONE && b.blendSrc != GL_ZERO) || b.blendDst != GL_ONE_MINUS_SRC_ALPHA)
+        return refuse("a blend out of range");
+    if (!b.penBrushName.isEmpty() && !InkBrush::isPenBrushName(b.penBrushName))
+        return refuse("an unknown brush");
+    for (float v : { positions.writingPosition, positions.writingPositionLanscape, positions.writingPositionLanscapeInverted }) {
+        if (!std::isfinite(v))
+            return refuse("a writing position out of range");
+    }
+    if (points.isEmpty() || types.size() != points.size())
+        return refuse("no points");
+    // A page around the page on every side: more than any pen lifted off its edge reaches.
+    const QRectF bound(-PageGeometry::kViewWidth, -PageGeometry::kViewHeight, 3 * PageGeometry::kViewWidth,
+        3 * PageGeometry::kViewHeight);
+    for (const QPointF& p : points) {
+        if (!bound.contains(p))
+            return refuse("a point far off the page");
+    }
+    if (pathLength() > kLongestPath)
+        return refuse("a path longer than any stroke");
+    return true;
 }

@@ -19,7 +19,7 @@ public:
     bool savePage = false;
     bool saveThumbnail = false;
     std::function<void(const PageSaveResult&)> completion;
-    // The page's stroke journal, when it has one: the image holds every entry of it up to
+    // The page's change journal, when it has one: the image holds every entry of it up to
     // `journalSequence` for page `journalPage`; the stored image says so (its mark), and once it
     // is stored the journal forgets those entries.
     std::shared_ptr<PageJournal> journal;

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/Touch.h"
 
@@ -60,6 +61,8 @@ FlexibleTextView::FlexibleTextView(const QRectF& frame)
 
 FlexibleTextView::~FlexibleTextView()
 {
+    if (m_storeTimer)
+        m_storeTimer->invalidate();
     m_textView->setDelegate(nullptr);
     if (m_sheet) {
         m_sheet->setDelegate(nullptr);
@@ -206,6 +209,28 @@ void FlexibleTextView::textViewDidChange(TextView* textView)
     Q_UNUSED(textView);
     resizeTextViewAsNeeded();
     RunLoop::main().performAfterDelay(Guard(this), 0, [this] { scrollToEditingPoint(); });
+    scheduleStore();
+}
+
+void FlexibleTextView::scheduleStore()
+{
+    m_lastKey = RunLoop::main().now();
+    if (m_storeTimer && m_storeTimer->isValid())
+        return; // it looks at the time of the last key when it fires
+    m_storeTimer = Timer::scheduled(Guard(this), kStoreDelay, false, [this](Timer&) { storeDue(); });
+}
+
+void FlexibleTextView::storeDue()
+{
+    m_storeTimer.reset();
+    const double quiet = RunLoop::main().now() - m_lastKey;
+    if (quiet < kStoreDelay) {
+        // Keys came meanwhile: wait for the rest of the quiet time.
+        m_storeTimer = Timer::scheduled(Guard(this), kStoreDelay - quiet, false, [this](Timer&) { storeDue(); });
+        return;
+    }
+    if (m_delegate && editMode())
+        saveToDatabase();
 }
 
 void FlexibleTextView::textViewDidEndEditing(TextView* textView)
@@ -285,6 +310,10 @@ void FlexibleTextView::didChange()
 
 void FlexibleTextView::saveToDatabase()
 {
+    if (m_storeTimer) {
+        m_storeTimer->invalidate();
+        m_storeTimer.reset();
+    }
     if (m_markedDeleted)
         return;
     const QString trimmed = m_textView->text().trimmed();

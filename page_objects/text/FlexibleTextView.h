@@ -2,7 +2,9 @@
 // A text box over the ink: a clear view holding a multi-line text area 20 points inside its edges,
 // a close button, and (while selected) an outline and a resize grip. It writes at most one
 // TextEntry record, created through its owner at the first save with text and deleted when its
-// text becomes blank.
+// text becomes blank. While it is being typed in, it saves kStoreDelay seconds after the last
+// key, so that what was typed is kept before the editing ends; the keys themselves only note
+// their time.
 //
 // A landscape box is turned about its centre by -pi/2 (+pi/2 when inverted); its own size stays
 // W x H while its frame in the layer is H wide and W high. The record keeps the text area's
@@ -25,6 +27,7 @@ class ManagedObjectContext;
 class TextBoxOutlineView;
 class TextEntry;
 class TextViewInternal;
+class Timer;
 
 class FlexibleTextView : public View, public TextViewDelegate, public ActionSheetDelegate {
     Q_OBJECT
@@ -38,6 +41,8 @@ public:
     static constexpr double kLayerWidth = 736;
     static constexpr int kOrientationSheetTag = 1;
     static constexpr int kDeleteSheetTag = 2;
+    // Seconds without a key after which the text being typed is saved.
+    static constexpr double kStoreDelay = 0.5;
 
     explicit FlexibleTextView(const QRectF& frame = QRectF());
     ~FlexibleTextView() override;
@@ -114,6 +119,8 @@ private:
     TextEntry* liveTextEntry();
     static void commit(ManagedObjectContext* context);
     void didChange();
+    void scheduleStore();
+    void storeDue();
 
     std::shared_ptr<TextBoxOutlineView> m_outline;
     std::shared_ptr<TextViewInternal> m_textView;
@@ -127,4 +134,6 @@ private:
     bool m_isMoving = false;
     bool m_isScaling = false;
     bool m_markedDeleted = false;
+    std::shared_ptr<Timer> m_storeTimer; // the save of the text being typed
+    double m_lastKey = 0;
 };

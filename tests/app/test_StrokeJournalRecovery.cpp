@@ -1,6 +1,8 @@
 // Strokes, undo and redo on the desk of the real window are on the disk as soon as the ordered
 // writer has run, without the page being saved: a copy of the data root taken then (what a
-// killed program leaves) starts with every stroke in its page, each drawn once.
+// killed program leaves) starts with every stroke in its page, each drawn once. A journal
+// damaged, replaced by something else or made up gives back what is whole and fits the
+// notebook; the window says what was not restored, the file is set aside, and the start goes on.
 #include "app/ApplicationDesk.h"
 #include "app/DeskScreen.h"
 #include "app/InkwardenAppDelegate.h"
@@ -25,14 +27,20 @@
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/TestMain.h"
+#include "support/TestPictures.h"
 #include "tests/app/AppRun.h"
 
+#include "ink/StrokeRecord.h"
+
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
+#include <sys/stat.h>
 
 namespace test_StrokeJournalRecovery {
 
@@ -64,6 +72,33 @@ struct Run : AppRun {
     }
     QImage surfaceImage() const { return desk()->writingView()->ink().getUIImage(); }
 };
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Whether a stored page image (at any scale) has ink in a rectangle of points.
+bool hasInk(const QImage& page, const QRect& points)
+{
+    if (page.isNull())
+        return false;
+    const double scale = page.width() / 736.0;
+    for (int y = points.top(); y <= points.bottom(); ++y) {
+        for (int x = points.left(); x <= points.right(); ++x) {
+            if (qAlpha(page.pixel(int(x * scale), int(y * scale))) > 60)
+                return true;
+        }
+    }
+    return false;
+}
 
 // The image as the store gives it back (PNG keeps straight alpha), for byte comparisons.
 QImage asStored(const QImage& image)
@@ -97,15 +132,22 @@ class TestStrokeJournalRecovery : public QObject {
     std::unique_ptr<QTemporaryDir> m_killed;
 
     // Starts the program on the copy of the disk; the page images it then holds.
-    QMap<int, QImage> restartOnCopy(QStringList* alerts = nullptr)
+    QMap<int, QImage> restartOnCopy(QStringList* alerts = nullptr, const QString& picture = {})
     {
         Paths::setDataRoot(m_killed->path());
         Run second;
         second.launch();
+        if (!second.delegate.shelfViewController() && !second.desk())
+            qWarning("the start did not reach its first screen");
+        
         QMap<int, QImage> ink = second.storedInk();
         if (alerts) {
             for (AlertView* alert : AlertView::visibleAlerts())
                 *alerts << alert->message();
+        }
+        if (!picture.isEmpty()) {
+            second.driver->advance(1); // the alert's animation in
+            TestPictures::save(second.driver->renderScene(1), picture);
         }
         if (!PageJournal::journalPaths().isEmpty())
             qWarning("a journal was left after the replay");
@@ -167,7 +209,8 @@ private slots:
         QVERIFY(sameBytes(ink[1], asStored(page1)));
     }
 
-    // Undo and redo are saved at once: the copy holds the page as it was after them.
+    // Undo and redo are journaled at once, like strokes, with no save of the page: the copy
+    // holds the page as it was after them, byte for byte.
     void undoAndRedoSurvive()
     {
         QImage afterUndo, afterRedo;
@@ -182,19 +225,121 @@ private slots:
             first.tap(toolbar->undoButton());
             first.tap(toolbar->undoButton());
             first.tap(toolbar->redoButton());
-            QVERIFY(first.desk()->pageStore()->changeSaveScheduled());
-            first.driver->advance(DeskPageStore::kChangeSaveDelay);
-            first.driver->runUntilIdle();
+            QVERIFY(!first.desk()->pageStore()->changeSaveScheduled());
+            QVERIFY(first.desk()->writingView()->ink().isDirty()); // the page itself is not saved
             afterRedo = first.surfaceImage();
             first.copyDiskTo(m_killed->path());
             first.tap(toolbar->undoButton());
-            first.driver->advance(DeskPageStore::kChangeSaveDelay);
-            first.driver->runUntilIdle();
             afterUndo = first.surfaceImage();
             first.app.terminate();
         }
         QVERIFY(!sameBytes(afterUndo, afterRedo));
         QVERIFY(sameBytes(restartOnCopy()[0], asStored(afterRedo)));
+    }
+
+    // Damaged, replaced or made-up journals in the data folder: each row names what the journal
+    // at its place is, which of the three journaled strokes come back, what the window says, and
+    // under which suffix the file is set aside. The start always reaches its first screen.
+    void damagedJournalsAtStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QList<bool>>("restored");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("aside");
+        using R = QList<bool>;
+        const QString lostOne = QStringLiteral(" 1 of them");
+        const QString notRead = QStringLiteral("was not read");
+        QTest::newRow("a bit of the 2nd entry's length") << "flip length" << R { true, false, true } << lostOne << ".damaged";
+        QTest::newRow("the last entry cut short") << "cut" << R { true, true, false } << lostOne << ".damaged";
+        QTest::newRow("200 MB of zeros appended") << "zeros" << R { true, true, true } << "every change in it was restored" << ".damaged";
+        QTest::newRow("an entry for page 50") << "page 50" << R { true, true, true } << lostOne << ".damaged";
+        QTest::newRow("an entry for the largest page") << "page max" << R { true, true, true } << lostOne << ".damaged";
+        QTest::newRow("a stroke to a point far off the page") << "far point" << R { true, true, true } << lostOne << ".damaged";
+        QTest::newRow("a FIFO") << "fifo" << R { false, false, false } << notRead << ".refused";
+        QTest::newRow("a link to a FIFO") << "link to fifo" << R { false, false, false } << notRead << ".refused";
+        QTest::newRow("a link to /dev/zero") << "link to zero" << R { false, false, false } << notRead << ".refused";
+        QTest::newRow("a 3 GiB sparse file") << "sparse" << R { false, false, false } << notRead << ".refused";
+    }
+    void damagedJournalsAtStart()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QList<bool>, restored);
+        QFETCH(QString, says);
+        QFETCH(QString, aside);
+        const QList<QPointF> starts { { 100, 150 }, { 100, 250 }, { 100, 350 } };
+        {
+            Run first;
+            first.launch();
+            first.openDesk();
+            for (QPointF start : starts)
+                first.write(start, start + QPointF(300, 15));
+            first.copyDiskTo(m_killed->path());
+            first.app.terminate();
+        }
+        Paths::setDataRoot(m_killed->path());
+        const QStringList journals = PageJournal::journalPaths();
+        QCOMPARE(journals.size(), 1);
+        const QString path = journals.first();
+        const QByteArray name = QFile::encodeName(path);
+        const PageJournal::Contents contents = PageJournal::read(path);
+        QCOMPARE(contents.entries.size(), 3);
+        const qsizetype thirdEntry = QFileInfo(path).size() - PageJournal::kEntryOverhead - contents.entries[2].payload.size();
+        const qsizetype secondEntry = thirdEntry - PageJournal::kEntryOverhead - contents.entries[1].payload.size();
+        QByteArray bytes = readAll(path);
+        // An entry of this journal, made up from the third stroke.
+        auto appendMadeUp = [&](int page, const std::function<void(StrokeRecord&)>& change) {
+            StrokeRecord stroke = *StrokeRecord::decoded(contents.entries[2].payload);
+            change(stroke);
+            PageJournal same(contents.notebook, contents.generation);
+            PageJournal::Entry entry = contents.entries[2];
+            entry.pageIndex = page;
+            entry.sequence = 4;
+            entry.payload = stroke.encoded();
+            QVERIFY(same.append(entry));
+        };
+        if (damage == "flip length") {
+            bytes[secondEntry + 5] = char(bytes[secondEntry + 5] ^ 0x01);
+            QVERIFY(writeAll(path, bytes));
+        } else if (damage == "cut") {
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() - 7));
+        } else if (damage == "zeros") {
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() + 200 * 1000 * 1000));
+        } else if (damage == "page 50") {
+            appendMadeUp(50, [](StrokeRecord&) { });
+        } else if (damage == "page max") {
+            appendMadeUp(std::numeric_limits<int>::max(), [](StrokeRecord&) { });
+        } else if (damage == "far point") {
+            appendMadeUp(0, [](StrokeRecord& stroke) { stroke.points.last() = QPointF(2e9, 170); });
+        } else if (damage == "sparse") {
+            QVERIFY(QFile::resize(path, qint64(3) << 30));
+        } else {
+            QVERIFY(QFile::remove(path));
+            const QByteArray fifo = QFile::encodeName(m_killed->filePath("fifo"));
+            if (damage == "fifo")
+                QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+            else if (damage == "link to fifo")
+                QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 && QFile::link(QFile::decodeName(fifo), path));
+            else if (damage == "link to zero")
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+
+        QStringList alerts;
+        const QMap<int, QImage> ink = restartOnCopy(&alerts,
+            QStringLiteral("gallery/journal-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-")));
+        for (int i = 0; i < starts.size(); ++i) {
+            const QRect row = QRectF(starts[i] + QPointF(20, 0), QSizeF(260, 15)).toRect();
+            QVERIFY2(hasInk(ink.value(0), row) == restored[i], qPrintable(QString("stroke %1").arg(i + 1)));
+        }
+        // No page made where the notebook has none: its pages are numbered 0..n-1.
+        for (int i = 0; i < ink.size(); ++i)
+            QVERIFY2(ink.contains(i), qPrintable(QString("the last page is %1 of %2").arg(ink.lastKey()).arg(ink.size())));
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY2(alerts[0].contains(says), qPrintable(alerts[0]));
+        QVERIFY2(alerts[0].contains(QFileInfo(path).fileName() + aside), qPrintable(alerts[0]));
+        // Kept aside as it was: nothing deleted, nothing left where journals are read.
+        struct stat kept;
+        QCOMPARE(::lstat(QFile::encodeName(path + aside).constData(), &kept), 0);
+        QVERIFY(PageJournal::journalPaths().isEmpty());
     }
 
     // A journal cut in its last entry gives back the strokes before it, and the window says

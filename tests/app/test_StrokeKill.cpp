@@ -1,12 +1,14 @@
 // The program in the real window, killed (SIGKILL) at random moments after strokes, undo and
 // redo, during steady writing, after strokes written through the zoom view and while it restores
-// its journal at start: every change that ended at least 200 ms before the kill is in its page at
-// the next start, at the page coordinates it was written at.
+// its journal at start, and 200 ms after an undo, a redo, a placed sticker, photo or pasted
+// picture, or 1 s after the last key typed into a text box: every change that ended that long
+// before the kill is in its page at the next start, at the page coordinates it was made at.
 //
 // The child (this program again) starts the application on the shared data root, first reports
-// which strokes its notebook holds ("has"), then writes through the test driver, printing each
-// change as it ends ("done", "undone", "redone" with the stroke's number), and waits to be killed.
-// Each stroke has a cell of its own on page 0, so the parent can tell them apart.
+// which cells its notebook holds ink or a text box in ("has"), then works through the test
+// driver, printing each change as it ends ("done", "undone", "redone", "typed" with its cell),
+// lets the run loop's clock go on as far as the kill will come, and waits to be killed. Each
+// change has a cell of its own on page 0, so the parent can tell them apart.
 #include "app/ApplicationDesk.h"
 #include "app/DeskScreen.h"
 #include "app/InkwardenAppDelegate.h"
@@ -14,7 +16,9 @@
 #include "core/store/DrawingContent.h"
 #include "core/store/Page.h"
 #include "core/store/ShelfItem.h"
+#include "core/store/TextEntry.h"
 #include "desk/DeskPageStore.h"
+#include "desk/DeskPlacement.h"
 #include "desk/DeskToolbarView.h"
 #include "desk/DeskViewController.h"
 #include "desk/DeskZoomController.h"
@@ -22,16 +26,28 @@
 #include "desk/ZoomPanel.h"
 #include "ink/ZoomGLView.h"
 #include "ink/WritingSurfaceView.h"
+#include "page_objects/placement/ImageTransformerContainerView.h"
+#include "page_objects/placement/ImageTransformerView.h"
+#include "page_objects/stickers/StickerSelectionView.h"
+#include "page_objects/text/FlexibleTextView.h"
+#include "page_objects/text/TextPlacementView.h"
+#include "page_objects/text/TextViewInternal.h"
+#include "platform/foundation/Pasteboard.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/Paths.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/MenuController.h"
+#include "platform/services/StringTable.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "support/MouseDriver.h"
+#include "support/TestAccess.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -50,8 +66,22 @@ constexpr int kColumns = 8;
 constexpr double kCellWidth = 90, kCellHeight = 40;
 constexpr int kCells = kColumns * 21;
 constexpr qint64 kDurableWithinMs = 200;
+constexpr qint64 kTypedDurableWithinMs = 1000;
 
-enum Scenario { AfterStrokes, SteadyWriting, UndoRedo, DuringStart, CheckOnly, ZoomStrokes };
+enum Scenario {
+    AfterStrokes,
+    SteadyWriting,
+    UndoRedo,
+    DuringStart,
+    CheckOnly,
+    ZoomStrokes,
+    Undo,
+    Redo,
+    Sticker,
+    Photo,
+    PastedPicture,
+    Typing
+};
 
 QPointF cellOrigin(int stroke)
 {
@@ -107,13 +137,19 @@ public:
     void reportStoredStrokes()
     {
         QImage page;
+        QSet<int> typed;
         for (Page* p : notebook()->pages()) {
-            if (p->pageIndex().value_or(-1) == 0)
-                page = p->drawingContent()->drawingContentImage();
+            if (p->pageIndex().value_or(-1) != 0)
+                continue;
+            page = p->drawingContent()->drawingContentImage();
+            for (TextEntry* text : p->textEntries()) {
+                if (text->text().startsWith(QStringLiteral("cell ")))
+                    typed << text->text().mid(5).toInt();
+            }
         }
         QByteArray line = "has";
         for (int stroke = 0; stroke < kCells; ++stroke) {
-            if (hasInkInCell(page, stroke))
+            if (hasInkInCell(page, stroke) || typed.contains(stroke))
                 line += ' ' + QByteArray::number(stroke);
         }
         say(line);
@@ -190,10 +226,126 @@ public:
     {
         m_driver->tapView(button);
         m_driver->runUntilIdle();
-        say(what + ' ' + QByteArray::number(stroke));
-        // The save that follows a change without a stroke, on the application's clock.
-        m_driver->advance(DeskPageStore::kChangeSaveDelay);
+        changed(what, stroke, kDurableWithinMs);
+    }
+
+    // The change is said, then the application's clock goes on as far as the kill comes after it.
+    void changed(const QByteArray& what, int cell, qint64 untilKillMs)
+    {
+        say(what + ' ' + QByteArray::number(cell));
+        m_driver->advance(double(untilKillMs) / 1000);
         m_driver->runUntilIdle();
+    }
+
+    QPointF cellCentre(int cell) const { return cellOrigin(cell) + QPointF(kCellWidth / 2, kCellHeight / 2); }
+    MouseDriver& mouse()
+    {
+        if (!m_mouse)
+            m_mouse = std::make_unique<MouseDriver>(m_app.window(), m_driver.get());
+        return *m_mouse;
+    }
+    void choose(const char* key)
+    {
+        if (!MenuController::sharedMenuController().chooseItem(localized(QString::fromLatin1(key))))
+            say(QByteArray("broken: no menu item ") + key);
+        m_driver->runUntilIdle();
+    }
+
+    // A sticker from the panel's recent row, dropped with the mouse on the cell.
+    void placeSticker(int cell)
+    {
+        TestAccess::setInstantAnimations(true);
+        m_driver->tapView(toolbar()->iconsButton());
+        m_driver->runUntilIdle();
+        StickerSelectionView* panel = desk()->placement()->stickerSelectionView();
+        if (!panel) {
+            say("broken: no sticker panel");
+            return;
+        }
+        Button* sticker = panel->recentButtonsArray()[4].get();
+        mouse().click(sticker->convertPointToView(sticker->bounds().center(), nullptr));
+        m_driver->runUntilIdle();
+        mouse().click(desk()->writingView()->convertPointToView(cellCentre(cell), nullptr));
+        changed("done", cell, kDurableWithinMs);
+    }
+
+    // A picture in the placement overlay, dragged with the mouse onto the cell and pasted.
+    void pastePictureOnto(int cell, ImageTransformerContainerView* overlay)
+    {
+        if (!overlay || !overlay->isPhotoMode()) {
+            say("broken: no picture to place");
+            return;
+        }
+        const QRectF start = overlay->imageTransformerView()->frame();
+        mouse().drag(overlay->convertPointToView(start.center(), nullptr),
+            overlay->convertPointToView(cellCentre(cell), nullptr));
+        m_driver->runUntilIdle();
+        choose("Paste");
+        changed("done", cell, kDurableWithinMs);
+    }
+
+    static QImage picture()
+    {
+        QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 60, 200));
+        return image;
+    }
+
+    // A photo handed over by the library's picker, as the picker does.
+    void placePhoto(int cell)
+    {
+        TestAccess::setInstantAnimations(true);
+        ImagePickerController picker(ImagePickerController::SourceType::PhotoLibrary);
+        ImagePickerMediaInfo info;
+        info.mediaType = QString::fromLatin1(ImagePickerMediaInfo::kMediaTypeImage);
+        info.originalImage = picture();
+        desk()->placement()->imagePickerControllerDidFinishPickingMediaWithInfo(&picker, info);
+        m_driver->runUntilIdle();
+        pastePictureOnto(cell, desk()->placement()->photoView());
+    }
+
+    // Another program's picture on the clipboard, pasted through the clipboard button.
+    void pastePicture(int cell)
+    {
+        TestAccess::setInstantAnimations(true);
+        Pasteboard::generalPasteboard().setImage(picture());
+        m_driver->tapView(toolbar()->theCopyPasteButton());
+        m_driver->runUntilIdle();
+        choose("Paste");
+        pastePictureOnto(cell, desk()->placement()->clipboardView());
+    }
+
+    // A text box made by a double tap in the cell, typed into with real keys and left editing.
+    void type(int cell)
+    {
+        m_driver->tapView(toolbar()->textButton());
+        m_driver->runUntilIdle();
+        TextPlacementView* layer = desk()->textPlacementView();
+        if (!layer) {
+            say("broken: no text layer");
+            return;
+        }
+        // The text tool's hint, the first time: not again.
+        for (AlertView* hint : AlertView::visibleAlerts())
+            m_driver->tapAlertButton(hint, 0);
+        m_driver->advance(1);
+        m_driver->runUntilIdle();
+        const QPointF at = layer->convertPointToView(cellOrigin(cell) + QPointF(25, 20), nullptr);
+        m_driver->tap(at);
+        m_driver->tap(at);
+        m_driver->runUntilIdle();
+        FlexibleTextView* box = layer->activeFlexTextView();
+        if (!box || !box->textView()->isFirstResponder()) {
+            say("broken: no text box is being edited");
+            return;
+        }
+        const QString text = QStringLiteral("cell %1").arg(cell);
+        for (QChar c : text) {
+            QTest::keyClicks(m_app.window()->graphicsView(), QString(c));
+            m_driver->advance(0.15); // a typist's pace
+            m_driver->runUntilIdle();
+        }
+        changed("typed", cell, kTypedDurableWithinMs);
     }
 
     void pause(double seconds)
@@ -249,6 +401,27 @@ int runChild(const QString& argument)
             writer.writeInZoom(first + 1);
             writer.writeInZoom(first + 2);
             break;
+        case Undo:
+            writer.write(first);
+            writer.tap(writer.toolbar()->undoButton(), "undone", first);
+            break;
+        case Redo:
+            writer.write(first);
+            writer.tap(writer.toolbar()->undoButton(), "undone", first);
+            writer.tap(writer.toolbar()->redoButton(), "redone", first);
+            break;
+        case Sticker:
+            writer.placeSticker(first);
+            break;
+        case Photo:
+            writer.placePhoto(first);
+            break;
+        case PastedPicture:
+            writer.pastePicture(first);
+            break;
+        case Typing:
+            writer.type(first);
+            break;
         case DuringStart:
         case CheckOnly:
             break;
@@ -266,6 +439,7 @@ int runChild(const QString& argument)
 struct Change {
     bool present = false;
     qint64 at = 0; // ms on the parent's clock when the child said it
+    qint64 durableWithin = kDurableWithinMs;
 };
 
 class TestStrokeKill : public QObject {
@@ -277,10 +451,10 @@ class TestStrokeKill : public QObject {
     QRandomGenerator m_random { 20261215 };
 
     // Starts a child, checks what its start found ("has") against the changes said before the
-    // last kill, and kills it `delayMs` after its first stroke (steady writing), after it said it
-    // waits, or after it started (to land in the replay at start). False when the start was
-    // killed before it reported.
-    bool runChild(Scenario scenario, int firstStroke, qint64 delayMs)
+    // last kill, and kills it `delayMs` after its first stroke (steady writing), after the change
+    // `killAfter` is said, after it said it waits, or after it started (to land in the replay at
+    // start). False when the start was killed before it reported.
+    bool runChild(Scenario scenario, int firstStroke, qint64 delayMs, const QByteArray& killAfter = {})
     {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -321,9 +495,13 @@ class TestStrokeKill : public QObject {
                     verify(found);
                 } else if (words[0] == "done" || words[0] == "redone")
                     m_changes[words.value(1).toInt()] = { true, at };
+                else if (words[0] == "typed")
+                    m_changes[words.value(1).toInt()] = { true, at, kTypedDurableWithinMs };
                 else if (words[0] == "undone")
                     m_changes[words.value(1).toInt()] = { false, at };
-                else if (words[0] == "idle" && killAt < 0)
+                else if (words[0] == "idle" && killAt < 0 && killAfter.isEmpty())
+                    killAt = at + delayMs;
+                if (!killAfter.isEmpty() && words[0] == killAfter && killAt < 0)
                     killAt = at + delayMs;
                 // Steady writing: the kill comes while the writing goes on.
                 if (scenario == SteadyWriting && words[0] == "done" && killAt < 0)
@@ -349,7 +527,7 @@ class TestStrokeKill : public QObject {
         for (int cell : found)
             QVERIFY2(cell < m_given, qPrintable(QString("ink in cell %1, which no run wrote in").arg(cell)));
         for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
-            if (m_lastKill - it->at < kDurableWithinMs)
+            if (m_lastKill - it->at < it->durableWithin)
                 continue;
             QVERIFY2(found.contains(it.key()) == it->present,
                 qPrintable(QString("stroke %1 should %2 (said %3 ms before the kill)")
@@ -387,6 +565,37 @@ private slots:
         for (const Change& change : std::as_const(m_changes))
             kept += change.present;
         QVERIFY(kept > 20);
+    }
+
+    // Killed as soon as each kind of change must be on the disk: 200 ms after it ends, 1 s after
+    // the last key of a text box still being typed in. The next start has it.
+    void killedRightAfterAChangeKeepsIt_data()
+    {
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<QByteArray>("lastChange");
+        QTest::addColumn<qint64>("killAfterMs");
+        QTest::addColumn<int>("cell"); // after those of the random runs
+        QTest::newRow("undo") << int(Undo) << QByteArray("undone") << kDurableWithinMs << 140;
+        QTest::newRow("redo") << int(Redo) << QByteArray("redone") << kDurableWithinMs << 141;
+        QTest::newRow("a placed sticker") << int(Sticker) << QByteArray("done") << kDurableWithinMs << 150;
+        QTest::newRow("a placed photo") << int(Photo) << QByteArray("done") << kDurableWithinMs << 152;
+        QTest::newRow("a pasted picture") << int(PastedPicture) << QByteArray("done") << kDurableWithinMs << 154;
+        QTest::newRow("text being typed") << int(Typing) << QByteArray("typed") << kTypedDurableWithinMs << 160;
+    }
+    void killedRightAfterAChangeKeepsIt()
+    {
+        QFETCH(int, scenario);
+        QFETCH(QByteArray, lastChange);
+        QFETCH(qint64, killAfterMs);
+        QFETCH(int, cell);
+        m_changes.clear();
+        m_given = kCells;
+        const int checks = m_checks;
+        runChild(Scenario(scenario), cell, killAfterMs, lastChange);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(m_changes.contains(cell));
+        QVERIFY(runChild(CheckOnly, 0, 0));
+        QCOMPARE(m_checks, checks + 2);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/store/StoreStack.h"
 #include "core/store/TextEntry.h"
 #include "desk/DeskPageStore.h"
+#include "ink/CanvasChangeRecord.h"
 #include "ink/StrokeRecord.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/services/Paths.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
@@ -688,6 +690,61 @@ private slots:
         m_store->noteInput();
         RunLoop::main().advance(DeskPageStore::kIdleSaveDelay + 1);
         QVERIFY(!services().hasPendingSaves());
+    }
+
+    // A change without a stroke (undo, a clear, a placed image) goes to the journal at once, as a
+    // stroke does; where the journal cannot take it (full, or no journal for a notebook never
+    // stored), the page is saved instead.
+    void aChangeWithoutAStrokeIsJournaledOrSaved_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("journaled") << "journal";
+        QTest::newRow("too large for the journal") << "full";
+        QTest::newRow("no journal") << "none";
+    }
+    void aChangeWithoutAStrokeIsJournaledOrSaved()
+    {
+        QFETCH(QString, journal);
+        storePages(1);
+        if (journal == "none") {
+            m_notebook = m_stack->managedObjectContext()->insertNewObject<ShelfItem>("ShelfItem"); // not stored
+            m_notebook->addPagesObject(m_stack->managedObjectContext()->insertNewObject<Page>("Page"));
+        }
+        open(2);
+        m_desk.surface = m_store->loadPageAtIndex(0);
+        m_desk.write({ 40, 40 }, Qt::black);
+        CanvasChangeRecord change;
+        change.pageSize = QSize(3000, 3000);
+        change.rect = QRect(10, 20, 30, 40);
+        if (journal == "full") {
+            // Noise does not compress: more than any entry may hold.
+            change.rect = QRect(0, 0, 3000, 3000);
+            change.pixels = QImage(3000, 3000, QImage::Format_RGBA8888_Premultiplied);
+            QRandomGenerator random(7);
+            for (int y = 0; y < 3000; ++y)
+                random.fillRange(reinterpret_cast<quint32*>(change.pixels.scanLine(y)), 3000);
+        }
+        m_store->inkCanvasChanged(change);
+        QVERIFY(m_store->idleSaveScheduled());
+        services().waitForPendingSaves();
+        RunLoop::main().runUntilIdle();
+        if (journal == "journal") {
+            QVERIFY(!m_store->changeSaveScheduled());
+            QVERIFY(m_desk.dirty); // the page itself waits for the idle save
+            const PageJournal::Contents contents = PageJournal::read(m_store->journal()->path());
+            QCOMPARE(contents.entries.size(), 1);
+            QCOMPARE(contents.entries[0].kind, PageJournal::Kind::CanvasChange);
+            QCOMPARE(contents.entries[0].sequence, m_store->inkChanges());
+            QCOMPARE(CanvasChangeRecord::decoded(contents.entries[0].payload)->rect, change.rect);
+            return;
+        }
+        if (journal == "none")
+            RunLoop::main().advance(DeskPageStore::kChangeSaveDelay);
+        settle();
+        QVERIFY(!m_desk.dirty);
+        QVERIFY(m_desk.failures.isEmpty()); // a full journal is no failure of the user's
+        if (journal == "full")
+            QCOMPARE(at(storedImage(0), { 42, 42 }), QColor(Qt::black));
     }
 
     void nothingRunsOnAStoreThatIsGone()

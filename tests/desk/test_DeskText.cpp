@@ -153,6 +153,51 @@ private slots:
         QCOMPARE(page->textEntries().size(), 2);
     }
 
+    // Text typed with real keys into a box that is still being edited is stored once the keys
+    // pause for FlexibleTextView::kStoreDelay, without the editing ending; keys closer together
+    // store nothing in between.
+    void textBeingTypedIsStoredWhenTheKeysPause()
+    {
+        TextDesk s;
+        s.desk->textButtonAction();
+        s.driver->advance(1);
+        s.driver->tap(s.onLayer(QPointF(120, 140)));
+        s.driver->tap(s.onLayer(QPointF(120, 140)));
+        s.driver->runUntilIdle();
+        FlexibleTextView* box = s.desk->textPlacementView()->activeFlexTextView();
+        QVERIFY(box && box->textView()->isFirstResponder());
+        auto typeSlowly = [&](const QString& text) {
+            for (QChar c : text) {
+                QTest::keyClicks(s.window->graphicsView(), QString(c));
+                s.driver->advance(FlexibleTextView::kStoreDelay * 0.8);
+            }
+        };
+        auto stored = [&]() -> QString {
+            Page* page = s.desk->pageStore()->getPageManagedObject(0);
+            if (!page)
+                return QStringLiteral("(no page)");
+            QStringList texts;
+            for (TextEntry* entry : page->textEntries())
+                texts << entry->text();
+            return texts.join('|');
+        };
+        typeSlowly(QStringLiteral("Notes"));
+        QCOMPARE(box->textView()->text(), QStringLiteral("Notes"));
+        QCOMPARE(stored(), QStringLiteral("(no page)")); // the keys never paused
+        s.driver->advance(FlexibleTextView::kStoreDelay * 0.3);
+        QCOMPARE(stored(), QStringLiteral("Notes"));
+        QVERIFY(box->textView()->isFirstResponder());
+        QVERIFY(box->editMode());
+        // What is in the store is what a kill leaves: committed.
+        QVERIFY(!box->textEntryManagedObject()->managedObjectContext()->hasChanges());
+
+        typeSlowly(QStringLiteral(" on"));
+        QCOMPARE(stored(), QStringLiteral("Notes"));
+        s.driver->advance(FlexibleTextView::kStoreDelay);
+        QCOMPARE(stored(), QStringLiteral("Notes on"));
+        QCOMPARE(s.desk->pageStore()->getPageManagedObject(0)->textEntries().size(), 1);
+    }
+
     // Composing over a page without text hands back the very image; with text the text is on it.
     void composeTextOverPageImage()
     {

@@ -2,6 +2,8 @@
 #include "ink/TouchSelection.h"
 #include "support/TestMain.h"
 
+#include <limits>
+
 namespace test_StrokePipeline {
 
 namespace {
@@ -95,7 +97,7 @@ private slots:
         QTest::addColumn<int>("samples");
         QTest::newRow("500 pixels: 100 samples") << 500.f << 100;
         QTest::newRow("6 pixels: 2 samples") << 6.f << 2;
-        QTest::newRow("2000 pixels: at most 100") << 2000.f << 100;
+        QTest::newRow("1400 pixels: at most 100") << 1400.f << 100; // across the page
     }
     void segmentsAreSampledByLength()
     {
@@ -144,6 +146,51 @@ private slots:
         QVERIFY(runs.front() >= 2 * spacing && runs.front() <= 2 * spacing + 2);
         for (size_t i = 1; i < runs.size(); ++i)
             QVERIFY(runs[i] == spacing || runs[i] == spacing + 1);
+    }
+
+    // A line to a point far off the page lays only the stamps that can touch the page, one pixel
+    // apart as on the page, so it takes no longer than a line across the page.
+    void aLineFarOffThePageStampsOnlyNearThePage_data()
+    {
+        QTest::addColumn<float>("farX");
+        QTest::newRow("2e9 pixels") << 2e9f;
+        QTest::newRow("1e12 pixels") << 1e12f;
+        QTest::newRow("the largest float") << std::numeric_limits<float>::max();
+    }
+    void aLineFarOffThePageStampsOnlyNearThePage()
+    {
+        QFETCH(float, farX);
+        InkEnvironment env;
+        auto s = makeSurface();
+        s->setBrushWidth(10);
+        watch(*s);
+        s->renderLineFromPoint({ 20, 300 }, { farX, 300 }, 0, 0);
+        const float reach = float(s->pixelWidth()) + s->brushWidth();
+        QVERIFY(!stamps.empty());
+        QVERIFY(stamps.size() < size_t(reach) + 2);
+        QCOMPARE(stamps.front().at.x, 20.f);
+        QVERIFY(stamps.back().at.x >= float(s->pixelWidth()));
+        for (size_t i = 1; i < stamps.size(); ++i)
+            QVERIFY(stamps[i].at.x - stamps[i - 1].at.x <= 1.0001f);
+        // Wholly off the page: nothing.
+        watch(*s);
+        s->renderLineFromPoint({ -5e8f, 300 }, { -farX, 5e8f }, 0, 0);
+        QVERIFY(stamps.empty());
+    }
+
+    // A stroke whose points lie far off the page ends, with ink up to the page's edge.
+    void aStrokeToAPointFarOffThePageEnds()
+    {
+        InkEnvironment env;
+        auto s = makeSurface();
+        s->setBrushWidth(6);
+        s->processVertex({ 10, 10 }, kFirstVertex);
+        s->processVertex({ 300, 10 }, kInterimVertex);
+        s->processVertex({ 2e9, 10 }, kInterimVertex);
+        s->processVertex({ 2e9, 10 }, kLastVertex);
+        const QImage page = s->getUIImage();
+        QVERIFY(alphaAt(page, page.width() - 3, 20) > 0);
+        QVERIFY(alphaAt(page, 700, 20) > 0);
     }
 
     void aFastPenNeverShrinksBelowAFifthOfTheBrush()
