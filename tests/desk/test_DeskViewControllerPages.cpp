@@ -41,11 +41,13 @@ private slots:
     void memoryGoesBackOnceTheTurnsStop()
     {
         DeskScene s;
+        s.write({ 100, 200 }, { 400, 220 });
         s.driver->advance(MemoryPolicy::kQuietSeconds);
         const int before = TestAccess::quietMemoryGiveBacks();
         s.turnPage(true);
-        s.turnPage(true);
         s.turnPage(false);
+        s.turnPage(true);
+        QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 1u);
         QCOMPARE(TestAccess::quietMemoryGiveBacks(), before);
         s.driver->advance(MemoryPolicy::kQuietSeconds);
         QCOMPARE(TestAccess::quietMemoryGiveBacks(), before + 1);
