@@ -112,7 +112,7 @@ int DesktopStart::run(int argc, char** argv)
 
 int DesktopStart::run(int argc, char** argv, const Services& services)
 {
-    MemoryPolicy::returnLargeBlocksToSystem();
+    MemoryPolicy::boundHeaps();
     const QStringList arguments = argumentList(argc, argv);
     CommandLine options;
     if (const std::optional<int> status = CommandLine::parse(arguments, &options))

@@ -18,6 +18,7 @@
 #include "platform/services/UserDefaults.h"
 #include "platform/accessory/AccessoryManager.h"
 #include "ink/pen/SmartPenEngine.h"
+#include "platform/foundation/MemoryPolicy.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/services/Paths.h"
@@ -267,6 +268,9 @@ void BM_ResidentSizeFiftyPages(benchmark::State& state)
         state.counters["rss_opened_mb"] = residentMegabytes();
         for (int page = 0; page < 50; ++page)
             bench.turnForward();
+        state.counters["rss_turning_mb"] = residentMegabytes();
+        // The desk at rest after the turns.
+        bench.driver.advance(MemoryPolicy::kQuietSeconds);
         state.counters["rss_mb"] = residentMegabytes();
         state.counters["rss_anon_mb"] = statusMegabytes("RssAnon:");
         state.counters["rss_file_mb"] = statusMegabytes("RssFile:");

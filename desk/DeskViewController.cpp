@@ -34,6 +34,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/foundation/MemoryPolicy.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/View.h"
@@ -80,6 +81,7 @@ DeskViewController::~DeskViewController()
         m_pages->setDelegate(nullptr);
     m_racks.reset();
     m_placement.reset();
+    MemoryPolicy::giveBackWhenQuiet();
     removeKeyCommands();
     QObject::disconnect(m_navigatorHiddenObserver);
     // The loaders are joined here, before the views they never touch go.

@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/foundation/MemoryPolicy.h"
 #include "platform/foundation/Screen.h"
 
 // Page model.
@@ -182,6 +183,8 @@ void DeskViewController::leavesViewDidTurnToPageAtIndex(LeavesView*, uint32_t pa
     m_deskToolbarView->setUserInteractionEnabled(true);
     m_coverContainerView->insertSubviewAboveSubview(m_pageCurlView, m_onScreenPageView.get());
     m_zoom->pageShown(n);
+    // The pages left behind are freed as the turns go on; their memory goes back once they stop.
+    MemoryPolicy::giveBackWhenQuiet();
 }
 
 // First and last page.

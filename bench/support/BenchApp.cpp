@@ -10,7 +10,7 @@
 
 BenchApp::OffscreenPlatform::OffscreenPlatform()
 {
-    MemoryPolicy::returnLargeBlocksToSystem();
+    MemoryPolicy::boundHeaps();
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

@@ -9,6 +9,7 @@
 #include "core/themes/ThemeFolders.h"
 #include "core/themes/ThemeSupport.h"
 #include "core/ui_common/ImageAdditions.h"
+#include "platform/foundation/Screen.h"
 #include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/services/Bundle.h"
@@ -51,6 +52,7 @@ void CoverThemes::resetForTesting()
 {
     std::lock_guard lock(m_lock);
     m_current.clear();
+    m_keptPieces = {};
     m_coverThemes = ThemeSupport::bundleDictionary(kCoverThemesList);
     m_coverCategories = ThemeSupport::bundleDictionary(kCoverCategoriesList);
 }
@@ -139,7 +141,17 @@ QImage CoverThemes::image(Piece piece)
     if (name.isEmpty())
         return {};
     // The tile picture is asked for by every tile of the shelf: through the image cache.
-    return piece == Piece::Shelf ? Bundle::imageNamed(name) : ImageAdditions::imageFromFile(name);
+    if (piece == Piece::Shelf)
+        return Bundle::imageNamed(name);
+    // The book animation asks for the full cover at every opening and closing of a notebook,
+    // on the path from the tap to the page: the last picture of each piece is kept.
+    std::lock_guard lock(m_lock);
+    KeptPiece& kept = m_keptPieces[int(piece)];
+    const QString file = Bundle::bundlePath() + '/' + name;
+    const int scale = Screen::mainScale();
+    if (kept.file != file || kept.scale != scale || kept.image.isNull())
+        kept = { file, scale, ImageAdditions::imageFromFile(name) };
+    return kept.image;
 }
 
 QImage CoverThemes::coverShelfImage()

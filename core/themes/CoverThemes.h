@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -99,6 +100,13 @@ private:
 
     std::recursive_mutex m_lock;
     SelectedTheme<CustomCover> m_current;
+    // The last picture read of each bundle piece (the shelf's comes from the image cache).
+    struct KeptPiece {
+        QString file;
+        int scale = 0;
+        QImage image;
+    };
+    std::array<KeptPiece, int(Piece::Right) + 1> m_keptPieces;
     QVariantMap m_coverCategories;
     QVariantMap m_coverThemes;
 };

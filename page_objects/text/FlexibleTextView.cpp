@@ -144,7 +144,6 @@ void FlexibleTextView::setSelected(bool selected)
     m_closeButton->setHidden(!selected);
     m_outline->setHidden(!selected);
     m_selected = selected;
-    m_outline->setNeedsDisplay();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,7 +166,6 @@ void FlexibleTextView::resizeTextViewAsNeeded()
             setFrame(QRectF(outer.x() + outer.width() - h, outer.y(), h, w));
         layoutTextView();
     }
-    m_outline->setNeedsDisplay();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -447,7 +445,6 @@ void FlexibleTextView::dragBy(const QPointF& delta)
     }
     setFrame(QRectF(x, y, std::max(w, kMinimumSide), std::max(h, kMinimumSide)));
     layoutTextView();
-    m_outline->setNeedsDisplay();
 }
 
 void FlexibleTextView::endDrag()

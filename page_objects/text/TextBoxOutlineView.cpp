@@ -10,13 +10,16 @@ TextBoxOutlineView::TextBoxOutlineView(const QRectF& frame)
     setUserInteractionEnabled(false);
 }
 
-void TextBoxOutlineView::drawRect(QPainter& painter, const QRectF& rect)
+void TextBoxOutlineView::paintContent(QPainter& painter, bool presentation)
 {
-    Q_UNUSED(rect);
-    const QSizeF size = bounds().size();
+    View::paintContent(painter, presentation);
+    const QRectF b = presentation ? presentationBounds() : bounds();
+    painter.save();
+    painter.translate(b.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(outlineColor(), 1));
     painter.setBrush(Qt::NoBrush);
+    const QSizeF size = b.size();
     painter.drawRect(QRectF(QPointF(), size).adjusted(10.5, 10.5, -10.5, -10.5));
     const double w = size.width();
     const double h = size.height();
@@ -26,4 +29,5 @@ void TextBoxOutlineView::drawRect(QPainter& painter, const QRectF& rect)
     grip.lineTo(w - 23, h - 13);
     grip.closeSubpath();
     painter.fillPath(grip, outlineColor());
+    painter.restore();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The selection look of a text box, over its whole bounds: the outline 10.5 points inside the
 // edges and the resize grip in the bottom-right corner. A view of its own so that unselected
-// boxes (every box of a drawn page) paint nothing of it.
+// boxes (every box of a drawn page) paint nothing of it. It paints straight into the painter,
+// without a picture of its bounds: a box grown by typing would otherwise clear and draw a
+// picture of its whole height for a few lines of outline.
 #include "platform/ui/View.h"
 
 class TextBoxOutlineView : public View {
@@ -11,5 +13,6 @@ public:
 
     static QColor outlineColor() { return QColor(187, 190, 199); }
 
-    void drawRect(QPainter& painter, const QRectF& rect) override;
+protected:
+    void paintContent(QPainter& painter, bool presentation) override;
 };

@@ -847,7 +847,11 @@ void View::displayIfNeeded()
     if (whole) {
         // The first view of a class finds out whether the class draws at all; most do not, so
         // its picture starts as zeroed memory that the system maps only where it is drawn on.
-        m_backing = known == classes.end() ? zeroedImage(pixels) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // A picture of the same size that nobody else holds is cleared where it is.
+        if (known == classes.end())
+            m_backing = zeroedImage(pixels);
+        else if (m_backing.size() != pixels || !m_backing.isDetached())
+            m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_backing.setDevicePixelRatio(scale);
         if (known != classes.end())
             m_backing.fill(Qt::transparent);

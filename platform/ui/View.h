@@ -250,6 +250,7 @@ private:
     friend class Window;
     friend class Layer;
     friend class WindowOcclusion;
+    friend class TestAccess;
     void moveToSuperview(std::shared_ptr<View> self, View* newSuperview, int index, View* above = nullptr);
     // Where a subview's layer goes among the sublayers when the subview goes to `index` (or just
     // above the subview `above`).

@@ -2,6 +2,8 @@
 // window: what a turn stores and shows, failed saves, first and last page, loaders.
 #include "DeskScene.h"
 #include "core/themes/PaperThemes.h"
+#include "platform/foundation/MemoryPolicy.h"
+#include "support/TestAccess.h"
 #include "support/TestMain.h"
 
 namespace test_DeskViewControllerPages {
@@ -32,6 +34,23 @@ private slots:
         first = s.desk->pageStore()->getPageManagedObject(0);
         QCOMPARE(first->lastUpdated().value_or(0), stored);
         QCOMPARE(s.notebook->lastUpdated().value_or(0), notebookStored);
+    }
+
+    // Turned pages free their images as the turns go on; their memory goes back to the system
+    // once the turns stop, not at every turn.
+    void memoryGoesBackOnceTheTurnsStop()
+    {
+        DeskScene s;
+        s.write({ 100, 200 }, { 400, 220 });
+        s.driver->advance(MemoryPolicy::kQuietSeconds);
+        const int before = TestAccess::quietMemoryGiveBacks();
+        s.turnPage(true);
+        s.turnPage(false);
+        s.turnPage(true);
+        QCOMPARE(s.desk->pageCurlView()->currentPageIndex(), 1u);
+        QCOMPARE(TestAccess::quietMemoryGiveBacks(), before);
+        s.driver->advance(MemoryPolicy::kQuietSeconds);
+        QCOMPARE(TestAccess::quietMemoryGiveBacks(), before + 1);
     }
 
     // The page turned to has a paper of its own: the writing surface takes it at the end of the

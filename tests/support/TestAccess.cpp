@@ -3,9 +3,11 @@
 #include "core/themes/CoverThemes.h"
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
+#include "platform/foundation/MemoryPolicy.h"
 #include "platform/services/PrintInteractionController.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 
 void TestAccess::setInstantAnimations(bool instant)
@@ -41,4 +43,14 @@ void TestAccess::reset(ShelfThemes& themes)
 void TestAccess::setPrintPanel(std::function<bool(QPrinter&)> panel)
 {
     PrintInteractionController::panelForTesting() = std::move(panel);
+}
+
+QImage TestAccess::backingPicture(const View& view)
+{
+    return view.m_backing;
+}
+
+int TestAccess::quietMemoryGiveBacks()
+{
+    return MemoryPolicy::quietGiveBacks();
 }

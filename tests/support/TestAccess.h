@@ -1,12 +1,14 @@
 #pragma once
 // The tests' way into shared state that the program itself never resets. Each class reached here
 // names TestAccess its friend, so these hooks are no part of its public interface.
+#include <QImage>
 #include <functional>
 
 class CoverThemes;
 class PaperThemes;
 class QPrinter;
 class ShelfThemes;
+class View;
 
 class TestAccess {
 public:
@@ -24,4 +26,8 @@ public:
     // Stands in for the print dialog: `panel` sets up the printer and says whether the user
     // printed. An empty function brings the dialog back.
     static void setPrintPanel(std::function<bool(QPrinter&)> panel);
+    // The picture a view's drawRect drew into (null when it keeps none).
+    static QImage backingPicture(const View& view);
+    // Times the allocator's free memory was given back when the run loop was quiet.
+    static int quietMemoryGiveBacks();
 };

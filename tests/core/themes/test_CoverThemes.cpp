@@ -94,6 +94,20 @@ private slots:
         }
     }
 
+    // The book animation asks for the full cover at every opening and closing: a piece asked
+    // for again is not read again, and another cover's piece is read.
+    void aPieceAskedForAgainIsNotReadAgain()
+    {
+        writeBundle();
+        covers().setCurrentCoverTheme("red");
+        const QImage first = covers().coverFullImage();
+        QCOMPARE(covers().coverFullImage().cacheKey(), first.cacheKey());
+        covers().setCurrentCoverTheme(kFallback);
+        QCOMPARE(pixel(covers().coverFullImage(), 0, 0), QColor(Qt::black));
+        covers().setCurrentCoverTheme("red");
+        QCOMPARE(pixel(covers().coverFullImage(), 0, 0), QColor(Qt::red));
+    }
+
     void aGuidThatNamesNothingSelectsTheFallback_data()
     {
         QTest::addColumn<QString>("guid");

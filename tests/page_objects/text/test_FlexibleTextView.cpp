@@ -14,6 +14,7 @@
 #include "platform/ui/StringDrawing.h"
 #include "platform/ui/TextEditor.h"
 #include "TextBoxFixture.h"
+#include "support/TestAccess.h"
 #include "support/TestMain.h"
 
 #include <QGraphicsView>
@@ -436,6 +437,34 @@ private slots:
         box->setEditMode(false);
         QCOMPARE(f.textEntryCount(), 1);
         QCOMPARE(box->textEntryManagedObject()->text(), QStringLiteral("Café\no"));
+    }
+
+    // A box grown far past the screen and typed into keeps no picture of its height: a key
+    // would otherwise clear and draw megabytes for a few lines of outline.
+    void aGrownBoxKeepsNoPictureOfItsHeight()
+    {
+        TextBoxFixture f;
+        auto box = makeBox(f, QRectF(100, 100, 300, 100), false, false);
+        box->setEditMode(true);
+        QString text;
+        while (text.size() < 3000)
+            text += QStringLiteral("The notes pile up on the desk. ");
+        typeInto(box.get(), text);
+        QVERIFY(box->bounds().height() > 1500);
+        QTest::keyClicks(f.window.graphicsView(), QStringLiteral("a"));
+        f.driver.runUntilIdle();
+        QVERIFY(box->isSelected());
+        QCOMPARE(box->textView()->text(), text + QStringLiteral("a"));
+        std::vector<View*> views { box.get() };
+        for (size_t i = 0; i < views.size(); ++i) {
+            for (const auto& sub : views[i]->subviews())
+                views.push_back(sub.get());
+            const QImage picture = TestAccess::backingPicture(*views[i]);
+            QVERIFY2(picture.height() < box->bounds().height(),
+                qPrintable(QStringLiteral("%1: %2 pixels high")
+                        .arg(QString::fromLatin1(views[i]->metaObject()->className()))
+                        .arg(picture.height())));
+        }
     }
 
     // An unknown font name still gives a real face of the stored size.

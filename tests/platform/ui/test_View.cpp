@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "support/TestAccess.h"
 #include "support/TestMain.h"
 
 #include <QPainter>
@@ -78,6 +79,17 @@ public:
     }
     int draws = 0;
     QRectF lastRect;
+};
+
+// A 10-point red mark at markX.
+class MarkView : public View {
+public:
+    using View::View;
+    void drawRect(QPainter& painter, const QRectF&) override
+    {
+        painter.fillRect(QRectF(markX, 0, 10, bounds().height()), Qt::red);
+    }
+    double markX = 0;
 };
 
 std::shared_ptr<View> makeView(const QRectF& frame, int tag = 0, QColor color = QColor())
@@ -338,6 +350,27 @@ private slots:
         QCOMPARE(v->lastRect, QRectF(1, 1, 6, 2));
         RunLoop::main().flush();
         QCOMPARE(v->draws, 3);
+    }
+
+    // A whole redraw at the same size draws on a clear picture: nothing of the last drawing
+    // stays, and a copy of the last picture taken meanwhile keeps what it showed.
+    void aWholeRedrawStartsClear()
+    {
+        Window window;
+        auto v = std::make_shared<MarkView>(QRectF(0, 0, 40, 20));
+        window.addSubview(v);
+        RunLoop::main().flush();
+        const QImage held = TestAccess::backingPicture(*v);
+        const int scale = int(held.devicePixelRatio());
+        QCOMPARE(held.pixelColor(5 * scale, 10 * scale), QColor(Qt::red));
+        v->markX = 30;
+        v->setNeedsDisplay();
+        RunLoop::main().flush();
+        const QImage after = v->renderToImage(1);
+        QCOMPARE(after.pixelColor(5, 10).alpha(), 0);
+        QCOMPARE(after.pixelColor(35, 10), QColor(Qt::red));
+        QCOMPARE(held.pixelColor(5 * scale, 10 * scale), QColor(Qt::red));
+        QCOMPARE(held.pixelColor(35 * scale, 10 * scale).alpha(), 0);
     }
 
     void viewWithTagSearchesPreOrderFromTheReceiver_data()
