@@ -32,6 +32,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -180,14 +181,34 @@ private slots:
         QCOMPARE(s.cloud.server().requests().size(), asked);
     }
 
-    void aFailedAccountLookupOnlyChangesTheLine()
+    // A refused link is gone: the screen offers to link again (the application says why); any
+    // other failure only changes the account line.
+    void aFailedAccountLookup_data()
     {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("link refused") << true << "InkwardenNotLinkedToDropbox" << "LinkDropbox";
+        QTest::newRow("service failing") << false << "UnableToAccessDropbox" << "UnlinkDropbox";
+    }
+    void aFailedAccountLookup()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, line);
+        QFETCH(QString, button);
         Host s(nullptr);
-        s.token->write("REVOKED-ELSEWHERE");
-        s.cloud.token = "OTHER";
+        s.token->write("TOKEN-1");
+        if (refused)
+            s.cloud.token = "OTHER"; // revoked elsewhere
+        else
+            s.cloud.failAccount = true;
+        QSignalSpy refusals(&s.session, &CloudFileSession::linkRefused);
         auto screen = std::make_shared<DropboxSettingsViewController>(&s.session);
         s.push(screen);
-        QVERIFY(s.waitFor([&] { return screen->dropboxStatusLabel()->text() == localized("UnableToAccessDropbox"); }));
+        QVERIFY(s.waitFor([&] { return screen->dropboxStatusLabel()->text() == localized(line); }));
+        QCOMPARE(screen->linkButton()->currentTitle(), localized(button));
+        QCOMPARE(s.session.isLinked(), !refused);
+        QCOMPARE(refusals.size(), refused ? 1 : 0);
         QVERIFY(!s.alert());
     }
 
