@@ -422,15 +422,27 @@ private slots:
         QCOMPARE(settings()->evernoteNotebook(), QString("Ideas"));
     }
 
+    // A stored password the service no longer takes asks the user to sign in again; a service
+    // that cannot be understood does not.
+    void aFailedSignInLeavesTheListEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("rawAnswer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password changed since") << QByteArray() << "EvernoteSignInAgain";
+        QTest::newRow("no answer of the service") << QByteArray("<html>Gateway</html>") << "EvernoteAuthenticationFailed";
+    }
     void aFailedSignInLeavesTheListEmpty()
     {
+        QFETCH(QByteArray, rawAnswer);
+        QFETCH(QString, message);
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword("changed since");
         Host s(nullptr);
+        s.notes.rawAnswer = rawAnswer;
         auto choice = std::make_shared<EvernoteNotebookSelectionViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(choice);
         QVERIFY(s.waitFor([&] { return s.alert() != nullptr; }));
-        QCOMPARE(s.alertMessage(), localized("EvernoteAuthenticationFailed"));
+        QCOMPARE(s.alertMessage(), localized(message));
         QCOMPARE(choice->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(!s.notes.calls.contains("listNotebooks"));
     }
