@@ -443,6 +443,8 @@ private slots:
         s.push(choice);
         QVERIFY(s.waitFor([&] { return s.alert() != nullptr; }));
         QCOMPARE(s.alertMessage(), localized(message));
+        s.driver.advance(0.5);
+        s.shoot(QStringLiteral("notes-failed-sign-in-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         QCOMPARE(choice->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(!s.notes.calls.contains("listNotebooks"));
     }
