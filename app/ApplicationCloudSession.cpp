@@ -26,6 +26,7 @@ ApplicationCloudSession::ApplicationCloudSession()
             showCloudAlert("DropboxLinked");
     });
     connect(m_session.get(), &CloudFileSession::linkFailed, this, [] { showCloudAlert("DropboxLinkFailed"); });
+    connect(m_session.get(), &CloudFileSession::linkRefused, this, [] { showCloudAlert("DropboxLinkRefused"); });
     connect(&m_session->browserSignIn(), &BrowserSignIn::answerRefused, this,
         [] { showCloudAlert("DropboxLinkAnswerRefused"); });
 }

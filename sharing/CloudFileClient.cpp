@@ -14,6 +14,16 @@ QString cloudError(const ServiceCall::Result& result)
     const QString summary = QJsonDocument::fromJson(result.body).object().value(QStringLiteral("error_summary")).toString();
     return summary.isEmpty() ? result.error : result.error + QStringLiteral(" (") + summary.left(200) + QLatin1Char(')');
 }
+
+QNetworkRequest accountRequest(CloudFileSession& session)
+{
+    QNetworkRequest request(ServiceSettings::withPath(session.settings().cloudAPIAddress, QStringLiteral("/2/users/get_current_account")));
+    request.setRawHeader("Authorization", session.authorization());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    return request;
+}
+
+const QByteArray kAccountBody("null");
 } // namespace
 
 CloudFileClient::CloudFileClient(CloudFileSession& session, QObject* parent)
@@ -54,17 +64,21 @@ QByteArray CloudFileClient::headerJson(const QByteArray& compactJson)
     return out;
 }
 
+// A refused token ends the link: the user must link the account again.
+QString CloudFileClient::failure(const ServiceCall::Result& result)
+{
+    if (!result.signInRefused)
+        return cloudError(result);
+    m_session.authorizationFailed();
+    return tr("the cloud file service refused Inkwarden's link; link the account again (%1)").arg(cloudError(result));
+}
+
 void CloudFileClient::loadAccountInfo()
 {
     m_call->cancel();
-    QNetworkRequest request(ServiceSettings::withPath(m_session.settings().cloudAPIAddress, QStringLiteral("/2/users/get_current_account")));
-    request.setRawHeader("Authorization", m_session.authorization());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    const bool started = m_call->post(request, QByteArray("null"), [this](const ServiceCall::Result& result) {
-        if (result.status == 401)
-            m_session.authorizationFailed();
+    const bool started = m_call->post(accountRequest(m_session), kAccountBody, [this](const ServiceCall::Result& result) {
         if (!result.ok) {
-            emit accountInfoFailed(cloudError(result));
+            emit accountInfoFailed(failure(result));
             return;
         }
         const QJsonObject name = QJsonDocument::fromJson(result.body).object().value(QStringLiteral("name")).toObject();
@@ -102,11 +116,10 @@ void CloudFileClient::uploadFile(const QString& filename, const QString& toFolde
         if (total > 0)
             emit uploadProgress(double(sent) / double(total));
     });
+    m_call->setSignInCheck(accountRequest(m_session), kAccountBody);
     const bool started = m_call->post(request, std::move(file), [this, path](const ServiceCall::Result& result) {
-        if (result.status == 401)
-            m_session.authorizationFailed();
         if (!result.ok) {
-            emit uploadFailed(cloudError(result));
+            emit uploadFailed(failure(result));
             return;
         }
         const QJsonObject answer = QJsonDocument::fromJson(result.body).object();

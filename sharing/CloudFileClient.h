@@ -3,12 +3,13 @@
 // call `restClient`): the account's information, and uploads of a local file into a remote folder
 // as a new file (never replacing one of the same name: the service picks a free name), with
 // progress. Every call ends in exactly one report, has a timeout, and can be cancelled.
+#include "sharing/ServiceCall.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class CloudFileSession;
-class ServiceCall;
 
 class CloudFileClient : public QObject {
     Q_OBJECT
@@ -35,6 +36,7 @@ signals:
     void uploadFailed(const QString& error);
 
 private:
+    QString failure(const ServiceCall::Result& result);
 
     CloudFileSession& m_session;
     std::unique_ptr<ServiceCall> m_call;

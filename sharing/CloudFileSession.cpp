@@ -147,6 +147,9 @@ void CloudFileSession::unlinkAll()
 
 void CloudFileSession::authorizationFailed()
 {
+    if (!isLinked())
+        return;
     qWarning().noquote() << "inkwarden: the cloud file service refused the link; link again";
     unlinkAll();
+    emit linkRefused();
 }

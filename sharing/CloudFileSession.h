@@ -41,6 +41,8 @@ public:
 signals:
     void linkChanged(bool linked);
     void linkFailed(const QString& reason);
+    // The service refused the kept link (after linkChanged(false)).
+    void linkRefused();
 
 private:
     void exchange(const QString& code);

@@ -59,7 +59,11 @@ CloudFileClient* DropboxSettingsViewController::restClient()
         });
         connect(m_restClient.get(), &CloudFileClient::accountInfoFailed, this, [this](const QString& error) {
             qWarning().noquote() << "inkwarden: the cloud account could not be read:" << error;
-            m_dropboxStatusLabel->setText(localized("UnableToAccessDropbox"));
+            // A refused link is gone (the application says so): the screen offers to link again.
+            if (!m_session->isLinked())
+                showLinked(false);
+            else
+                m_dropboxStatusLabel->setText(localized("UnableToAccessDropbox"));
         });
     }
     return m_restClient.get();

@@ -67,7 +67,7 @@ void EvernoteNotebookSelectionViewController::viewDidLoad()
             [this](const std::optional<NoteServiceAuthResult>& auth, const QString& failure) {
                 if (!auth) {
                     qWarning().noquote() << "<EXCEPTION>\n" + failure;
-                    ServiceScreenStyle::alert("EvernoteAuthenticationFailed");
+                    ServiceScreenStyle::alert(m_client->signInRefused() ? "EvernoteSignInAgain" : "EvernoteAuthenticationFailed");
                     return;
                 }
                 listNotebooks(*auth);
@@ -77,10 +77,12 @@ void EvernoteNotebookSelectionViewController::viewDidLoad()
 
 void EvernoteNotebookSelectionViewController::listNotebooks(const NoteServiceAuthResult& auth)
 {
-    m_client->listNotebooks(auth, [this](const std::optional<QList<NoteServiceNotebook>>& notebooks, const QString& error) {
+    const bool signedIn = !auth.authenticationToken.isEmpty();
+    m_client->listNotebooks(auth, [this, signedIn](const std::optional<QList<NoteServiceNotebook>>& notebooks, const QString& error) {
         if (!notebooks) {
             qWarning().noquote() << "<EXCEPTION>\n" + error;
-            ServiceScreenStyle::alert("EvernoteRetieveNotebookFailed");
+            // Without a token (the version was refused) there was no sign-in to refuse.
+            ServiceScreenStyle::alert(signedIn && m_client->signInRefused() ? "EvernoteSignInAgain" : "EvernoteRetieveNotebookFailed");
             return;
         }
         m_evernoteNotebooks = *notebooks;

@@ -42,9 +42,9 @@ void NoteExportDestination::authenticate(std::function<void(bool)> ready, std::f
     const QString username = defaults ? defaults->evernoteID() : QString();
     const QString password = defaults ? defaults->evernotePassword() : QString();
     m_auth.reset();
-    auto failed = [ready, setMessage](const QString& error) {
+    auto failed = [this, ready, setMessage](const QString& error) {
         qWarning().noquote() << "<EXCEPTION>\n" + error;
-        setMessage(localized("EvernoteAuthenticationFailed"));
+        setMessage(localized(m_client->signInRefused() ? "EvernoteSignInAgain" : "EvernoteAuthenticationFailed"));
         ready(false);
     };
     m_client->checkVersion([this, username, password, ready, failed](const std::optional<bool>& accepted, const QString& error) {
@@ -190,7 +190,8 @@ void NoteExportDestination::createNote(
 void NoteExportDestination::fail(const QString& key, const QString& error, bool atPage)
 {
     qWarning().noquote() << "<EXCEPTION>\n" + error;
-    QString message = localized(key);
+    // Without a token (the version was refused) there was no sign-in to refuse.
+    QString message = localized(m_auth && m_client->signInRefused() ? QStringLiteral("EvernoteSignInAgain") : key);
     if (atPage)
         message += QLatin1Char(' ') + StringFormat::format(localized("UploadStoppedAtPageN"), int(m_delivery.pageIndex(m_current)) + 1);
     m_delivery.setMessage(message);

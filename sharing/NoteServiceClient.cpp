@@ -30,6 +30,7 @@ bool NoteServiceClient::isBusy() const
 void NoteServiceClient::send(const QUrl& address, const QByteArray& message, const QString& callName, Reader reader,
     std::function<void(const QString&)> failed)
 {
+    m_signInRefused = false;
     if (const QString problem = m_settings.noteServiceProblem(); !problem.isEmpty()) {
         failed(tr("the note service is not configured: %1").arg(problem));
         return;
@@ -38,19 +39,23 @@ void NoteServiceClient::send(const QUrl& address, const QByteArray& message, con
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-thrift"));
     request.setRawHeader("Accept", "application/x-thrift");
     request.setHeader(QNetworkRequest::UserAgentHeader, m_settings.noteServiceClientName.toUtf8());
-    const bool started = m_call->post(request, message, [reader, failed, callName](const ServiceCall::Result& result) {
+    const bool started = m_call->post(request, message, [this, reader, failed, callName](const ServiceCall::Result& result) {
         if (!result.ok) {
+            m_signInRefused = result.signInRefused;
             failed(result.error);
             return;
         }
-        reader(NoteServiceProtocol::readReply(result.body, callName));
+        const NoteServiceProtocol::Reply reply = NoteServiceProtocol::readReply(result.body, callName);
+        m_signInRefused = reply.signInRefused;
+        reader(reply);
     });
     if (!started)
         failed(tr("the call %1 could not be sent to %2").arg(callName, address.host()));
 }
 
-std::optional<QUrl> NoteServiceClient::noteStore(const NoteServiceAuthResult& auth, QString* error) const
+std::optional<QUrl> NoteServiceClient::noteStore(const NoteServiceAuthResult& auth, QString* error)
 {
+    m_signInRefused = false;
     // The shard names a path below the configured host; nothing else may come in through it.
     static const QRegularExpression shard(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
     if (!shard.match(auth.shardId).hasMatch()) {

@@ -36,14 +36,18 @@ public:
     void createNote(const NoteServiceAuthResult& auth, const NoteServiceNote& note, Done<bool> done);
     void cancel();
     bool isBusy() const;
+    // The last call failed because the service refused the user name and password or the token
+    // (not for a lost connection or another error): the user must sign in again.
+    bool signInRefused() const { return m_signInRefused; }
 
 private:
     using Reader = std::function<void(const NoteServiceProtocol::Reply& reply)>;
     void send(const QUrl& address, const QByteArray& message, const QString& callName, Reader reader,
         std::function<void(const QString&)> failed);
-    std::optional<QUrl> noteStore(const NoteServiceAuthResult& auth, QString* error) const;
+    std::optional<QUrl> noteStore(const NoteServiceAuthResult& auth, QString* error);
 
     ServiceSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ServiceCall> m_call;
+    bool m_signInRefused = false;
 };

@@ -13,6 +13,13 @@ using apache::thrift::protocol::TType;
 using apache::thrift::transport::TMemoryBuffer;
 namespace T = apache::thrift::protocol;
 
+struct TooManyValues : TException {
+    TooManyValues()
+        : TException("too many values")
+    {
+    }
+};
+
 std::string utf8(const QString& text)
 {
     return text.toStdString();
@@ -47,99 +54,113 @@ void binaryField(TBinaryProtocol& out, qint16 id, const QByteArray& value)
     out.writeFieldEnd();
 }
 
-QVariant readValue(TBinaryProtocol& in, TType type, int depth);
+// Reads values into plain Qt values, refusing an answer of more values than any real one holds:
+// a hostile answer of tiny values would otherwise cost far more memory and time than its bytes.
+class ValueReader {
+public:
+    explicit ValueReader(TBinaryProtocol& in)
+        : m_in(in)
+    {
+    }
 
-QVariantMap readStruct(TBinaryProtocol& in, int depth)
-{
-    if (depth > NoteServiceProtocol::kMaxDepth)
-        throw T::TProtocolException(T::TProtocolException::DEPTH_LIMIT);
-    QVariantMap fields;
-    std::string name;
-    in.readStructBegin(name);
-    for (;;) {
-        TType type;
-        int16_t id;
-        in.readFieldBegin(name, type, id);
-        if (type == T::T_STOP)
-            break;
-        fields.insert(QString::number(id), readValue(in, type, depth + 1));
-        in.readFieldEnd();
+    QVariantMap readStruct(int depth)
+    {
+        if (depth > NoteServiceProtocol::kMaxDepth)
+            throw T::TProtocolException(T::TProtocolException::DEPTH_LIMIT);
+        QVariantMap fields;
+        std::string name;
+        m_in.readStructBegin(name);
+        for (;;) {
+            TType type;
+            int16_t id;
+            m_in.readFieldBegin(name, type, id);
+            if (type == T::T_STOP)
+                break;
+            fields.insert(QString::number(id), readValue(type, depth + 1));
+            m_in.readFieldEnd();
+        }
+        m_in.readStructEnd();
+        return fields;
     }
-    in.readStructEnd();
-    return fields;
-}
 
-QVariantList readList(TBinaryProtocol& in, TType elementType, uint32_t size, int depth)
-{
-    if (size > uint32_t(NoteServiceProtocol::kMaxContainer))
-        throw T::TProtocolException(T::TProtocolException::SIZE_LIMIT);
-    QVariantList list;
-    for (uint32_t i = 0; i < size; ++i)
-        list << readValue(in, elementType, depth + 1);
-    return list;
-}
-
-QVariant readValue(TBinaryProtocol& in, TType type, int depth)
-{
-    switch (type) {
-    case T::T_BOOL: {
-        bool value;
-        in.readBool(value);
-        return value;
-    }
-    case T::T_BYTE: {
-        int8_t value;
-        in.readByte(value);
-        return qint64(value);
-    }
-    case T::T_I16: {
-        int16_t value;
-        in.readI16(value);
-        return qint64(value);
-    }
-    case T::T_I32: {
-        int32_t value;
-        in.readI32(value);
-        return qint64(value);
-    }
-    case T::T_I64: {
-        int64_t value;
-        in.readI64(value);
-        return qint64(value);
-    }
-    case T::T_DOUBLE: {
-        double value;
-        in.readDouble(value);
-        return value;
-    }
-    case T::T_STRING: {
-        std::string value;
-        in.readBinary(value);
-        return QByteArray::fromStdString(value);
-    }
-    case T::T_STRUCT:
-        return readStruct(in, depth);
-    case T::T_LIST: {
-        TType elementType;
-        uint32_t size;
-        in.readListBegin(elementType, size);
-        QVariantList list = readList(in, elementType, size, depth);
-        in.readListEnd();
+private:
+    QVariantList readList(TType elementType, uint32_t size, int depth)
+    {
+        if (size > uint32_t(NoteServiceProtocol::kMaxContainer))
+            throw T::TProtocolException(T::TProtocolException::SIZE_LIMIT);
+        QVariantList list;
+        for (uint32_t i = 0; i < size; ++i)
+            list << readValue(elementType, depth + 1);
         return list;
     }
-    case T::T_SET: {
-        TType elementType;
-        uint32_t size;
-        in.readSetBegin(elementType, size);
-        QVariantList list = readList(in, elementType, size, depth);
-        in.readSetEnd();
-        return list;
+
+    QVariant readValue(TType type, int depth)
+    {
+        if (++m_values > NoteServiceProtocol::kMaxValues)
+            throw TooManyValues();
+        switch (type) {
+        case T::T_BOOL: {
+            bool value;
+            m_in.readBool(value);
+            return value;
+        }
+        case T::T_BYTE: {
+            int8_t value;
+            m_in.readByte(value);
+            return qint64(value);
+        }
+        case T::T_I16: {
+            int16_t value;
+            m_in.readI16(value);
+            return qint64(value);
+        }
+        case T::T_I32: {
+            int32_t value;
+            m_in.readI32(value);
+            return qint64(value);
+        }
+        case T::T_I64: {
+            int64_t value;
+            m_in.readI64(value);
+            return qint64(value);
+        }
+        case T::T_DOUBLE: {
+            double value;
+            m_in.readDouble(value);
+            return value;
+        }
+        case T::T_STRING: {
+            std::string value;
+            m_in.readBinary(value);
+            return QByteArray::fromStdString(value);
+        }
+        case T::T_STRUCT:
+            return readStruct(depth);
+        case T::T_LIST: {
+            TType elementType;
+            uint32_t size;
+            m_in.readListBegin(elementType, size);
+            QVariantList list = readList(elementType, size, depth);
+            m_in.readListEnd();
+            return list;
+        }
+        case T::T_SET: {
+            TType elementType;
+            uint32_t size;
+            m_in.readSetBegin(elementType, size);
+            QVariantList list = readList(elementType, size, depth);
+            m_in.readSetEnd();
+            return list;
+        }
+        default:
+            m_in.skip(type); // maps: nothing of ours uses one; skipping keeps nothing
+            return {};
+        }
     }
-    default:
-        in.skip(type); // maps: nothing of ours uses one
-        return {};
-    }
-}
+
+    TBinaryProtocol& m_in;
+    qint64 m_values = 0;
+};
 
 QString text(const QVariant& value)
 {
@@ -263,10 +284,15 @@ std::optional<NoteServiceProtocol::Message> NoteServiceProtocol::readMessage(con
             message.fields.insert(QStringLiteral("1"), QByteArray(exception.what()));
             message.fields.insert(QStringLiteral("2"), qint64(exception.getType()));
         } else {
-            message.fields = readStruct(in, 0);
+            message.fields = ValueReader(in).readStruct(0);
         }
         in.readMessageEnd();
         return message;
+    } catch (const TooManyValues&) {
+        if (error)
+            *error = QStringLiteral("the answer holds more than %1 values, more than any answer of the service, "
+                                    "and was refused").arg(kMaxValues);
+        return std::nullopt;
     } catch (const TException& e) {
         if (error)
             *error = QStringLiteral("the answer is not a valid message of the service (%1)").arg(QString::fromUtf8(e.what()));
@@ -296,7 +322,10 @@ NoteServiceProtocol::Reply NoteServiceProtocol::readReply(const QByteArray& byte
     static const char* const kinds[] = { "user", "system", "not found" };
     for (int id = 1; id <= 3; ++id) {
         if (fields.contains(QString::number(id))) {
-            reply.error = describeException(QString::fromLatin1(kinds[id - 1]), fields.value(QString::number(id)).toMap());
+            const QVariantMap exception = fields.value(QString::number(id)).toMap();
+            reply.error = describeException(QString::fromLatin1(kinds[id - 1]), exception);
+            const qint64 code = exception.value(QStringLiteral("1")).toLongLong();
+            reply.signInRefused = id == 1 && (code == kInvalidAuth || code == kAuthExpired);
             return reply;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The note service's remote API (version 1.16) as bytes: the calls the application makes, in
 // the binary RPC protocol (the Thrift library writes and reads it), and their answers read back
-// into plain values. Answers are read with bounds: a malformed one is an error, never a crash.
+// into plain values. Answers are read with bounds (depth, container sizes, string lengths, the
+// count of values): a malformed or hostile one is an error, never a crash or a long stall.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,8 @@ public:
     struct Reply {
         QVariant result;
         QString error;
+        // The service refused the user name and password, or the token: the user must sign in again.
+        bool signInRefused = false;
         bool ok() const { return error.isEmpty(); }
     };
     static Reply readReply(const QByteArray& bytes, const QString& call);
@@ -68,4 +71,10 @@ public:
 
     static constexpr int kMaxDepth = 16;
     static constexpr int kMaxContainer = 100000;
+    // Values of every kind in one answer: a full list of an account's notebooks holds a few
+    // thousand; past this an answer is refused before it costs much memory or time.
+    static constexpr qint64 kMaxValues = 100000;
+    // The service's error codes for refused credentials and an expired token.
+    static constexpr qint64 kInvalidAuth = 8;
+    static constexpr qint64 kAuthExpired = 9;
 };

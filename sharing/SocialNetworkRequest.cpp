@@ -1,12 +1,12 @@
 #include "sharing/SocialNetworkRequest.h"
 
+#include "platform/foundation/RunLoop.h"
+
 #include <QBuffer>
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QUrlQuery>
 
 namespace {
@@ -56,50 +56,46 @@ SocialNetworkRequest::SocialNetworkRequest(const QString& graphPath, const QVari
 {
 }
 
-SocialNetworkRequest::~SocialNetworkRequest()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-}
+SocialNetworkRequest::~SocialNetworkRequest() = default;
 
 void SocialNetworkRequest::start(QNetworkAccessManager& network, const QUrl& base, const QString& accessToken)
 {
-    QUrl url = addressFor(base, m_graphPath);
+    m_call = std::make_unique<ServiceCall>(&network);
+    m_call->setTimeout(kTimeoutMs / 1000.0);
+    m_call->setMaxAnswerBytes(kMaxAnswerBytes);
     QNetworkRequest request;
-    request.setTransferTimeout(kTimeoutMs);
-    // A redirect would carry the token to another address.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!accessToken.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    const auto answered = [this](const ServiceCall::Result& result) { answer(result); };
+    QUrl url = addressFor(base, m_graphPath);
+    bool started = false;
     if (m_httpMethod == QLatin1String("GET")) {
         QUrlQuery query(url);
         for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
             query.addQueryItem(it.key(), it.value().toString());
         url.setQuery(query);
         request.setUrl(url);
-        m_reply = network.get(request);
+        started = m_call->get(request, answered);
     } else {
+        // A refused token may cost the answer to a post (see ServiceCall): the user's own entry tells.
+        QNetworkRequest check(request);
+        check.setUrl(addressFor(base, QStringLiteral("me")));
+        m_call->setSignInCheck(check);
         request.setUrl(url);
-        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
         for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it) {
-            if (it.value().canConvert<QImage>() && it.value().typeId() == QMetaType::QImage)
+            if (it.value().typeId() == QMetaType::QImage)
                 multipart->append(picturePart(it.key(), it.value().value<QImage>()));
             else
                 multipart->append(textPart(it.key(), it.value().toString()));
         }
-        m_reply = network.sendCustomRequest(request, m_httpMethod.toLatin1(), multipart);
-        multipart->setParent(m_reply);
+        started = m_call->send(request, m_httpMethod.toLatin1(), std::move(multipart), answered);
     }
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes && m_reply) {
-            m_tooLarge = true;
-            m_reply->abort();
-        }
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &SocialNetworkRequest::replyFinished);
+    if (!started) {
+        RunLoop::main().performAfterDelay(this, 0, [this] {
+            failAtOnce({ SocialNetworkError::Kind::NotConfigured, QStringLiteral("the social network's address was refused") });
+        });
+    }
 }
 
 void SocialNetworkRequest::failAtOnce(const SocialNetworkError& error)
@@ -107,57 +103,44 @@ void SocialNetworkRequest::failAtOnce(const SocialNetworkError& error)
     finish(nullptr, &error);
 }
 
+// Ends at once, unheard: the delegate is gone, but the request still reports that it finished.
 void SocialNetworkRequest::cancel()
 {
     m_delegate = nullptr;
-    if (m_reply)
-        m_reply->abort();
+    if (m_call)
+        m_call->cancel();
+    const SocialNetworkError cancelled { SocialNetworkError::Kind::Network, QStringLiteral("cancelled") };
+    finish(nullptr, &cancelled);
 }
 
-void SocialNetworkRequest::replyFinished()
+void SocialNetworkRequest::answer(const ServiceCall::Result& result)
 {
-    QNetworkReply* reply = m_reply;
-    if (!reply)
-        return;
-    m_reply = nullptr;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->bytesAvailable() <= kMaxAnswerBytes ? reply->readAll() : QByteArray();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(result.body);
     const QVariantMap answer = document.isObject() ? document.object().toVariantMap() : QVariantMap();
-    if (!m_tooLarge && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && document.isObject()
-        && !answer.contains(QStringLiteral("error"))) {
+    if (result.ok && document.isObject() && !answer.contains(QStringLiteral("error"))) {
         finish(&answer, nullptr);
         return;
     }
-    QString networkError;
-    if (m_tooLarge)
-        networkError = QStringLiteral("the answer was too large");
-    else if (reply->error() != QNetworkReply::NoError && status == 0)
-        networkError = reply->errorString();
-    else if (status >= 200 && status < 300 && !document.isObject())
-        networkError = QStringLiteral("the answer was not understood");
-    const SocialNetworkError error = errorFromAnswer(status, answer, networkError);
+    const SocialNetworkError error = errorFromAnswer(result, answer);
     finish(nullptr, &error);
 }
 
-SocialNetworkError SocialNetworkRequest::errorFromAnswer(int status, const QVariantMap& answer, const QString& networkError)
+SocialNetworkError SocialNetworkRequest::errorFromAnswer(const ServiceCall::Result& result, const QVariantMap& answer)
 {
     const QVariantMap details = answer.value(QStringLiteral("error")).toMap();
     const QString message = details.value(QStringLiteral("message")).toString().left(300);
     SocialNetworkError error;
-    if (status == 401 || details.value(QStringLiteral("code")).toInt() == kRefusedTokenCode) {
+    if (result.signInRefused || details.value(QStringLiteral("code")).toInt() == kRefusedTokenCode) {
         error.kind = SocialNetworkError::Kind::Authorization;
         error.message = message.isEmpty() ? QStringLiteral("the sign-in was refused") : message;
-    } else if (status == 0 || networkError.contains(QLatin1String("too large"))) {
+    } else if (result.status == 0) {
         error.kind = SocialNetworkError::Kind::Network;
-        error.message = networkError.isEmpty() ? QStringLiteral("no answer") : networkError;
+        error.message = result.error;
     } else {
         error.kind = SocialNetworkError::Kind::Server;
         error.message = !message.isEmpty() ? message
-            : !networkError.isEmpty()       ? networkError
-                                            : QString("the server answered %1").arg(status);
+            : result.ok                     ? QStringLiteral("the answer was not understood")
+                                            : result.error;
     }
     return error;
 }

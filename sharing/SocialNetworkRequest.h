@@ -1,19 +1,20 @@
 #pragma once
 // One request to the social network's HTTP API: a path below the API's address, the method, and
-// parameters (text, or a picture sent as a PNG file part). The token goes in the Authorization
-// header, never in the address. The answer must be a JSON object of at most kMaxAnswerBytes;
-// a request gives up after kTimeoutMs. HTTP 401, or an error object with code 190, means the
-// token was refused (an authorization failure).
+// parameters (text, or a picture sent as a PNG file part), sent as a ServiceCall. The token goes
+// in the Authorization header, never in the address. The answer must be a complete JSON object of
+// at most kMaxAnswerBytes; a request gives up after kTimeoutMs without progress. HTTP 401 (also
+// when it cost the answer to a post), or an error object with code 190, means the token was
+// refused (an authorization failure).
 #include "platform/foundation/DelegatePointer.h"
+#include "sharing/ServiceCall.h"
 #include "sharing/SocialNetworkRequestDelegate.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
+#include <memory>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 class SocialNetworkRequest : public QObject {
     Q_OBJECT
@@ -42,15 +43,14 @@ signals:
     void finished(SocialNetworkRequest* request);
 
 private:
-    void replyFinished();
+    void answer(const ServiceCall::Result& result);
     void finish(const QVariantMap* result, const SocialNetworkError* error);
-    static SocialNetworkError errorFromAnswer(int status, const QVariantMap& answer, const QString& networkError);
+    static SocialNetworkError errorFromAnswer(const ServiceCall::Result& result, const QVariantMap& answer);
 
     QString m_graphPath;
     QVariantMap m_parameters;
     QString m_httpMethod;
     DelegatePointer<SocialNetworkRequestDelegate> m_delegate;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<ServiceCall> m_call;
     bool m_finished = false;
-    bool m_tooLarge = false;
 };

@@ -25,7 +25,9 @@ public:
     void setAcceptedToken(const QByteArray& token) { m_token = token; }
     void setUserName(const QByteArray& name) { m_name = name; }
     // Answers given to the next requests, before the usual ones.
-    void script(int status, const QByteArray& body) { m_script.push_back({ status, body }); }
+    void script(int status, const QByteArray& body) { m_script.push_back(FakeServiceServer::json(body, status)); }
+    void script(const FakeServiceServer::Response& response) { m_script.push_back(response); }
+    FakeServiceServer& server() { return m_server; }
     const QList<Request>& requests() const { return m_server.requests(); }
     QList<Request> requestsTo(const QByteArray& path) const
     {
@@ -45,17 +47,17 @@ private:
 
     FakeServiceServer::Response answerFor(const Request& request)
     {
+        if (!m_script.empty()) {
+            FakeServiceServer::Response scripted = m_script.front();
+            m_script.pop_front();
+            return scripted;
+        }
         const Answer answer = answerTo(request);
         return FakeServiceServer::json(answer.body, answer.status);
     }
 
     Answer answerTo(const Request& request)
     {
-        if (!m_script.empty()) {
-            Answer answer = m_script.front();
-            m_script.pop_front();
-            return answer;
-        }
         if (request.authorization() != "Bearer " + m_token)
             return { 401, R"({"error":{"message":"Invalid token","type":"OAuthException","code":190}})" };
         if (request.method == "GET" && request.path.startsWith("/v1/me"))
@@ -68,5 +70,5 @@ private:
     FakeServiceServer m_server;
     QByteArray m_token = "token-1";
     QByteArray m_name = "Ada Example";
-    std::deque<Answer> m_script;
+    std::deque<FakeServiceServer::Response> m_script;
 };

@@ -186,6 +186,33 @@ private slots:
         QVERIFY(s.service.files.isEmpty());
     }
 
+    // A token refused during an upload ends the link and says to link again, whether the service
+    // read the file first or answered at once and closed the connection under it.
+    void aTokenRefusedDuringAnUploadAsksToLinkAgain_data()
+    {
+        QTest::addColumn<bool>("answeredBeforeTheFile");
+        QTest::newRow("after the file") << false;
+        QTest::newRow("before the file") << true;
+    }
+    void aTokenRefusedDuringAnUploadAsksToLinkAgain()
+    {
+        QFETCH(bool, answeredBeforeTheFile);
+        Linked s;
+        s.token->write("REVOKED");
+        if (answeredBeforeTheFile)
+            s.service.server().setAnswersBeforeBodiesOf(64 * 1024);
+        CloudFileClient client(s.session);
+        QSignalSpy failed(&client, &CloudFileClient::uploadFailed);
+        QSignalSpy refused(&s.session, &CloudFileSession::linkRefused);
+        client.uploadFile("a.pdf", "", file("a.pdf", QByteArray(4 << 20, 'p')));
+        QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 20000));
+        QVERIFY2(failed[0][0].toString().contains("link the account again"), qPrintable(failed[0][0].toString()));
+        QVERIFY(!failed[0][0].toString().contains("REVOKED"));
+        QVERIFY(!s.session.isLinked());
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(s.service.files.isEmpty());
+    }
+
     void anUnconfiguredServiceDoesNotOpenTheBrowser()
     {
         CloudFileSession session(ServiceSettings::fromMap({}), std::make_unique<MemorySecretSlot>());

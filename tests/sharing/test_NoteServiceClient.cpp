@@ -136,31 +136,48 @@ private slots:
         QCOMPARE(got.fields.keys(), (QStringList { "11", "13", "15", "2", "3", "6" }));
     }
 
-    // Answers that are not what the protocol allows end the call with an error, never a crash.
-    void malformedAnswers_data()
+    // Answers that are not what the protocol allows end the call with an error, never a crash; a
+    // hostile answer of tiny values is refused once it holds more values than any real answer,
+    // before it costs much; the fullest real answer is read.
+    void listingAnswers_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("not the protocol") << QByteArray("<html>Gateway</html>");
-        QTest::newRow("cut short") << QByteArray::fromHex("80010002000000");
+        QTest::addColumn<int>("notebooks"); // -1: refused
+        QTest::addColumn<QString>("said"); // in the error
+        QTest::newRow("not the protocol") << QByteArray("<html>Gateway</html>") << -1 << "";
+        QTest::newRow("cut short") << QByteArray::fromHex("80010002000000") << -1 << "";
         // A reply whose string claims 2 GB.
         QTest::newRow("string longer than the answer")
-            << QByteArray::fromHex("800100020000000d6c6973744e6f7465626f6f6b73000000000b00007fffffff41");
+            << QByteArray::fromHex("800100020000000d6c6973744e6f7465626f6f6b73000000000b00007fffffff41") << -1 << "";
         // A list that claims more elements than any answer could hold.
         QTest::newRow("list larger than the bound")
-            << QByteArray::fromHex("800100020000000d6c6973744e6f7465626f6f6b73000000000f00000c7fffffff");
-        QTest::newRow("reply to another call") << QByteArray::fromHex("8001000200000003666f6f0000000000");
+            << QByteArray::fromHex("800100020000000d6c6973744e6f7465626f6f6b73000000000f00000c7fffffff") << -1 << "";
+        QTest::newRow("reply to another call") << QByteArray::fromHex("8001000200000003666f6f0000000000") << -1 << "";
+        QTest::newRow("4 MB of tiny values") << FakeNoteService::tinyValueList(4000000) << -1
+                                             << "more than 100000 values";
+        QTest::newRow("250 notebooks, every field set") << FakeNoteService::fullNotebookList(250) << 250 << "";
     }
-    void malformedAnswers()
+    void listingAnswers()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(int, notebooks);
+        QFETCH(QString, said);
         FakeNoteService service;
         NoteServiceClient client(settingsFor(service.address()));
         service.rawAnswer = answer;
         Answer<QList<NoteServiceNotebook>> list;
         client.listNotebooks({ "T-ada", "s1" }, list.handler());
         QVERIFY(list.wait());
-        QVERIFY(!list.ok());
-        QVERIFY(!list.error.isEmpty());
+        if (notebooks < 0) {
+            QVERIFY(!list.ok());
+            QVERIFY(!list.error.isEmpty());
+            QVERIFY2(list.error.contains(said), qPrintable(list.error));
+            return;
+        }
+        QVERIFY2(list.ok(), qPrintable(list.error));
+        QCOMPARE(list.value().size(), notebooks);
+        QCOMPARE(list.value().last().name, QString("Notebook %1").arg(notebooks - 1));
+        QVERIFY(list.value().first().isDefault);
     }
 
     void aShardThatIsNoPathIsRefusedBeforeAnythingIsSent()

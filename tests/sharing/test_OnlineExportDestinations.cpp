@@ -287,24 +287,29 @@ private slots:
             localized("EvernoteUploadFailed") + ' ' + StringFormat::format(localized("UploadStoppedAtPageN"), 3));
     }
 
-    // How the sign-in before the files can end, and where the run then stops.
+    // How the sign-in before the files can end, and where the run then stops. A sign-in or token
+    // the service refuses asks the user to sign in again; no token (a refused version) does not.
     void signInOutcomes_data()
     {
         QTest::addColumn<bool>("versionAccepted");
         QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("tokensRefused");
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << true << "nope" << false << "EvernoteAuthenticationFailed";
-        QTest::newRow("version refused") << false << "s3cret pass" << true << "EvernoteRetieveNotebookFailed";
+        QTest::newRow("wrong password") << true << "nope" << false << false << "EvernoteSignInAgain";
+        QTest::newRow("version refused") << false << "s3cret pass" << false << true << "EvernoteRetieveNotebookFailed";
+        QTest::newRow("token refused after the sign-in") << true << "s3cret pass" << true << true << "EvernoteSignInAgain";
     }
     void signInOutcomes()
     {
         QFETCH(bool, versionAccepted);
         QFETCH(QString, password);
+        QFETCH(bool, tokensRefused);
         QFETCH(bool, ready);
         QFETCH(QString, message);
         FakeNoteService notes;
         notes.acceptsVersion = versionAccepted;
+        notes.refusesTokens = tokensRefused;
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword(password);
         NoteExportDestination destination(ServiceSettingsFixture::loopback({}, notes.address()));

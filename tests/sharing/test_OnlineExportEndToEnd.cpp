@@ -110,7 +110,7 @@ private slots:
         engine.setServiceDestination(std::make_shared<NoteExportDestination>(ServiceSettingsFixture::loopback({}, notes.address())));
         QVERIFY(runToTheEnd(host, engine));
         QCOMPARE(host.calls.last(), QString("stopped"));
-        QCOMPARE(engine.exportMessage(), localized("EvernoteAuthenticationFailed"));
+        QCOMPARE(engine.exportMessage(), localized("EvernoteSignInAgain"));
         QVERIFY(host.asked.isEmpty()); // no page was drawn
     }
 };

@@ -32,6 +32,7 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -180,14 +181,34 @@ private slots:
         QCOMPARE(s.cloud.server().requests().size(), asked);
     }
 
-    void aFailedAccountLookupOnlyChangesTheLine()
+    // A refused link is gone: the screen offers to link again (the application says why); any
+    // other failure only changes the account line.
+    void aFailedAccountLookup_data()
     {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("link refused") << true << "InkwardenNotLinkedToDropbox" << "LinkDropbox";
+        QTest::newRow("service failing") << false << "UnableToAccessDropbox" << "UnlinkDropbox";
+    }
+    void aFailedAccountLookup()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, line);
+        QFETCH(QString, button);
         Host s(nullptr);
-        s.token->write("REVOKED-ELSEWHERE");
-        s.cloud.token = "OTHER";
+        s.token->write("TOKEN-1");
+        if (refused)
+            s.cloud.token = "OTHER"; // revoked elsewhere
+        else
+            s.cloud.failAccount = true;
+        QSignalSpy refusals(&s.session, &CloudFileSession::linkRefused);
         auto screen = std::make_shared<DropboxSettingsViewController>(&s.session);
         s.push(screen);
-        QVERIFY(s.waitFor([&] { return screen->dropboxStatusLabel()->text() == localized("UnableToAccessDropbox"); }));
+        QVERIFY(s.waitFor([&] { return screen->dropboxStatusLabel()->text() == localized(line); }));
+        QCOMPARE(screen->linkButton()->currentTitle(), localized(button));
+        QCOMPARE(s.session.isLinked(), !refused);
+        QCOMPARE(refusals.size(), refused ? 1 : 0);
         QVERIFY(!s.alert());
     }
 
@@ -401,15 +422,29 @@ private slots:
         QCOMPARE(settings()->evernoteNotebook(), QString("Ideas"));
     }
 
+    // A stored password the service no longer takes asks the user to sign in again; a service
+    // that cannot be understood does not.
+    void aFailedSignInLeavesTheListEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("rawAnswer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password changed since") << QByteArray() << "EvernoteSignInAgain";
+        QTest::newRow("no answer of the service") << QByteArray("<html>Gateway</html>") << "EvernoteAuthenticationFailed";
+    }
     void aFailedSignInLeavesTheListEmpty()
     {
+        QFETCH(QByteArray, rawAnswer);
+        QFETCH(QString, message);
         settings()->setEvernoteID("ada");
         settings()->setEvernotePassword("changed since");
         Host s(nullptr);
+        s.notes.rawAnswer = rawAnswer;
         auto choice = std::make_shared<EvernoteNotebookSelectionViewController>(ServiceSettingsFixture::loopback(s.cloud.address(), s.notes.address()));
         s.push(choice);
         QVERIFY(s.waitFor([&] { return s.alert() != nullptr; }));
-        QCOMPARE(s.alertMessage(), localized("EvernoteAuthenticationFailed"));
+        QCOMPARE(s.alertMessage(), localized(message));
+        s.driver.advance(0.5);
+        s.shoot(QStringLiteral("notes-failed-sign-in-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         QCOMPARE(choice->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(!s.notes.calls.contains("listNotebooks"));
     }

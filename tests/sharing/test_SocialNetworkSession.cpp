@@ -6,8 +6,29 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <optional>
 
 namespace test_SocialNetworkSession {
+
+struct RecordingRequestDelegate : SocialNetworkRequestDelegate {
+    std::optional<QVariantMap> loaded;
+    std::optional<SocialNetworkError> failed;
+    void requestDidLoad(SocialNetworkRequest*, const QVariantMap& result) override { loaded = result; }
+    void requestDidFail(SocialNetworkRequest*, const SocialNetworkError& error) override { failed = error; }
+};
+
+// A picture whose PNG is large (noise does not compress).
+QImage noise(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    quint32 x = 12345;
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int i = 0; i < side; ++i)
+            line[i] = x = x * 1664525u + 1013904223u;
+    }
+    return image;
+}
 
 // The session's saved sign-in, browser sign-in with its state check, logout, and the user's name,
 // against a loopback fake of the network.
@@ -15,6 +36,47 @@ class TestSocialNetworkSession : public QObject {
     Q_OBJECT
 
 private slots:
+    // Only a complete answer is a result; a token refused while the picture of a post was being
+    // sent (the network answering at once and closing under it) is still a refused token.
+    void postsEndByTheirWholeAnswer_data()
+    {
+        using Response = FakeServiceServer::Response;
+        QTest::addColumn<Response>("answer");
+        QTest::addColumn<bool>("tokenRefused");
+        QTest::addColumn<bool>("authorization");
+        Response cut = FakeServiceServer::json(R"({"id":"1001","post_id":"42_1001"})");
+        cut.kind = Response::Kind::ChunkedCut;
+        Response huge = FakeServiceServer::json(QByteArray(64 * 1024, ' '));
+        huge.kind = Response::Kind::Chunked;
+        huge.repeat = 1600;
+        QTest::newRow("refused before the picture was read") << Response() << true << true;
+        QTest::newRow("answer without its last chunk") << cut << false << false;
+        QTest::newRow("chunked answer past the bound") << huge << false << false;
+    }
+    void postsEndByTheirWholeAnswer()
+    {
+        using Response = FakeServiceServer::Response;
+        QFETCH(Response, answer);
+        QFETCH(bool, tokenRefused);
+        QFETCH(bool, authorization);
+        SocialNetworkFixture f;
+        f.saveLogin("token-1", SocialNetworkFixture::kNow.addDays(1));
+        if (tokenRefused) {
+            f.network.setAcceptedToken("other");
+            f.network.server().setAnswersBeforeBodiesOf(64 * 1024);
+        } else {
+            f.network.script(answer);
+        }
+        SocialNetworkSession& session = f.makeSession();
+        RecordingRequestDelegate delegate;
+        session.client().requestWithGraphPath("me/photos", { { "source", QVariant::fromValue(noise(600)) }, { "message", "hi" } },
+            "POST", &delegate);
+        QVERIFY(SocialNetworkFixture::pumpUntil([&] { return delegate.loaded || delegate.failed; }));
+        QVERIFY(!delegate.loaded);
+        QCOMPARE(delegate.failed->isAuthorization(), authorization);
+        QVERIFY(!delegate.failed->message.contains("token-1"));
+    }
+
     void savedSignIn_data()
     {
         QTest::addColumn<QString>("token");

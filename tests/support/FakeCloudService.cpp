@@ -44,6 +44,8 @@ FakeServiceServer::Response FakeCloudService::handle(const FakeServiceServer::Re
     if (!authorized)
         return FakeServiceServer::json("{\"error_summary\":\"invalid_access_token/\"}", 401);
     if (request.path == "/2/users/get_current_account") {
+        if (failAccount)
+            return FakeServiceServer::json("{\"error_summary\":\"internal_error/\"}", 503);
         QJsonObject name;
         name.insert("display_name", displayName);
         QJsonObject account;

@@ -19,6 +19,7 @@ public:
     QString displayName = "Ada Lovelace";
     QString expectedChallenge; // when set, the token exchange checks the verifier against it
     int failUploadNumber = 0; // the n-th upload (from 1) fails with a server error
+    bool failAccount = false; // the account's information fails with a server error
     QMap<QString, QByteArray> files; // path -> bytes
     QStringList uploadOrder; // paths as stored
     QList<QVariantMap> uploadArguments;

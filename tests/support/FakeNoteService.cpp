@@ -2,6 +2,7 @@
 
 #include "sharing/NoteServiceProtocol.h"
 
+#include <functional>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
@@ -45,6 +46,111 @@ void writeNotebook(TBinaryProtocol& out, const FakeNoteService::Notebook& notebo
     out.writeStructEnd();
 }
 
+void field(TBinaryProtocol& out, T::TType type, int16_t id, const std::function<void()>& value)
+{
+    out.writeFieldBegin("", type, id);
+    value();
+    out.writeFieldEnd();
+}
+
+void stringField(TBinaryProtocol& out, int16_t id, const std::string& value)
+{
+    field(out, T::T_STRING, id, [&] { out.writeString(value); });
+}
+
+void boolFields(TBinaryProtocol& out, int16_t first, int count)
+{
+    for (int16_t id = first; id < first + count; ++id)
+        field(out, T::T_BOOL, id, [&] { out.writeBool(id % 2 == 0); });
+}
+
+void struct_(TBinaryProtocol& out, const std::function<void()>& fields)
+{
+    out.writeStructBegin("");
+    fields();
+    out.writeFieldStop();
+    out.writeStructEnd();
+}
+
+// A notebook as the service describes one in full.
+void writeFullNotebook(TBinaryProtocol& out, int n)
+{
+    struct_(out, [&] {
+        stringField(out, 1, "0b5c8e42-7d1f-4a36-9c0e-" + std::to_string(100000000000 + n));
+        stringField(out, 2, "Notebook " + std::to_string(n));
+        field(out, T::T_I32, 5, [&] { out.writeI32(1000 + n); });
+        field(out, T::T_BOOL, 6, [&] { out.writeBool(n == 0); });
+        field(out, T::T_I64, 7, [&] { out.writeI64(1300000000000); });
+        field(out, T::T_I64, 8, [&] { out.writeI64(1700000000000); });
+        field(out, T::T_STRUCT, 10, [&] {
+            struct_(out, [&] {
+                stringField(out, 1, "notebook-" + std::to_string(n));
+                field(out, T::T_I32, 2, [&] { out.writeI32(1); });
+                field(out, T::T_BOOL, 3, [&] { out.writeBool(true); });
+                stringField(out, 4, "Pages published from the tablet");
+            });
+        });
+        field(out, T::T_BOOL, 11, [&] { out.writeBool(false); });
+        stringField(out, 12, "Stack " + std::to_string(n / 10));
+        field(out, T::T_LIST, 13, [&] {
+            out.writeListBegin(T::T_I64, 3);
+            for (int i = 0; i < 3; ++i)
+                out.writeI64(n * 10 + i);
+            out.writeListEnd();
+        });
+        field(out, T::T_LIST, 14, [&] {
+            out.writeListBegin(T::T_STRUCT, 3);
+            for (int i = 0; i < 3; ++i) {
+                struct_(out, [&] {
+                    field(out, T::T_I64, 1, [&] { out.writeI64(n * 10 + i); });
+                    field(out, T::T_I32, 2, [&] { out.writeI32(7); });
+                    stringField(out, 3, "notebook-guid");
+                    stringField(out, 4, "friend" + std::to_string(i) + "@mail.example");
+                    field(out, T::T_BOOL, 5, [&] { out.writeBool(true); });
+                    field(out, T::T_I64, 7, [&] { out.writeI64(1300000000000); });
+                    field(out, T::T_I64, 8, [&] { out.writeI64(1700000000000); });
+                    stringField(out, 9, "s1");
+                    field(out, T::T_I32, 11, [&] { out.writeI32(2); });
+                });
+            }
+            out.writeListEnd();
+        });
+        field(out, T::T_STRUCT, 17, [&] { struct_(out, [&] { boolFields(out, 1, 22); }); });
+    });
+}
+} // namespace
+
+QByteArray FakeNoteService::fullNotebookList(int count)
+{
+    return message("listNotebooks", [&](TBinaryProtocol& out) {
+        out.writeFieldBegin("success", T::T_LIST, 0);
+        out.writeListBegin(T::T_STRUCT, uint32_t(count));
+        for (int n = 0; n < count; ++n)
+            writeFullNotebook(out, n);
+        out.writeListEnd();
+        out.writeFieldEnd();
+    });
+}
+
+QByteArray FakeNoteService::tinyValueList(qint64 bytes)
+{
+    constexpr uint32_t inner = 4000; // one byte each
+    const auto lists = uint32_t(bytes / (inner + 5));
+    return message("listNotebooks", [&](TBinaryProtocol& out) {
+        out.writeFieldBegin("success", T::T_LIST, 0);
+        out.writeListBegin(T::T_LIST, lists);
+        for (uint32_t i = 0; i < lists; ++i) {
+            out.writeListBegin(T::T_BOOL, inner);
+            for (uint32_t j = 0; j < inner; ++j)
+                out.writeBool(true);
+            out.writeListEnd();
+        }
+        out.writeListEnd();
+        out.writeFieldEnd();
+    });
+}
+
+namespace {
 QByteArray userException(const QString& name, int code, const QString& parameter)
 {
     return message(name, [&](TBinaryProtocol& out) {
@@ -86,7 +192,7 @@ FakeServiceServer::Response FakeNoteService::handle(const FakeServiceServer::Req
     const QString token = text(args.value("1"));
     const bool userStore = request.path == "/edam/user";
     const bool signedIn = request.path == "/edam/note/s1" && token.startsWith("T-")
-        && accounts.contains(token.mid(2));
+        && accounts.contains(token.mid(2)) && !refusesTokens;
     if (call->name == "checkVersion" && userStore) {
         versionsAsked << text(args.value("1")) + ' ' + QString::number(args.value("2").toLongLong()) + '.'
                 + QString::number(args.value("3").toLongLong());

@@ -26,6 +26,12 @@ public:
 
     FakeNoteService();
 
+    // Replies to listNotebooks for `rawAnswer`: an account's notebooks with every field a real
+    // answer carries (publishing, sharing, restrictions), and a hostile list of lists of tiny
+    // values of about `bytes` bytes.
+    static QByteArray fullNotebookList(int count);
+    static QByteArray tinyValueList(qint64 bytes);
+
     QUrl address() const { return m_server.url(); }
     FakeServiceServer& server() { return m_server; }
 
@@ -37,6 +43,7 @@ public:
     int failNoteNumber = 0; // the n-th createNote (from 1) fails with a user exception
     bool failListing = false;
     bool failCreatingNotebook = false;
+    bool refusesTokens = false; // every note store call: the token has expired
     QByteArray rawAnswer; // when set, sent instead of any reply (malformed answers)
 
     QStringList calls; // names of the calls, in order

@@ -8,8 +8,10 @@ FakeServiceServer::FakeServiceServer()
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, &m_server, [this, socket] { read(socket); });
+            QObject::connect(socket, &QTcpSocket::bytesWritten, &m_server, [this](qint64 bytes) { m_bytesSent += bytes; });
             QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this, socket] {
                 m_buffers.remove(socket);
+                m_answered.remove(socket);
                 socket->deleteLater();
             });
         }
@@ -37,6 +39,10 @@ FakeServiceServer::Response FakeServiceServer::json(const QByteArray& body, int 
 
 void FakeServiceServer::read(QTcpSocket* socket)
 {
+    if (m_answered.contains(socket)) {
+        socket->readAll();
+        return;
+    }
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     if (buffer.size() > kMaxRequestBytes) {
@@ -58,6 +64,14 @@ void FakeServiceServer::read(QTcpSocket* socket)
             request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     const qsizetype length = request.headers.value("content-length").toLongLong();
+    if (m_answersBeforeBodiesOf > 0 && length >= m_answersBeforeBodiesOf) {
+        m_buffers.remove(socket);
+        m_answered.insert(socket);
+        m_requests << request;
+        answer(socket, m_handler ? m_handler(request) : Response());
+        socket->disconnectFromHost();
+        return;
+    }
     if (buffer.size() < headerEnd + 4 + length)
         return;
     request.body = buffer.mid(headerEnd + 4, length);
@@ -75,20 +89,51 @@ void FakeServiceServer::answer(QTcpSocket* socket, const Response& response)
         socket->disconnectFromHost();
         return;
     }
+    const bool chunked = response.kind == Kind::Chunked || response.kind == Kind::ChunkedCut;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\nConnection: close\r\n";
     for (const auto& header : response.headers)
         head += header.first + ": " + header.second + "\r\n";
     if (response.kind == Kind::Normal)
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(response.declaredLength.value_or(response.body.size())) + "\r\n";
+    if (chunked)
+        head += "Transfer-Encoding: chunked\r\n";
     socket->write(head + "\r\n");
-    if (response.kind == Kind::Normal) {
+    if (chunked) {
+        writeChunks(socket, response);
+    } else if (response.kind == Kind::Unbounded) {
+        writeEndlessly(socket, response.body);
+    } else {
         socket->write(response.body);
         socket->disconnectFromHost();
-        return;
     }
-    // Unbounded: more and more, each time the last part has been written, until the peer leaves.
-    socket->write(response.body);
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, body = response.body] {
+}
+
+// One chunk each time the last one has been written, so that a huge answer never sits in memory.
+void FakeServiceServer::writeChunks(QTcpSocket* socket, const Response& response)
+{
+    const QByteArray chunk = QByteArray::number(response.body.size(), 16) + "\r\n" + response.body + "\r\n";
+    const bool last = response.kind == Response::Kind::Chunked;
+    auto left = std::make_shared<int>(response.repeat);
+    auto next = [socket, chunk, last, left] {
+        if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0 || *left < 0)
+            return;
+        if ((*left)-- > 0) {
+            socket->write(chunk);
+            return;
+        }
+        if (last)
+            socket->write("0\r\n\r\n");
+        socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, next);
+    next();
+}
+
+// More and more, each time the last part has been written, until the peer leaves.
+void FakeServiceServer::writeEndlessly(QTcpSocket* socket, const QByteArray& body)
+{
+    socket->write(body);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, body] {
         if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
             socket->write(body);
     });
