@@ -121,6 +121,21 @@ struct Reader {
         driver->runUntilIdle();
     }
 
+    // The window shown and active, for real key presses.
+    QGraphicsView* showWindow()
+    {
+        QGraphicsView* widget = window->graphicsView();
+        widget->show();
+        widget->activateWindow();
+        return QTest::qWaitForWindowActive(widget) ? widget : nullptr;
+    }
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->graphicsView(), Qt::Key(key), modifiers);
+        driver->advance(LeavesView::kTurnDuration + 0.1);
+        driver->runUntilIdle();
+    }
+
     QString shownMessage() const
     {
         const QList<SmartMessageView*> messages = driver->findViews<SmartMessageView>();
@@ -266,6 +281,45 @@ private slots:
         r.driver->runUntilIdle();
         QCOMPARE(r.index(), 1);
         QCOMPARE(r.counter(), Reader::counterFor(1));
+    }
+
+    // The page keys act as a tap in the curl's strips: they turn, say where the guide ends, and
+    // do nothing with a modifier or under the page list.
+    void turnsWithThePageKeys_data()
+    {
+        QTest::addColumn<int>("forwardKey");
+        QTest::addColumn<int>("backKey");
+        QTest::newRow("Page Down, Page Up") << int(Qt::Key_PageDown) << int(Qt::Key_PageUp);
+        QTest::newRow("Right, Left") << int(Qt::Key_Right) << int(Qt::Key_Left);
+        QTest::newRow("Down, Up") << int(Qt::Key_Down) << int(Qt::Key_Up);
+    }
+    void turnsWithThePageKeys()
+    {
+        QFETCH(int, forwardKey);
+        QFETCH(int, backKey);
+        Reader r(0);
+        QVERIFY(r.showWindow());
+        QTest::keyClick(r.window->graphicsView(), Qt::Key(backKey));
+        QCOMPARE(r.shownMessage(), localized("FirstPage"));
+        r.driver->advance(UserGuideViewController::kPageMessageDuration + 0.05);
+        r.driver->runUntilIdle();
+
+        const qint64 second = r.reader->nextPageImage().cacheKey();
+        r.pressKey(forwardKey);
+        QCOMPARE(r.index(), 1);
+        QCOMPARE(r.counter(), Reader::counterFor(1));
+        QCOMPARE(r.reader->onScreenPageView()->drawingImageView()->image().cacheKey(), second);
+        r.pressKey(forwardKey, Qt::ShiftModifier);
+        r.pressKey(forwardKey, Qt::AltModifier);
+        QCOMPARE(r.index(), 1);
+        r.pressKey(backKey);
+        QCOMPARE(r.index(), 0);
+
+        QVERIFY(r.driver->tapView(r.reader->userGuideToolbarView()->thumbnailsButton()));
+        r.driver->runUntilIdle();
+        QVERIFY(r.reader->pageListPopover());
+        r.pressKey(forwardKey);
+        QCOMPARE(r.index(), 0);
     }
 
     void theEdgesOfTheGuideSayWhereTheyAre_data()
