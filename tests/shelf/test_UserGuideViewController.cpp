@@ -36,6 +36,7 @@
 #include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <poppler-qt6.h>
 
 namespace test_UserGuideViewController {
 
@@ -179,6 +180,19 @@ private slots:
             QCOMPARE(picture.deviceIndependentSize(), QSizeF(736, 864));
             QCOMPARE(thumbnail.deviceIndependentSize(), QSizeF(184, 216));
             QVERIFY2(hasInk(picture), qPrintable(QStringLiteral("page %1 shows nothing").arg(page)));
+        }
+    }
+
+    // The guide tells the program as it is: it announces no part of it as still to come.
+    void theGuideAnnouncesNothingAsUnfinished()
+    {
+        const std::unique_ptr<Poppler::Document> guide
+            = Poppler::Document::load(Bundle::pathForResource(QStringLiteral("UserGuide"), QStringLiteral("pdf")));
+        QVERIFY(guide);
+        for (int page = 0; page < guide->numPages(); ++page) {
+            const QString text = guide->page(page)->text(QRectF()).simplified();
+            QVERIFY2(!text.contains(QLatin1String("Not in this version"), Qt::CaseInsensitive),
+                qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(text)));
         }
     }
 
