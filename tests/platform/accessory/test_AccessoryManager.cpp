@@ -398,6 +398,8 @@ private slots:
             QVERIFY(waitUntil([&] { return log.entries.size() == 1; }));
             QCOMPARE(log.entries.first(), "connect com.a.pen");
             ::close(client);
+            // Gone before the next test counts threads and descriptors.
+            QVERIFY(waitUntil([&] { return manager->connectedAccessories().isEmpty(); }));
         }
     }
 
