@@ -55,8 +55,8 @@ QString socialNetworkAppID()
     return settings.value(QStringLiteral("SocialNetworkAppID")).toString();
 }
 
-// tools/pen-feed reads the interface orientation from a file beside the socket, so it feeds the
-// targets of the orientation the window is in.
+// tools/pen-feed reads the interface orientation from a file beside the socket and named after it
+// (accessory-<tag>.orientation), so it feeds the targets of the orientation this window is in.
 void publishOrientation(Window* window, const QString& path)
 {
     auto write = [path](int orientation) {
@@ -77,7 +77,8 @@ void presentPenCalibration(Window* window)
     const QString socket = AccessoryManager::sharedAccessoryManager().localSocketPath();
     if (!socket.isEmpty()) {
         std::fprintf(stderr, "inkwarden: pens connect at %s\n", qPrintable(socket));
-        publishOrientation(window, QFileInfo(socket).dir().filePath(QStringLiteral("interface-orientation")));
+        const QFileInfo info(socket);
+        publishOrientation(window, info.dir().filePath(info.completeBaseName() + QStringLiteral(".orientation")));
     }
     screen->presentModalViewController(
         std::make_shared<CalibrationViewController>(SmartPenEngine::sharedSmartPenEngine()), false);

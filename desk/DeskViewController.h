@@ -26,6 +26,7 @@
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "ink/WritingSurfaceViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>
@@ -65,7 +66,6 @@ class MarkerRackView;
 class PenRackView;
 class PopoverController;
 class NotebookSettingsViewController;
-class QShortcut;
 
 class DeskViewController : public ViewController,
                            public LeavesViewDelegate,
@@ -433,7 +433,7 @@ private:
     std::shared_ptr<PopoverController> m_photosPopover;
     std::shared_ptr<PopoverController> m_settingsPopover;
     std::shared_ptr<PopoverController> m_pageListPopover;
-    std::vector<QPointer<QShortcut>> m_keyCommands;
+    KeyCommands m_keyCommands;
 
     NotificationCenter::Registration m_keyboardShowObserver;
     NotificationCenter::Registration m_keyboardHideObserver;

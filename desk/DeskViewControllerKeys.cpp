@@ -9,60 +9,28 @@
 
 #include "core/store/ShelfItem.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/LeavesView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 
-#include <QGraphicsView>
 #include <QKeySequence>
-#include <QShortcut>
 #include <optional>
 
 namespace {
 
-struct KeyCommand {
-    QKeySequence keys;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-};
-
 // What is pressed for each command, as one key and its modifiers.
-QList<KeyCommand> keyCommands()
+QList<KeyCommands::Command> deskKeyCommands()
 {
-    QList<KeyCommand> commands;
-    for (Qt::Key key : { Qt::Key_P, Qt::Key_H, Qt::Key_E, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Right,
-             Qt::Key_Left, Qt::Key_Down, Qt::Key_Up })
-        commands.append({ QKeySequence(key), key, Qt::NoModifier });
-    for (QKeySequence::StandardKey standard : { QKeySequence::Undo, QKeySequence::Redo }) {
-        for (const QKeySequence& sequence : QKeySequence::keyBindings(standard)) {
-            const QKeyCombination combination = sequence[0];
-            commands.append({ sequence, combination.key(), combination.keyboardModifiers() });
-        }
-    }
+    QList<KeyCommands::Command> commands = KeyCommands::plainKeys({ Qt::Key_P, Qt::Key_H, Qt::Key_E });
+    commands += KeyCommands::plainKeys(LeavesView::pageKeys());
+    commands += KeyCommands::standardKeys(QKeySequence::Undo);
+    commands += KeyCommands::standardKeys(QKeySequence::Redo);
     return commands;
 }
 
 bool canTap(const Button* button)
 {
     return button->isEnabled() && !button->isHidden();
-}
-
-// Forward for Page Down, Right and Down, back for Page Up, Left and Up; none for other keys.
-std::optional<bool> pageKeyTurnsForward(int key, Qt::KeyboardModifiers modifiers)
-{
-    if (modifiers != Qt::NoModifier)
-        return std::nullopt;
-    switch (key) {
-    case Qt::Key_PageDown:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    case Qt::Key_PageUp:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        return false;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -74,7 +42,7 @@ bool DeskViewController::performKeyCommand(int key, Qt::KeyboardModifiers modifi
         || !m_deskToolbarView->isUserInteractionEnabled() || strokeInProgress() || !view()->window()
         || !view()->window()->isInFront(view().get()))
         return false;
-    if (const std::optional<bool> forward = pageKeyTurnsForward(key, modifiers)) {
+    if (const std::optional<bool> forward = LeavesView::pageKeyTurnsForward(key, modifiers)) {
         m_pageCurlView->tapStrip(*forward);
         return true;
     }
@@ -101,24 +69,11 @@ bool DeskViewController::performKeyCommand(int key, Qt::KeyboardModifiers modifi
 // While the desk is on screen its shortcuts live on the window's view.
 void DeskViewController::installKeyCommands()
 {
-    removeKeyCommands();
-    Window* window = view()->window();
-    QGraphicsView* widget = window ? window->graphicsView() : nullptr;
-    if (!widget)
-        return;
-    for (const KeyCommand& command : keyCommands()) {
-        auto* shortcut = new QShortcut(command.keys, widget);
-        shortcut->setContext(Qt::WindowShortcut);
-        const int key = command.key;
-        const Qt::KeyboardModifiers modifiers = command.modifiers;
-        QObject::connect(shortcut, &QShortcut::activated, this, [this, key, modifiers] { performKeyCommand(key, modifiers); });
-        m_keyCommands.emplace_back(shortcut);
-    }
+    m_keyCommands.install(view()->window(), this, deskKeyCommands(),
+        [this](int key, Qt::KeyboardModifiers modifiers) { performKeyCommand(key, modifiers); });
 }
 
 void DeskViewController::removeKeyCommands()
 {
-    for (const QPointer<QShortcut>& shortcut : m_keyCommands)
-        delete shortcut.data();
-    m_keyCommands.clear();
+    m_keyCommands.remove();
 }

@@ -218,6 +218,29 @@ void LeavesView::tapStrip(bool forward)
         endTouch();
 }
 
+QList<Qt::Key> LeavesView::pageKeys()
+{
+    return { Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up };
+}
+
+std::optional<bool> LeavesView::pageKeyTurnsForward(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool LeavesView::beginTouchAt(const QPointF& point)
 {
     if (m_smartPenPageTurnMode || m_interactionLocked || m_touchIsActive)

@@ -12,12 +12,14 @@
 #include "platform/foundation/DelegatePointer.h"
 #include "platform/ui/View.h"
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class GradientLayer;
 class Layer;
@@ -51,6 +53,11 @@ public:
     // A tap in the right (forward) or left strip, as a finger gives it: refused, or answered
     // with the first or last page message, exactly as the tap would be (the desktop's page keys).
     void tapStrip(bool forward);
+    // The desktop's page keys, for the screens that turn this view: Page Down, Right and Down
+    // forward, Page Up, Left and Up back, pressed without modifiers (the keypad's aside).
+    static QList<Qt::Key> pageKeys();
+    // Forward or back for a page key; none for any other key or with modifiers.
+    static std::optional<bool> pageKeyTurnsForward(int key, Qt::KeyboardModifiers modifiers);
     // Animated turns started by the owner; they ignore canTurnPage and smartPenPageTurnMode.
     void jumpToNextPage();
     void jumpToPreviousPage();

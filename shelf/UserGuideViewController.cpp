@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/PopoverController.h"
+#include "platform/ui/Window.h"
 #include "shelf/UserGuideDocument.h"
 #include "shelf/UserGuideHost.h"
 #include "shelf/UserGuidePageListController.h"
@@ -175,6 +176,28 @@ void UserGuideViewController::showUnavailableMessage()
     m_onScreenPageView->pageNumberLabel()->setText(QString());
     m_pageCurlView->setCanTurnPage(false);
     m_userGuideToolbarView->thumbnailsButton()->setHidden(true);
+}
+
+// While the reader is on screen its page keys live on the window's view.
+void UserGuideViewController::viewDidAppear(bool)
+{
+    m_keyCommands.install(view()->window(), this, KeyCommands::plainKeys(LeavesView::pageKeys()),
+        [this](int key, Qt::KeyboardModifiers modifiers) { performKeyCommand(key, modifiers); });
+}
+
+void UserGuideViewController::viewWillDisappear(bool)
+{
+    m_keyCommands.remove();
+}
+
+bool UserGuideViewController::performKeyCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<bool> forward = LeavesView::pageKeyTurnsForward(key, modifiers);
+    Window* window = isViewLoaded() ? view()->window() : nullptr;
+    if (!forward || !window || m_leaving || !view()->isUserInteractionEnabled() || !window->isInFront(view().get()))
+        return false;
+    m_pageCurlView->tapStrip(*forward);
+    return true;
 }
 
 bool UserGuideViewController::isGuideReadable() const

@@ -4,11 +4,15 @@
 // page in the guide item's currentPageIndex (when the list opens, when it leaves and when the
 // application saves its state; turning alone writes nothing).
 //
+// On a desktop, Page Down and Page Up (and the arrow keys) turn the page as a tap in the curl's
+// strips does, whenever such a tap would be taken.
+//
 // Pages are counted in signed integers: pages 0 to 16 exist, anything else has no picture. A
 // stored index outside them opens the nearest page. A guide file that is missing or cannot be
 // read shows a message on the page instead of empty paper, and nothing turns.
 #include "core/ui_common/SmartMessageDelegate.h"
 #include "desk/LeavesViewDelegate.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "shelf/UserGuidePageListDelegate.h"
@@ -81,7 +85,13 @@ public:
     QImage nextPageImage() const { return m_nextPageImage; }
     bool justTurnedNext() const { return m_justTurnedNext; }
 
+    // A page key pressed in the window; false when it turns nothing (not a page key, the reader
+    // not in front or not taking touches).
+    bool performKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+
     void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
     void willAnimateRotationToInterfaceOrientation(int orientation, double duration) override;
     void didRotateFromInterfaceOrientation(int fromOrientation) override;
@@ -133,4 +143,5 @@ private:
     QImage m_nextPageImage;
     bool m_justTurnedNext = false;
     bool m_leaving = false;
+    KeyCommands m_keyCommands;
 };

@@ -1,6 +1,7 @@
 #include "platform/accessory/LocalAccessoryListener.h"
 
 #include "platform/accessory/AccessoryChannel.h"
+#include "platform/services/RuntimeDirectory.h"
 
 #include <QDebug>
 #include <QDir>
@@ -106,7 +107,9 @@ bool LocalAccessoryListener::start(const QString& runtimeDirectory, QString* err
     const QString folder = QDir(runtimeDirectory).filePath(QStringLiteral("inkwarden"));
     if (!makePrivateFolder(folder, error))
         return false;
-    const QString path = QDir(folder).filePath(QStringLiteral("accessory.sock"));
+    // Named after the data root, as the instance's other sockets are: a second instance on
+    // another data root listens beside this one instead of finding it in use.
+    const QString path = QDir(folder).filePath(RuntimeDirectory::nameForDataRoot(QStringLiteral("accessory")) + QStringLiteral(".sock"));
     const QByteArray encoded = QFile::encodeName(path);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;

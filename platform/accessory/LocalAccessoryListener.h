@@ -1,7 +1,8 @@
 #pragma once
 // Accessories bridged by another program of the same user, over a local socket:
-//   <runtime folder>/inkwarden/accessory.sock, the folder mode 0700 and owned by the user, the
-//   socket mode 0600; a peer of another user id is refused as well.
+//   <runtime folder>/inkwarden/accessory-<tag>.sock, the tag following the data root
+//   (RuntimeDirectory::nameForDataRoot), the folder mode 0700 and owned by the user, the socket
+//   mode 0600; a peer of another user id is refused as well.
 // Handshake: the peer first sends one line, the protocol names it speaks separated by spaces and
 // ended by a line feed (CR LF accepted), at most 1024 bytes in all; each name 1 to 128 characters
 // of A-Z a-z 0-9 . _ -, at most 16 names. Every byte after the line feed is the accessory's raw

@@ -56,7 +56,12 @@ QString RuntimeDirectory::socketPath(const QString& name)
         return {};
     if (!isPrivateFolder(dir))
         return {};
+    return QDir(dir).filePath(nameForDataRoot(name));
+}
+
+QString RuntimeDirectory::nameForDataRoot(const QString& name)
+{
     const QByteArray root = QDir(Paths::dataRoot()).absolutePath().toUtf8();
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Sha256).toHex().left(12));
-    return QDir(dir).filePath(QStringLiteral("%1-%2").arg(name, tag));
+    return QStringLiteral("%1-%2").arg(name, tag);
 }

@@ -15,6 +15,10 @@ public:
     // ("inkwarden", 0700), distinct per data root (so a test's data root never meets the user's
     // running instance). Empty without a runtime folder.
     static QString socketPath(const QString& name);
+    // "<name>-<tag>", the tag taken from the data root's absolute path: instances of different
+    // data roots under one runtime folder never take each other's sockets. Those that list
+    // their socket elsewhere (the accessory listener) name it with this too.
+    static QString nameForDataRoot(const QString& name);
 
     // True when `dir` is a real folder (not a link) owned by this user with no rights for others.
     static bool isPrivateFolder(const QString& dir);

@@ -17,8 +17,10 @@
 #include "shelf/UserGuideViewController.h"
 #include "desk/LeavesView.h"
 #include "platform/ui/Button.h"
+#include "support/MouseDriver.h"
 #include "support/TestMain.h"
 
+#include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,8 +28,8 @@ namespace test_ApplicationShelfScreen {
 
 // The program's own shelf as the application delegate shows it: a fresh data root opens on the
 // shelf with the sample notebook and the user guide; its hand-over values reach the delegate;
-// without a desk a tap on the notebook leaves the shelf as it was; the guide opens in its reader
-// and closes back onto the shelf as it was.
+// without a desk a tap on the notebook leaves the shelf as it was; the guide opens in its reader,
+// turns with the mouse and the page keys, and closes back onto the shelf as it was.
 class TestApplicationShelfScreen : public QObject {
     Q_OBJECT
 
@@ -114,6 +116,41 @@ private slots:
         ShelfItem* guide = back->shelf()->shelfItems().back()->shelfItemManagedObject();
         QCOMPARE(guide->currentPageIndex(), 7);
         QVERIFY(back->shelf()->view()->isUserInteractionEnabled());
+    }
+
+    // As a desktop user reads the guide: its tile clicked, the page dragged from its right edge
+    // with the mouse, then Page Down and Page Up, all as the window's own events.
+    void theGuideTurnsWithTheMouseAndThePageKeys()
+    {
+        InkwardenAppDelegate delegate;
+        Application app(&delegate);
+        app.launch();
+        TestDriver driver(app.window());
+        MouseDriver mouse(app.window(), &driver);
+        QGraphicsView* widget = app.window()->graphicsView();
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        InkwardenViewController* shelf = dynamic_cast<ApplicationShelfScreen*>(delegate.shelfViewController())->shelf();
+        ShelfItemView* tile = shelf->shelfItems().back().get();
+        mouse.click(tile->convertPointToView(tile->shelfItemImage()->frame().center(), nullptr));
+        driver.advance(2);
+        driver.runUntilIdle();
+        auto* screen = dynamic_cast<ApplicationUserGuide*>(delegate.userGuideViewController());
+        QVERIFY(screen);
+        LeavesView* curl = screen->reader()->pageCurlView();
+        const QSizeF page = curl->bounds().size();
+        auto at = [&](double x) { return curl->convertPointToView(QPointF(x, page.height() / 2), nullptr); };
+
+        mouse.drag(at(page.width() - 10), at(40));
+        driver.advance(LeavesView::kTurnDuration + 0.1);
+        driver.runUntilIdle();
+        QCOMPARE(int(curl->currentPageIndex()), 1);
+        for (const auto& [key, shown] : { std::pair { Qt::Key_PageDown, 2 }, std::pair { Qt::Key_PageUp, 1 } }) {
+            QTest::keyClick(widget, key);
+            driver.advance(LeavesView::kTurnDuration + 0.1);
+            driver.runUntilIdle();
+            QCOMPARE(int(curl->currentPageIndex()), shown);
+        }
     }
 
     void turnsWithTheDevice()

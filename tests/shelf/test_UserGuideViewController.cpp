@@ -36,6 +36,7 @@
 #include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <poppler-qt6.h>
 
 namespace test_UserGuideViewController {
 
@@ -121,6 +122,21 @@ struct Reader {
         driver->runUntilIdle();
     }
 
+    // The window shown and active, for real key presses.
+    QGraphicsView* showWindow()
+    {
+        QGraphicsView* widget = window->graphicsView();
+        widget->show();
+        widget->activateWindow();
+        return QTest::qWaitForWindowActive(widget) ? widget : nullptr;
+    }
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->graphicsView(), Qt::Key(key), modifiers);
+        driver->advance(LeavesView::kTurnDuration + 0.1);
+        driver->runUntilIdle();
+    }
+
     QString shownMessage() const
     {
         const QList<SmartMessageView*> messages = driver->findViews<SmartMessageView>();
@@ -164,6 +180,19 @@ private slots:
             QCOMPARE(picture.deviceIndependentSize(), QSizeF(736, 864));
             QCOMPARE(thumbnail.deviceIndependentSize(), QSizeF(184, 216));
             QVERIFY2(hasInk(picture), qPrintable(QStringLiteral("page %1 shows nothing").arg(page)));
+        }
+    }
+
+    // The guide tells the program as it is: it announces no part of it as still to come.
+    void theGuideAnnouncesNothingAsUnfinished()
+    {
+        const std::unique_ptr<Poppler::Document> guide
+            = Poppler::Document::load(Bundle::pathForResource(QStringLiteral("UserGuide"), QStringLiteral("pdf")));
+        QVERIFY(guide);
+        for (int page = 0; page < guide->numPages(); ++page) {
+            const QString text = guide->page(page)->text(QRectF()).simplified();
+            QVERIFY2(!text.contains(QLatin1String("Not in this version"), Qt::CaseInsensitive),
+                qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(text)));
         }
     }
 
@@ -266,6 +295,45 @@ private slots:
         r.driver->runUntilIdle();
         QCOMPARE(r.index(), 1);
         QCOMPARE(r.counter(), Reader::counterFor(1));
+    }
+
+    // The page keys act as a tap in the curl's strips: they turn, say where the guide ends, and
+    // do nothing with a modifier or under the page list.
+    void turnsWithThePageKeys_data()
+    {
+        QTest::addColumn<int>("forwardKey");
+        QTest::addColumn<int>("backKey");
+        QTest::newRow("Page Down, Page Up") << int(Qt::Key_PageDown) << int(Qt::Key_PageUp);
+        QTest::newRow("Right, Left") << int(Qt::Key_Right) << int(Qt::Key_Left);
+        QTest::newRow("Down, Up") << int(Qt::Key_Down) << int(Qt::Key_Up);
+    }
+    void turnsWithThePageKeys()
+    {
+        QFETCH(int, forwardKey);
+        QFETCH(int, backKey);
+        Reader r(0);
+        QVERIFY(r.showWindow());
+        QTest::keyClick(r.window->graphicsView(), Qt::Key(backKey));
+        QCOMPARE(r.shownMessage(), localized("FirstPage"));
+        r.driver->advance(UserGuideViewController::kPageMessageDuration + 0.05);
+        r.driver->runUntilIdle();
+
+        const qint64 second = r.reader->nextPageImage().cacheKey();
+        r.pressKey(forwardKey);
+        QCOMPARE(r.index(), 1);
+        QCOMPARE(r.counter(), Reader::counterFor(1));
+        QCOMPARE(r.reader->onScreenPageView()->drawingImageView()->image().cacheKey(), second);
+        r.pressKey(forwardKey, Qt::ShiftModifier);
+        r.pressKey(forwardKey, Qt::AltModifier);
+        QCOMPARE(r.index(), 1);
+        r.pressKey(backKey);
+        QCOMPARE(r.index(), 0);
+
+        QVERIFY(r.driver->tapView(r.reader->userGuideToolbarView()->thumbnailsButton()));
+        r.driver->runUntilIdle();
+        QVERIFY(r.reader->pageListPopover());
+        r.pressKey(forwardKey);
+        QCOMPARE(r.index(), 0);
     }
 
     void theEdgesOfTheGuideSayWhereTheyAre_data()

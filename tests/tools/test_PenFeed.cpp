@@ -2,7 +2,11 @@
 // when the calibration "takes" them, writes the keys to the settings file as the calibration
 // screen does. pen-feed must say whether the calibration was stored and which orientation the
 // window is in.
+#include "platform/accessory/AccessoryManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/Paths.h"
 #include "support/SourceTree.h"
+#include "support/StreamFixtures.h"
 #include "support/TestMain.h"
 
 #include <QProcess>
@@ -151,9 +155,9 @@ private slots:
             QSKIP("tools/pen-feed or python3 not found");
         QTemporaryDir runtime;
         const QString settings = runtime.filePath("Inkwarden.ini");
-        const QString socket = runtime.filePath("accessory.sock");
+        const QString socket = runtime.filePath("accessory-0123456789ab.sock");
         if (published) {
-            QFile file(runtime.filePath("interface-orientation"));
+            QFile file(runtime.filePath("accessory-0123456789ab.orientation"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::number(published) + '\n');
         }
@@ -170,6 +174,44 @@ private slots:
         QCOMPARE(feed.exitStatus(), QProcess::NormalExit);
         QVERIFY2(feed.exitCode() == exitCode, qPrintable(output));
         QVERIFY2(output.contains(says), qPrintable(output));
+    }
+
+    // Without --socket pen-feed finds the socket of the application on its data root
+    // ($INKWARDEN_HOME), also when another data root's instance listens beside it.
+    void findsTheSocketOfItsDataRoot()
+    {
+        const QString tool = penFeed();
+        const QString python = QStandardPaths::findExecutable("python3");
+        if (tool.isEmpty() || python.isEmpty())
+            QSKIP("tools/pen-feed or python3 not found");
+        QTemporaryDir runtime, otherRoot, root;
+        AccessoryManager other, application;
+        Paths::setDataRoot(otherRoot.path());
+        const bool otherListens = other.startLocalSocket(runtime.path());
+        Paths::setDataRoot(root.path());
+        const bool applicationListens = application.startLocalSocket(runtime.path());
+        Paths::setDataRoot({});
+        QVERIFY(otherListens && applicationListens);
+        QStringList connected;
+        std::vector<NotificationCenter::Registration> observers;
+        for (auto [manager, name] : { std::pair { &other, "other" }, std::pair { &application, "application" } }) {
+            manager->registerForLocalNotifications();
+            observers.push_back(NotificationCenter::defaultCenter().addObserver({},
+                QLatin1String(AccessoryDidConnectNotification), manager,
+                [&connected, name = QString::fromLatin1(name)](const Notification&) { connected << name; }));
+        }
+
+        QProcess feed;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("INKWARDEN_HOME", root.path());
+        feed.setProcessEnvironment(environment);
+        feed.start(python, QStringList { tool, "--points", "100,100", "--reports", "1", "--interval", "0" });
+        QVERIFY(feed.waitForFinished(30000));
+        const QString output = QString::fromUtf8(feed.readAllStandardOutput() + feed.readAllStandardError());
+        QVERIFY2(feed.exitStatus() == QProcess::NormalExit && feed.exitCode() == 0, qPrintable(output));
+        QVERIFY(StreamFixtures::waitUntil([&] { return !connected.isEmpty(); }));
+        QCOMPARE(connected, QStringList { "application" });
     }
 
     // The connection is queued but nothing reads the pen's reports: once the socket's buffer is

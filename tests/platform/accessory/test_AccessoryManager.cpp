@@ -3,12 +3,15 @@
 #include "platform/accessory/LocalAccessoryListener.h"
 #include "platform/accessory/SerialAccessoryMonitor.h"
 #include "platform/accessory/StreamDelegate.h"
+#include "platform/services/Paths.h"
 #include "platform/services/UserDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/StreamFixtures.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -298,7 +301,7 @@ private slots:
         QString error;
         QVERIFY2(manager.startLocalSocket(runtime.path(), &error), qPrintable(error));
         const QString path = manager.localSocketPath();
-        QCOMPARE(path, runtime.filePath("inkwarden/accessory.sock"));
+        QCOMPARE(QFileInfo(path).dir().path(), runtime.filePath("inkwarden"));
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(runtime.filePath("inkwarden")).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0700u);
@@ -363,6 +366,41 @@ private slots:
         QString error;
         QVERIFY(!second.startLocalSocket(runtime.path(), &error));
         QVERIFY(error.contains("in use"));
+    }
+
+    // Instances of two data roots share the runtime folder; each has its own socket and pens,
+    // and a second instance of the same data root still finds the socket in use.
+    void eachDataRootListensOnItsOwnSocket()
+    {
+        QTemporaryDir runtime, firstRoot, secondRoot;
+        AccessoryManager first, second, again;
+        Paths::setDataRoot(firstRoot.path());
+        QVERIFY(first.startLocalSocket(runtime.path()));
+        Paths::setDataRoot(secondRoot.path());
+        QString error;
+        const bool secondStarted = second.startLocalSocket(runtime.path(), &error);
+        Paths::setDataRoot(firstRoot.path());
+        QString againError;
+        const bool againStarted = again.startLocalSocket(runtime.path(), &againError);
+        Paths::setDataRoot({});
+        QVERIFY2(secondStarted, qPrintable(error));
+        QVERIFY(!againStarted);
+        QVERIFY(againError.contains("in use"));
+        QVERIFY(first.localSocketPath() != second.localSocketPath());
+        QCOMPARE(QFileInfo(second.localSocketPath()).path(), QFileInfo(first.localSocketPath()).path());
+
+        for (AccessoryManager* manager : { &first, &second }) {
+            manager->registerForLocalNotifications();
+            NotificationLog log(*manager);
+            const int client = connectTo(manager->localSocketPath());
+            QVERIFY(client >= 0);
+            QVERIFY(writeAll(client, "com.a.pen\n"));
+            QVERIFY(waitUntil([&] { return log.entries.size() == 1; }));
+            QCOMPARE(log.entries.first(), "connect com.a.pen");
+            ::close(client);
+            // Gone before the next test counts threads and descriptors.
+            QVERIFY(waitUntil([&] { return manager->connectedAccessories().isEmpty(); }));
+        }
     }
 
     void staleSocketIsReplacedAndRemovedOnStop()
