@@ -89,7 +89,10 @@ void ExportViewController::loadView()
     view()->addSubview(m_scrollView);
 
     buildCells();
-    const double tableHeight = m_cells.size() * kRowHeight + 2 * kSheetTableInset;
+    // The HD row makes the table as much taller as the sheet grows (45 points, not a row's 44),
+    // and the buttons below move down as far.
+    const double hdRoom = m_hdExportSwitch ? kHeight - kHeightWithoutHD : 0;
+    const double tableHeight = (m_cells.size() - (m_hdExportSwitch ? 1 : 0)) * kRowHeight + 2 * kSheetTableInset + hdRoom;
     m_tableView = std::make_shared<TableView>(QRectF(0, 0, kWidth, tableHeight), TableViewStyle::Grouped);
     m_tableView->setRowHeight(kRowHeight);
     m_tableView->setBackgroundView(nullptr);
