@@ -188,6 +188,7 @@ private slots:
         const int png = 0, pdf = 1;
         QTest::newRow("blanks only") << " \t " << documents << pdf << 1 << true << "ExportFilenameCannotBeBlank" << "";
         QTest::newRow("trimmed, slashes made dashes") << "  a/b\t" << documents << pdf << 1 << true << "" << "a-b";
+        QTest::newRow("backslashes made dashes") << "a\\b\\c" << documents << pdf << 1 << true << "" << "a-b-c";
         QTest::newRow("a leading dot") << ".profile" << documents << pdf << 1 << true << "ExportFilenameNotAllowed" << ".profile";
         QTest::newRow("a line break") << "two\nlines" << documents << pdf << 1 << true << "ExportFilenameNotAllowed" << "two\nlines";
         QTest::newRow("mail not set up, before limits") << "N" << mail << png << 9 << false << "EmailNotSetup" << "N";

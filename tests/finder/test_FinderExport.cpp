@@ -4,6 +4,7 @@
 #include "FinderScene.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
+#include "export/ExportFileName.h"
 #include "export/ExportManager.h"
 #include "export/ExportViewController.h"
 #include "finder/FinderExportHost.h"
@@ -17,8 +18,15 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"
+#include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/ProgressView.h"
+#include "sharing/CloudExportDestination.h"
+#include "sharing/CloudFileSession.h"
+#include "sharing/SecretSlot.h"
+#include "support/FakeCloudService.h"
 #include "support/FakeDesktopTools.h"
+#include "support/NotebookTitles.h"
+#include "support/ServiceSettingsFixture.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 
@@ -48,7 +56,8 @@ class TestFinderExport : public QObject {
         s.driver->advance(0.1);
     }
 
-    // Opens the options from the toolbar and picks a destination with the given name and format.
+    // Opens the options from the toolbar and picks a destination with the given name (a null one
+    // keeps the name the sheet proposes) and format.
     static ExportViewController* startExport(FinderScene& s, int mode, const QString& name, int format)
     {
         if (!s.driver->tapView(selection(s).exportToButton()))
@@ -56,7 +65,8 @@ class TestFinderExport : public QObject {
         s.driver->advance(1);
         auto* sheet = dynamic_cast<ExportViewController*>(
             static_cast<NavigationController*>(host(s).exportPopover()->contentViewController())->topViewController());
-        sheet->exportFilenameTextField()->setText(name);
+        if (!name.isNull())
+            sheet->exportFilenameTextField()->setText(name);
         sheet->formatSegmentedControl()->setSelectedSegmentIndex(format);
         s.driver->tapView(sheet->destinationButton(mode));
         return sheet;
@@ -193,6 +203,53 @@ private slots:
         QVERIFY(QDir(Paths::cachesDirectory()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter("Trip").isEmpty());
         s.driver->advance(FinderExportHost::kEndDelay + 0.1);
         QVERIFY(!selection(s).exportMode());
+    }
+
+    // Whatever the notebook's title, the sheet proposes a name that mail, the Documents folder,
+    // Pictures and the cloud all take: each export of the page ends complete, under that name.
+    void anyTitleNamesAnExportEveryDestinationTakes_data() { NotebookTitles::addRows(); }
+    void anyTitleNamesAnExportEveryDestinationTakes()
+    {
+        QFETCH(QString, title);
+        FakeDesktopTools tools;
+        tools.setMailtoHandler("mail.desktop");
+        QTemporaryDir pictures;
+        PhotoLibrary::setPicturesFolderForTesting(pictures.path());
+        FakeCloudService cloud;
+        auto* token = new MemorySecretSlot;
+        token->write("TOKEN-1");
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        FinderScene s(1, true);
+        s.notebook->setTitle(title);
+        s.store().commitDataChanges();
+        s.open();
+        host(s).setServiceEntries(ExportServiceEntry { [] { return true; }, [] { return std::make_shared<ViewController>(); },
+                                      [&session] { return std::make_shared<CloudExportDestination>(&session); } },
+            {});
+        const QString name = ExportFileName::fromTitle(title);
+        const QString file = name + " P1.png";
+        for (int mode : { ExportManager::ExportModeEmail, ExportManager::ExportModeDocuments,
+                 ExportManager::ExportModePhotoAlbum, ExportManager::ExportModeDropbox }) {
+            select(s, { 0 });
+            ExportViewController* sheet = startExport(s, mode, QString(), 0);
+            QVERIFY(sheet);
+            QVERIFY(!host(s).exportPopover());
+            SmartMessageView* box = host(s).exportMessageView();
+            QVERIFY(box);
+            QVERIFY(FakeDesktopTools::spinUntil([&] {
+                s.driver->advance(0.01);
+                return !host(s).isExporting();
+            }));
+            QVERIFY2(box->messageLabel()->text() == localized("ExportComplete"), qPrintable(box->messageLabel()->text()));
+            s.driver->advance(FinderExportHost::kEndDelay + 0.1);
+        }
+        QCOMPARE(tools.calls("xdg-email").size(), 1);
+        const QStringList mail = tools.calls("xdg-email")[0];
+        QCOMPARE(QFileInfo(mail.value(mail.indexOf("--attach") + 1)).fileName(), file);
+        QVERIFY(QFile::exists(QDir(Paths::documentsDirectory()).filePath(name + "/" + file)));
+        QVERIFY(QFile::exists(QDir(pictures.path()).filePath("Inkwarden/" + file)));
+        QCOMPARE(cloud.uploadOrder, QStringList { "/" + name + "/" + file });
+        PhotoLibrary::setPicturesFolderForTesting({});
     }
 
     // Printing: the box hides while the dialog is up; the pages go into a PDF printer under the job
