@@ -7,6 +7,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/store/Tag.h"
+#include "core/themes/PaperThemes.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/objectstore/FetchRequest.h"
@@ -80,16 +81,19 @@ ExportPageData FinderExportPages::getPageForExport(unsigned pageIndex, bool) con
     return data;
 }
 
+// A page without a paper of its own, or with one the catalogue does not know, lies on its
+// notebook's, as on the desk and in the thumbnails.
 QString FinderExportPages::getPageTemplateGUIDForPage(unsigned pageIndex) const
 {
+    const QString notebookPaper = m_notebook ? m_notebook->paperTheme() : QString();
     if (int(pageIndex) < numberOfPages()) {
         if (Page* page = getPageManagedObject(pageIndex)) {
-            const QString paper = page->paperTheme();
+            const QString paper = PaperThemes::sharedPaperThemes().paperThemeForPage(page->paperTheme(), notebookPaper);
             refault(page);
             return paper;
         }
     }
-    return m_notebook ? m_notebook->paperTheme() : QString();
+    return notebookPaper;
 }
 
 double FinderExportPages::getCreationDateForPage(unsigned pageIndex) const
