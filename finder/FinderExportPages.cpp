@@ -5,16 +5,12 @@
 #include "core/store/Page.h"
 #include "core/store/PageSaveRequest.h"
 #include "core/store/ShelfItem.h"
-#include "core/store/StoreStack.h"
 #include "core/store/Tag.h"
 #include "core/themes/PaperThemes.h"
+#include "finder/FinderPageOperations.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/objectstore/FetchRequest.h"
-#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
-#include "platform/objectstore/Predicate.h"
-#include "platform/objectstore/PredicateValue.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 
@@ -33,14 +29,9 @@ int FinderExportPages::numberOfPages() const
 
 Page* FinderExportPages::getPageManagedObject(unsigned pageIndex) const
 {
-    StoreStack* store = m_services.storeStack();
-    if (!store || !m_notebook)
+    if (!m_services.storeStack() || !m_notebook)
         return nullptr;
-    FetchRequest request(Page::kEntityName);
-    request.setPredicate(Predicate::key(Page::Keys::shelfItem) == PredicateValue(m_notebook)
-        && Predicate::key(Page::Keys::pageIndex) == int(pageIndex));
-    const QList<Page*> pages = store->fetchObjects<Page>(request);
-    return pages.size() == 1 ? pages.first() : nullptr;
+    return FinderPageOperations(m_services, m_notebook).pageAtIndex(int(pageIndex));
 }
 
 void FinderExportPages::refault(Page* page) const

@@ -185,10 +185,17 @@ void FinderViewController::loadData()
     StoreStack* store = m_services.storeStack();
     if (!store || !m_notebook)
         return;
+    // The picture the desk handed over belongs to the page it had open, wherever that page has
+    // moved since: known by the page itself, not by the index it had then.
+    if (m_lazyLoadCurrentPage && !m_handedPageLookedUp) {
+        m_handedPageLookedUp = true;
+        if (Page* handed = m_operations->pageAtIndex(m_currentPage))
+            m_handedPage = handed->objectID();
+    }
     const QList<Page*> pages = m_filter.pages(*store, m_notebook);
     for (Page* page : pages) {
         auto thumb = makeThumbnail(page, QRectF(0, 0, FinderGrid::kThumbnailWidth, FinderGrid::kThumbnailHeight));
-        thumb->setLoadThumbnailFromDelegate(m_lazyLoadCurrentPage && page->pageIndex() == m_currentPage);
+        thumb->setLoadThumbnailFromDelegate(m_lazyLoadCurrentPage && !m_handedPage.isNull() && page->objectID() == m_handedPage);
         m_pagesArray.append(thumb);
     }
     repositionPages(false);
