@@ -74,6 +74,7 @@ public:
     const QList<std::shared_ptr<PageThumbnailView>>& pagesArray() const { return m_pagesArray; }
     const FinderGrid& grid() const { return m_grid; }
     ScrollView* scrollView() const { return m_scrollView.get(); }
+    ImageView* backgroundImageView() const { return m_bgImageView.get(); }
     Label* titleLabel() const { return m_titleLabel.get(); }
     Button* backButton() const { return m_backButton.get(); }
     FinderPageOperations& operations() const { return *m_operations; }

@@ -4,6 +4,8 @@
 #include "FinderScene.h"
 #include "core/store/ThemeGUIDs.h"
 #include "finder/SearchViewController.h"
+#include "platform/foundation/Image.h"
+#include "platform/services/Bundle.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -109,6 +111,43 @@ private slots:
         QCOMPARE(s.finder->grid().rowHeight(), h / 2 - 25);
         QCOMPARE(s.finder->scrollView()->contentSize().height(), 3 * (h / 2 - 25));
         QCOMPARE(s.thumb(4)->frame(), s.finder->grid().frameForIndex(4));
+    }
+
+    // The background picture covers the screen from the view's top, 20 points more than the view
+    // below the status strip, at its own proportions: upright in portrait, turned a quarter
+    // (clockwise) in landscape.
+    void theBackgroundCoversTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("orientations");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("portrait") << QList<int> {} << QRectF(0, 0, 768, 1024) << false;
+        QTest::newRow("landscape") << QList<int> { 3 } << QRectF(0, 0, 1024, 768) << true;
+        QTest::newRow("back to portrait") << QList<int> { 4, 1 } << QRectF(0, 0, 768, 1024) << false;
+    }
+    void theBackgroundCoversTheScreen()
+    {
+        QFETCH(QList<int>, orientations);
+        QFETCH(QRectF, frame);
+        QFETCH(bool, turned);
+        FinderScene s(4);
+        s.open();
+        for (int orientation : orientations) {
+            s.window->setDeviceOrientation(orientation);
+            s.driver->advance(1);
+        }
+        ImageView* background = s.finder->backgroundImageView();
+        QCOMPARE(background->frame(), frame);
+        QVERIFY(background->transform().isIdentity());
+        const QImage upright = Bundle::imageNamed("bg.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = background->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(Image::pointSize(shown), frame.size());
+        // Spot checks: a quarter turn clockwise takes the picture's (x, y) to (h - 1 - y, x).
+        const int h = upright.height();
+        for (const QPoint p : { QPoint(3, 5), QPoint(700, 90), QPoint(1200, 1900) }) {
+            const QPoint seen = turned ? QPoint(h - 1 - p.y(), p.x()) : p;
+            QCOMPARE(shown.pixel(seen), upright.pixel(p));
+        }
     }
 
     // The current page is highlighted; tapping another makes it current and closes the finder.
