@@ -100,6 +100,28 @@ private slots:
             QCOMPARE(!s.thumb(i)->pageContentsImageView()->image().isNull(), i >= 30 && i <= 41);
     }
 
+    // Unloading lets the page go (turns it into a fault) only when its ink was shown.
+    void unloadingLetsGoOfAPageWithInkOnly_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << true;
+        QTest::newRow("no ink") << false;
+    }
+    void unloadingLetsGoOfAPageWithInkOnly()
+    {
+        QFETCH(bool, written);
+        FinderScene s(1, written);
+        s.open();
+        PageThumbnailView* thumb = s.thumb(0);
+        QCOMPARE(thumb->pageContentsImageView()->image().isNull(), !written);
+        Page* page = thumb->pageManagedObject();
+        QVERIFY(!page->isFault());
+        thumb->unloadPage();
+        QVERIFY(!thumb->isLoaded());
+        QVERIFY(thumb->pageContentsImageView()->image().isNull());
+        QCOMPARE(page->isFault(), written);
+    }
+
     void rotatingLaysTheGridOutInFourColumns()
     {
         FinderScene s(10);
