@@ -3,14 +3,17 @@
 #include "export/ExportManager.h"
 #include "platform/services/StringTable.h"
 
+QString ExportFileName::withoutSeparators(QString name)
+{
+    return name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+}
+
 QString ExportFileName::fromTitle(const QString& title)
 {
     QString name;
     name.reserve(title.size());
-    for (const QChar c : title) {
-        if (c == u'/')
-            name += u'-';
-        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+    for (const QChar c : withoutSeparators(title)) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             name += u' ';
         else
             name += c;

@@ -17,7 +17,7 @@ QString ExportManager::filenameProblem(const QString& name)
 {
     if (name.isEmpty())
         return QStringLiteral("ExportFilenameCannotBeBlank");
-    if (name.startsWith(u'.') || name.contains(u'/') || name.toUtf8().size() > kMaxFilenameBytes)
+    if (name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\') || name.toUtf8().size() > kMaxFilenameBytes)
         return QStringLiteral("ExportFilenameNotAllowed");
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)

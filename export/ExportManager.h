@@ -70,7 +70,7 @@ public:
     ExportServiceDestination* serviceDestination() const { return m_service.get(); }
 
     // Why `name` (after the sheet's clean-up) cannot name an export: a message key, or "" when
-    // it can. Refused: "", ".", "..", a leading dot, "/", control characters, more than
+    // it can. Refused: "", ".", "..", a leading dot, "/", "\", control characters, more than
     // kMaxFilenameBytes bytes.
     static QString filenameProblem(const QString& name);
 

@@ -113,10 +113,13 @@ void ExportRun::showProgress()
 {
     const int count = int(m_engine.pagesArray().size());
     m_engine.m_currentExportPage = m_pagesDone;
+    // Reported while pages remain: the last page's end is the files' end, not a page to come.
+    if (m_pagesDone >= count)
+        return;
     m_engine.setExportMessage(
-        StringFormat::format(localized(QStringLiteral("GeneratingPageNofN")), std::min(m_pagesDone + 1, count), count));
+        StringFormat::format(localized(QStringLiteral("GeneratingPageNofN")), m_pagesDone + 1, count));
     if (ExportManagerDelegate* delegate = m_engine.delegate())
-        delegate->exportManagerStatusUpdate(count > 0 ? float(m_pagesDone) / float(count) : 1.0f);
+        delegate->exportManagerStatusUpdate(float(m_pagesDone) / float(count));
 }
 
 void ExportRun::pump()

@@ -6,6 +6,7 @@
 #include "core/store/StoreStack.h"
 #include "core/ui_common/LabeledButton.h"
 #include "export/ExportControllerDelegate.h"
+#include "export/ExportFileName.h"
 #include "export/ExportManager.h"
 #include "platform/foundation/Screen.h"
 #include "platform/services/Bundle.h"
@@ -89,7 +90,10 @@ void ExportViewController::loadView()
     view()->addSubview(m_scrollView);
 
     buildCells();
-    const double tableHeight = m_cells.size() * kRowHeight + 2 * kSheetTableInset;
+    // The HD row makes the table as much taller as the sheet grows (45 points, not a row's 44),
+    // and the buttons below move down as far.
+    const double hdRoom = m_hdExportSwitch ? kHeight - kHeightWithoutHD : 0;
+    const double tableHeight = (m_cells.size() - (m_hdExportSwitch ? 1 : 0)) * kRowHeight + 2 * kSheetTableInset + hdRoom;
     m_tableView = std::make_shared<TableView>(QRectF(0, 0, kWidth, tableHeight), TableViewStyle::Grouped);
     m_tableView->setRowHeight(kRowHeight);
     m_tableView->setBackgroundView(nullptr);
@@ -137,8 +141,9 @@ void ExportViewController::buildCells()
     m_exportFilenameTextField->setClearButtonMode(TextField::ViewMode::Always);
     m_exportFilenameTextField->setTextColor(kFilenameColor);
     m_exportFilenameTextField->setDelegate(this);
-    QString title = m_notebook ? m_notebook->title() : QString();
-    m_exportFilenameTextField->setText(title.replace(QLatin1Char('/'), QLatin1Char('-')));
+    // The title as a name every destination takes; an untitled notebook leaves the field to the user.
+    const QString title = m_notebook ? m_notebook->title() : QString();
+    m_exportFilenameTextField->setText(title.isEmpty() ? QString() : ExportFileName::fromTitle(title));
     name->contentView()->addSubview(m_exportFilenameTextField);
     m_cells << name;
 
@@ -371,7 +376,7 @@ void ExportViewController::performExport()
 {
     if (!m_exportManager)
         return;
-    QString name = m_exportFilenameTextField->text().replace(QLatin1Char('/'), QLatin1Char('-'));
+    QString name = ExportFileName::withoutSeparators(m_exportFilenameTextField->text());
     // Blanks and tabs go from both ends; line breaks stay (and are refused as control characters).
     while (!name.isEmpty() && (name.front() == QLatin1Char(' ') || name.front() == QLatin1Char('\t')))
         name.remove(0, 1);

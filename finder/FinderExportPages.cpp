@@ -5,15 +5,12 @@
 #include "core/store/Page.h"
 #include "core/store/PageSaveRequest.h"
 #include "core/store/ShelfItem.h"
-#include "core/store/StoreStack.h"
 #include "core/store/Tag.h"
+#include "core/themes/PaperThemes.h"
+#include "finder/FinderPageOperations.h"
 #include "page_objects/text/OffscreenTextLayerView.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/objectstore/FetchRequest.h"
-#include "platform/objectstore/KeyPathExpression.h"
 #include "platform/objectstore/ManagedObjectContext.h"
-#include "platform/objectstore/Predicate.h"
-#include "platform/objectstore/PredicateValue.h"
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 
@@ -32,14 +29,9 @@ int FinderExportPages::numberOfPages() const
 
 Page* FinderExportPages::getPageManagedObject(unsigned pageIndex) const
 {
-    StoreStack* store = m_services.storeStack();
-    if (!store || !m_notebook)
+    if (!m_services.storeStack() || !m_notebook)
         return nullptr;
-    FetchRequest request(Page::kEntityName);
-    request.setPredicate(Predicate::key(Page::Keys::shelfItem) == PredicateValue(m_notebook)
-        && Predicate::key(Page::Keys::pageIndex) == int(pageIndex));
-    const QList<Page*> pages = store->fetchObjects<Page>(request);
-    return pages.size() == 1 ? pages.first() : nullptr;
+    return FinderPageOperations(m_services, m_notebook).pageAtIndex(int(pageIndex));
 }
 
 void FinderExportPages::refault(Page* page) const
@@ -80,16 +72,19 @@ ExportPageData FinderExportPages::getPageForExport(unsigned pageIndex, bool) con
     return data;
 }
 
+// A page without a paper of its own, or with one the catalogue does not know, lies on its
+// notebook's, as on the desk and in the thumbnails.
 QString FinderExportPages::getPageTemplateGUIDForPage(unsigned pageIndex) const
 {
+    const QString notebookPaper = m_notebook ? m_notebook->paperTheme() : QString();
     if (int(pageIndex) < numberOfPages()) {
         if (Page* page = getPageManagedObject(pageIndex)) {
-            const QString paper = page->paperTheme();
+            const QString paper = PaperThemes::sharedPaperThemes().paperThemeForPage(page->paperTheme(), notebookPaper);
             refault(page);
             return paper;
         }
     }
-    return m_notebook ? m_notebook->paperTheme() : QString();
+    return notebookPaper;
 }
 
 double FinderExportPages::getCreationDateForPage(unsigned pageIndex) const

@@ -28,6 +28,15 @@ QList<Page*> FinderPageOperations::pagesInOrder() const
     return store().fetchObjects<Page>(request);
 }
 
+Page* FinderPageOperations::pageAtIndex(int pageIndex) const
+{
+    FetchRequest request(Page::kEntityName);
+    request.setPredicate(Predicate::key(Page::Keys::shelfItem) == PredicateValue(m_notebook)
+        && Predicate::key(Page::Keys::pageIndex) == pageIndex);
+    const QList<Page*> pages = store().fetchObjects<Page>(request);
+    return pages.size() == 1 ? pages.first() : nullptr;
+}
+
 int FinderPageOperations::pageCountOf(StoreStack& store, ShelfItem* notebook)
 {
     if (notebook->objectID().isTemporaryID())

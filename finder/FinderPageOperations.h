@@ -18,6 +18,8 @@ public:
     ShelfItem* notebook() const { return m_notebook; }
     // Every page of the notebook, ascending by page index (one fetch).
     QList<Page*> pagesInOrder() const;
+    // The page at `pageIndex`, or null when no single page has it.
+    Page* pageAtIndex(int pageIndex) const;
     int pageCount() const;
     static int pageCountOf(StoreStack& store, ShelfItem* notebook);
 

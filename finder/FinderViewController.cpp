@@ -5,6 +5,7 @@
 #include "core/store/ShelfItem.h"
 #include "core/store/StoreStack.h"
 #include "core/themes/ShelfThemes.h"
+#include "core/ui_common/ImageAdditions.h"
 #include "core/ui_common/SmartMessageView.h"
 #include "export/ExportManager.h"
 #include "finder/FinderExportHost.h"
@@ -80,8 +81,7 @@ void FinderViewController::loadView()
     const QSizeF size = view()->bounds().size();
     view()->setBackgroundColor(QColor(59, 59, 59));
     m_bgImageView = std::make_shared<ImageView>(Bundle::imageNamed(QStringLiteral("bg.png")));
-    m_bgImageView->setFrame(QRectF(QPointF(), size));
-    m_bgImageView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_bgImageView->setFrame(QRectF(0, 0, 768, 1024));
     view()->addSubview(m_bgImageView);
 
     m_scrollView = std::make_shared<ScrollView>(QRectF(0, 44, size.width(), size.height() - 44));
@@ -148,11 +148,15 @@ void FinderViewController::refreshToolbar()
     m_exportSelection->layOut(width, m_titleLabel.get(), m_backButton.get(), m_filterButton.get());
 }
 
+// The portrait picture, turned a quarter for landscape, covers the whole screen from the top of
+// the view; what lies below the view is not seen. The turned copy is made once a turn rather
+// than turning the view: a view turned against the window is sampled afresh at every repaint.
 void FinderViewController::layOutBackground(int orientation)
 {
     const bool landscape = FinderGrid::isLandscape(orientation);
+    const QImage upright = Bundle::imageNamed(QStringLiteral("bg.png"));
+    m_bgImageView->setImage(landscape ? ImageAdditions::imageRotatedByDegrees(upright, 90) : upright);
     m_bgImageView->setFrame(landscape ? QRectF(0, 0, 1024, 768) : QRectF(0, 0, 768, 1024));
-    m_bgImageView->setFrame(QRectF(QPointF(), view()->bounds().size()));
 }
 
 // Appearing.
@@ -185,10 +189,17 @@ void FinderViewController::loadData()
     StoreStack* store = m_services.storeStack();
     if (!store || !m_notebook)
         return;
+    // The picture the desk handed over belongs to the page it had open, wherever that page has
+    // moved since: known by the page itself, not by the index it had then.
+    if (m_lazyLoadCurrentPage && !m_handedPageLookedUp) {
+        m_handedPageLookedUp = true;
+        if (Page* handed = m_operations->pageAtIndex(m_currentPage))
+            m_handedPage = handed->objectID();
+    }
     const QList<Page*> pages = m_filter.pages(*store, m_notebook);
     for (Page* page : pages) {
         auto thumb = makeThumbnail(page, QRectF(0, 0, FinderGrid::kThumbnailWidth, FinderGrid::kThumbnailHeight));
-        thumb->setLoadThumbnailFromDelegate(m_lazyLoadCurrentPage && page->pageIndex() == m_currentPage);
+        thumb->setLoadThumbnailFromDelegate(m_lazyLoadCurrentPage && !m_handedPage.isNull() && page->objectID() == m_handedPage);
         m_pagesArray.append(thumb);
     }
     repositionPages(false);

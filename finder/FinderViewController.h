@@ -10,6 +10,7 @@
 #include "finder/NotebookPickerViewControllerDelegate.h"
 #include "finder/PageThumbnailDelegate.h"
 #include "finder/SearchViewDelegate.h"
+#include "platform/objectstore/ManagedObjectID.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/PopoverControllerDelegate.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -73,6 +74,7 @@ public:
     const QList<std::shared_ptr<PageThumbnailView>>& pagesArray() const { return m_pagesArray; }
     const FinderGrid& grid() const { return m_grid; }
     ScrollView* scrollView() const { return m_scrollView.get(); }
+    ImageView* backgroundImageView() const { return m_bgImageView.get(); }
     Label* titleLabel() const { return m_titleLabel.get(); }
     Button* backButton() const { return m_backButton.get(); }
     FinderPageOperations& operations() const { return *m_operations; }
@@ -156,6 +158,8 @@ private:
     ShelfItem* m_notebook = nullptr;
     int m_currentPage = 0;
     bool m_lazyLoadCurrentPage = false;
+    bool m_handedPageLookedUp = false;
+    ManagedObjectID m_handedPage; // the page m_currentPage named when the grid was first loaded
     FinderFilter m_filter;
     FinderGrid m_grid;
     std::unique_ptr<FinderPageOperations> m_operations;

@@ -121,10 +121,10 @@ void PageThumbnailView::unloadPage()
     m_loaded = false;
     ++m_inkRequest;
     m_background->setImage(QImage());
-    if (!wasLoaded || !m_contents)
+    // Only a page whose ink is shown has pictures to let go of: the page's cached values go too.
+    if (!wasLoaded || !m_contents || m_contents->image().isNull())
         return;
     m_contents->setImage(QImage());
-    // The page's cached values (its pictures included) go too.
     if (m_page && !m_page->isDeleted() && m_page->managedObjectContext())
         m_page->managedObjectContext()->refreshObject(m_page, true);
 }

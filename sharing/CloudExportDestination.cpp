@@ -89,10 +89,7 @@ void CloudExportDestination::deliver(ExportDelivery delivery, std::function<void
         return;
     }
     client->disconnect(this);
-    QObject::connect(client, &CloudFileClient::uploadProgress, this, [this](double fraction) {
-        if (m_delivery.pdf && m_delivery.delegate)
-            m_delivery.delegate->exportManagerStatusUpdate(float(fraction));
-    });
+    QObject::connect(client, &CloudFileClient::uploadProgress, this, [this](double fraction) { showProgress(fraction); });
     QObject::connect(client, &CloudFileClient::fileUploaded, this, [this] {
         ++m_current;
         if (m_delivery.pdf || m_current >= m_delivery.count()) {
@@ -118,12 +115,19 @@ void CloudExportDestination::deliver(ExportDelivery delivery, std::function<void
     uploadCurrentPage();
 }
 
-void CloudExportDestination::uploadCurrentPage()
+// Each report of the client: the PDF's fraction, or the page under way of N (its place in the
+// export, not the fraction of its file).
+void CloudExportDestination::showProgress(double fraction)
 {
     const int n = m_delivery.count();
-    m_delivery.setMessage(StringFormat::format(localized("UploadingPageNToDropbox"), m_current + 1, n));
+    if (!m_delivery.pdf)
+        m_delivery.setMessage(StringFormat::format(localized("UploadingPageNToDropbox"), m_current + 1, n));
     if (m_delivery.delegate)
-        m_delivery.delegate->exportManagerStatusUpdate(float(m_current) / float(n));
+        m_delivery.delegate->exportManagerStatusUpdate(m_delivery.pdf ? float(fraction) : float(m_current) / float(n));
+}
+
+void CloudExportDestination::uploadCurrentPage()
+{
     restClient()->uploadFile(m_delivery.pageFileName(m_current), pageFolder(m_folder, m_delivery.filename),
         m_delivery.files.at(m_current));
 }

@@ -32,6 +32,7 @@ public:
 
 private:
     CloudFileClient* restClient();
+    void showProgress(double fraction);
     void uploadCurrentPage();
     void end(bool ok);
 

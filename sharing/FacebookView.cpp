@@ -352,12 +352,12 @@ void FacebookView::reportFailure()
 
 // --- session notifications
 
+// The status keeps saying "not logged in" until the user's name arrives (or does not).
 void FacebookView::facebookDidLogin()
 {
     m_awaitingLogin = false;
     hideMessage();
     m_baseView->setUserInteractionEnabled(true);
-    showLoginStatus();
     if (m_sendButtonTaped)
         sendButtonAction();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TweetComposeViewController.h"
 #include "support/FakeDesktopTools.h"
+#include "support/NotebookTitles.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 #include "support/TestPictures.h"
@@ -288,6 +289,25 @@ private slots:
         QVERIFY(!scene.desk->settingsPopover());
         QCOMPARE(scene.desk->pageCurlView()->currentPageIndex(), 1u);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // Whatever the notebook's title, the page goes to the mail client, attached under a safe name.
+    void anyTitleCanBeMailed_data() { NotebookTitles::addRows(); }
+    void anyTitleCanBeMailed()
+    {
+        QFETCH(QString, title);
+        FakeDesktopTools tools;
+        tools.setMailtoHandler("mail-client.desktop");
+        DeskScene scene(2, [&title](ShelfItem* notebook, ApplicationDefaults*) { notebook->setTitle(title); });
+        writePages(scene, 1, 0);
+        scene.desk->notebookSettingsSendPageViaEmail();
+        QVERIFY(FakeDesktopTools::spinUntil([&] { return !scene.desk->pageMail() || !alertMessage().isEmpty(); }));
+        QCOMPARE(alertMessage(), QString());
+        const QList<QStringList> calls = tools.calls("xdg-email");
+        QCOMPARE(calls.size(), 1);
+        const QString attached = calls.first().value(calls.first().indexOf("--attach") + 1);
+        QCOMPARE(QFileInfo(attached).fileName(), DeskPageMail::attachmentName(title, 0));
+        QVERIFY(!QImage(attached).isNull());
     }
 
     void pageGoesToThePostingSheet()

@@ -18,6 +18,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("plain") << "Notes" << "Notes";
         QTest::newRow("slashes") << "2026/12/15 ideas" << "2026-12-15 ideas";
+        QTest::newRow("backslashes") << "Work\\Home\\2026" << "Work-Home-2026";
         QTest::newRow("a path") << "../../etc/passwd" << "-..-etc-passwd";
         QTest::newRow("leading dots and blanks") << "  ..hidden " << "hidden";
         QTest::newRow("line breaks and tabs") << "Line\none\ttab" << "Line one tab";

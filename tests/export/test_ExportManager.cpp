@@ -134,12 +134,10 @@ private slots:
         QCOMPARE(e.exportedFiles(),
             (QStringList { folder + "/Trip P1.png", folder + "/Trip P3.png", folder + "/Trip P5.png" }));
         QCOMPARE(tree(folder), (QStringList { "Trip P1.png", "Trip P3.png", "Trip P5.png" }));
-        // Progress rises to the end, with its message before each page.
-        QCOMPARE(m_host->progresses.first(), 0.0f);
-        QCOMPARE(m_host->progresses.last(), 1.0f);
-        QVERIFY(std::is_sorted(m_host->progresses.begin(), m_host->progresses.end()));
-        QCOMPARE(m_host->messages.first(), QString("Generating page 1 of 3"));
-        QVERIFY(m_host->messages.contains("Generating page 3 of 3"));
+        // One report before each page, none after the last.
+        QCOMPARE(m_host->progresses, (QList<float> { 0.0f, 1.0f / 3, 2.0f / 3 }));
+        QCOMPARE(m_host->messages,
+            (QStringList { "Generating page 1 of 3", "Generating page 2 of 3", "Generating page 3 of 3" }));
         // Nothing of the run is left in the folder it wrote in.
         QCOMPARE(tree(documents()).filter(".export").size(), 0);
     }

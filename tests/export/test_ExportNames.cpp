@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("dot dot") << ".." << refused;
         QTest::newRow("leading dot") << ".hidden" << refused;
         QTest::newRow("slash") << "a/b" << refused;
+        QTest::newRow("backslash") << "a\\b" << refused;
         QTest::newRow("parent path") << "../Inkwarden.sqlite" << refused;
         QTest::newRow("newline") << "two\nlines" << refused;
         QTest::newRow("tab") << "a\tb" << refused;

@@ -116,14 +116,16 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::addColumn<int>("rows");
         QTest::addColumn<double>("height");
-        QTest::newRow("scale 1") << 1 << 3 << 495.0;
-        QTest::newRow("scale 2") << 2 << 4 << 540.0;
+        QTest::addColumn<double>("buttonsTop"); // the table's height: the HD row adds 45 points
+        QTest::newRow("scale 1") << 1 << 3 << 495.0 << 152.0;
+        QTest::newRow("scale 2") << 2 << 4 << 540.0 << 197.0;
     }
     void theSheetFollowsTheScreenScale()
     {
         QFETCH(int, scale);
         QFETCH(int, rows);
         QFETCH(double, height);
+        QFETCH(double, buttonsTop);
         SheetScene s(scale);
         s.notebook->setTitle("Trips/2026/May");
         s.fixture.settings()->setIncludeFooterInExport(true);
@@ -133,6 +135,8 @@ private slots:
         QCOMPARE(s.sheet->cells().size(), rows);
         QCOMPARE(s.sheet->tableView()->numberOfRowsInSection(0), rows);
         QCOMPARE(s.sheet->contentSizeForViewInPopover(), QSizeF(320, height));
+        QCOMPARE(s.sheet->tableView()->frame().height(), buttonsTop);
+        QCOMPARE(s.sheet->buttonsContainerView()->frame().top(), buttonsTop);
         QCOMPARE(s.sheet->hdExportSwitch() != nullptr, scale == 2);
         QCOMPARE(s.sheet->exportFilenameTextField()->text(), QString("Trips-2026-May"));
         QVERIFY(s.sheet->includePageFooterSwitch()->isOn());
@@ -184,6 +188,7 @@ private slots:
         const int png = 0, pdf = 1;
         QTest::newRow("blanks only") << " \t " << documents << pdf << 1 << true << "ExportFilenameCannotBeBlank" << "";
         QTest::newRow("trimmed, slashes made dashes") << "  a/b\t" << documents << pdf << 1 << true << "" << "a-b";
+        QTest::newRow("backslashes made dashes") << "a\\b\\c" << documents << pdf << 1 << true << "" << "a-b-c";
         QTest::newRow("a leading dot") << ".profile" << documents << pdf << 1 << true << "ExportFilenameNotAllowed" << ".profile";
         QTest::newRow("a line break") << "two\nlines" << documents << pdf << 1 << true << "ExportFilenameNotAllowed" << "two\nlines";
         QTest::newRow("mail not set up, before limits") << "N" << mail << png << 9 << false << "EmailNotSetup" << "N";

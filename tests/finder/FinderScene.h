@@ -25,6 +25,7 @@
 #include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/ViewAnimation.h"
@@ -200,6 +201,34 @@ struct FinderScene : FinderNotebook {
         for (int i = 0; i < 100 && finder && finder->picturesPending() > 0; ++i)
             RunLoop::main().waitForCrossThreadCalls(100);
         QVERIFY(!finder || finder->picturesPending() == 0);
+    }
+
+    // The finder opened on the desk's page `current`, with the picture the desk handed over for it.
+    void openWithHandedPicture(int current, const QImage& handed)
+    {
+        finder = std::make_shared<FinderViewController>(DataServices::sharedDataServices(), &cache);
+        finder->setShelfItemManagedObject(notebook);
+        finder->setCurrentPage(current);
+        finder->setLazyLoadCurrentPage(true);
+        finder->setCurrentPageThumbnail(handed);
+        presenter->presentModalViewController(finder, true);
+        driver->advance(1);
+        waitForPictures();
+    }
+
+    // A real drag of a thumbnail: the finger rests (so the grid does not scroll), moves to `to`
+    // in `steps` and lets go; the grid settles.
+    void drag(PageThumbnailView* thumb, QPointF to, int steps = 10)
+    {
+        const QPointF from = centreOf(thumb->pageBackgroundImageView());
+        const int id = driver->began(from);
+        driver->advance(0.3);
+        for (int i = 1; i <= steps; ++i) {
+            driver->advance(0.02);
+            driver->moved(id, from + (to - from) * (double(i) / steps));
+        }
+        driver->ended(id, to);
+        driver->advance(1);
     }
 
     PageThumbnailView* thumb(int position) const { return finder->pagesArray().value(position).get(); }

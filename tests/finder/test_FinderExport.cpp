@@ -2,23 +2,35 @@
 // popover, the export's message box, and each local destination's hand-over: the Documents folder
 // shown in the file manager, mail with the files attached, printing into a PDF printer.
 #include "FinderScene.h"
+#include "core/store/ThemeGUIDs.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
+#include "export/ExportFileName.h"
 #include "export/ExportManager.h"
 #include "export/ExportViewController.h"
 #include "finder/FinderExportHost.h"
 #include "finder/FinderExportSelection.h"
+#include "page_objects/PageContent.h"
+#include "page_objects/PageRenderer.h"
 #include "platform/services/MailComposer.h"
 #include "platform/services/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverController.h"
+#include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/ProgressView.h"
+#include "sharing/CloudExportDestination.h"
+#include "sharing/CloudFileSession.h"
+#include "sharing/SecretSlot.h"
+#include "support/FakeCloudService.h"
 #include "support/FakeDesktopTools.h"
+#include "support/NotebookTitles.h"
+#include "support/ServiceSettingsFixture.h"
 #include "support/TestAccess.h"
 #include "support/TestMain.h"
 
@@ -48,16 +60,21 @@ class TestFinderExport : public QObject {
         s.driver->advance(0.1);
     }
 
-    // Opens the options from the toolbar and picks a destination with the given name and format.
-    static ExportViewController* startExport(FinderScene& s, int mode, const QString& name, int format)
+    // Opens the options from the toolbar and picks a destination with the given name (a null one
+    // keeps the name the sheet proposes), format and switches.
+    static ExportViewController* startExport(FinderScene& s, int mode, const QString& name, int format,
+        const std::function<void(ExportViewController&)>& setSwitches = {})
     {
         if (!s.driver->tapView(selection(s).exportToButton()))
             return nullptr;
         s.driver->advance(1);
         auto* sheet = dynamic_cast<ExportViewController*>(
             static_cast<NavigationController*>(host(s).exportPopover()->contentViewController())->topViewController());
-        sheet->exportFilenameTextField()->setText(name);
+        if (!name.isNull())
+            sheet->exportFilenameTextField()->setText(name);
         sheet->formatSegmentedControl()->setSelectedSegmentIndex(format);
+        if (setSwitches)
+            setSwitches(*sheet);
         s.driver->tapView(sheet->destinationButton(mode));
         return sheet;
     }
@@ -195,6 +212,53 @@ private slots:
         QVERIFY(!selection(s).exportMode());
     }
 
+    // Whatever the notebook's title, the sheet proposes a name that mail, the Documents folder,
+    // Pictures and the cloud all take: each export of the page ends complete, under that name.
+    void anyTitleNamesAnExportEveryDestinationTakes_data() { NotebookTitles::addRows(); }
+    void anyTitleNamesAnExportEveryDestinationTakes()
+    {
+        QFETCH(QString, title);
+        FakeDesktopTools tools;
+        tools.setMailtoHandler("mail.desktop");
+        QTemporaryDir pictures;
+        PhotoLibrary::setPicturesFolderForTesting(pictures.path());
+        FakeCloudService cloud;
+        auto* token = new MemorySecretSlot;
+        token->write("TOKEN-1");
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        FinderScene s(1, true);
+        s.notebook->setTitle(title);
+        s.store().commitDataChanges();
+        s.open();
+        host(s).setServiceEntries(ExportServiceEntry { [] { return true; }, [] { return std::make_shared<ViewController>(); },
+                                      [&session] { return std::make_shared<CloudExportDestination>(&session); } },
+            {});
+        const QString name = ExportFileName::fromTitle(title);
+        const QString file = name + " P1.png";
+        for (int mode : { ExportManager::ExportModeEmail, ExportManager::ExportModeDocuments,
+                 ExportManager::ExportModePhotoAlbum, ExportManager::ExportModeDropbox }) {
+            select(s, { 0 });
+            ExportViewController* sheet = startExport(s, mode, QString(), 0);
+            QVERIFY(sheet);
+            QVERIFY(!host(s).exportPopover());
+            SmartMessageView* box = host(s).exportMessageView();
+            QVERIFY(box);
+            QVERIFY(FakeDesktopTools::spinUntil([&] {
+                s.driver->advance(0.01);
+                return !host(s).isExporting();
+            }));
+            QVERIFY2(box->messageLabel()->text() == localized("ExportComplete"), qPrintable(box->messageLabel()->text()));
+            s.driver->advance(FinderExportHost::kEndDelay + 0.1);
+        }
+        QCOMPARE(tools.calls("xdg-email").size(), 1);
+        const QStringList mail = tools.calls("xdg-email")[0];
+        QCOMPARE(QFileInfo(mail.value(mail.indexOf("--attach") + 1)).fileName(), file);
+        QVERIFY(QFile::exists(QDir(Paths::documentsDirectory()).filePath(name + "/" + file)));
+        QVERIFY(QFile::exists(QDir(pictures.path()).filePath("Inkwarden/" + file)));
+        QCOMPARE(cloud.uploadOrder, QStringList { "/" + name + "/" + file });
+        PhotoLibrary::setPicturesFolderForTesting({});
+    }
+
     // Printing: the box hides while the dialog is up; the pages go into a PDF printer under the job
     // name "<name>@Inkwarden"; the PDF in the caches goes; closing without printing ends the export too.
     void toAPrinter_data()
@@ -238,6 +302,53 @@ private slots:
         s.driver->advance(FinderExportHost::kEndDelay + 0.1);
         QVERIFY(!selection(s).exportMode());
         QVERIFY(s.finder->view()->isUserInteractionEnabled());
+    }
+
+    // With its layout, a page exports on the paper it lies on in the finder and on the desk: its
+    // own when the catalogue knows it, else its notebook's (the strip below the writing shows it).
+    void aPageExportsOnThePaperItLiesOn_data()
+    {
+        QTest::addColumn<QString>("pagePaper");
+        QTest::addColumn<bool>("itsOwn");
+        QTest::newRow("none of its own") << QString() << false;
+        QTest::newRow("one the catalogue does not know") << "no-such-paper" << false;
+        QTest::newRow("its own") << QString(ThemeGUIDs::kPaperCollegeRuledBlue) << true;
+    }
+    void aPageExportsOnThePaperItLiesOn()
+    {
+        QFETCH(QString, pagePaper);
+        QFETCH(bool, itsOwn);
+        FakeDesktopTools tools;
+        FinderScene s(1, true, 1);
+        s.notebook->setPaperTheme(ThemeGUIDs::kPaperLegalPadYellow);
+        s.page(0)->setPaperTheme(pagePaper);
+        s.store().commitDataChanges();
+        s.open();
+        const QString paper = itsOwn ? pagePaper : QString(ThemeGUIDs::kPaperLegalPadYellow);
+        QCOMPARE(host(s).pages().getPageTemplateGUIDForPage(0), paper);
+        select(s, { 0 });
+        QVERIFY(startExport(s, ExportManager::ExportModeDocuments, "Paper", 0, [](ExportViewController& sheet) {
+            sheet.includePageLayoutSwitch()->setOn(true);
+            sheet.includePageFooterSwitch()->setOn(false);
+        }));
+        QVERIFY(FakeDesktopTools::spinUntil([&] {
+            s.driver->advance(0.01);
+            return !host(s).isExporting();
+        }));
+        const QImage exported = QImage(QDir(Paths::documentsDirectory()).filePath("Paper/Paper P1.png")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(exported.size(), QSize(736, 924));
+        QImage expected(736, 924, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            PageContent content;
+            content.paperGUID = paper;
+            PageRenderer().render(painter, QRectF(0, 0, 736, 924), content);
+        }
+        const QRect strip(0, 864, 736, 60);
+        QCOMPARE(exported.copy(strip), expected.copy(strip));
+        s.driver->advance(FinderExportHost::kEndDelay + 0.1);
     }
 
     // Page data: the footer counts against the notebook's pages; a page that is not there gives

@@ -3,11 +3,20 @@
 // autoscroll, deleting through the confirmation, and the grid drawn at scale 2.
 #include "FinderScene.h"
 #include "core/store/ThemeGUIDs.h"
+#include "finder/SearchViewController.h"
+#include "platform/foundation/Image.h"
+#include "platform/services/Bundle.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextField.h"
 #include "support/TestMain.h"
+
+#include <QGraphicsView>
 
 namespace test_FinderViewController {
 
@@ -91,6 +100,28 @@ private slots:
             QCOMPARE(!s.thumb(i)->pageContentsImageView()->image().isNull(), i >= 30 && i <= 41);
     }
 
+    // Unloading lets the page go (turns it into a fault) only when its ink was shown.
+    void unloadingLetsGoOfAPageWithInkOnly_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << true;
+        QTest::newRow("no ink") << false;
+    }
+    void unloadingLetsGoOfAPageWithInkOnly()
+    {
+        QFETCH(bool, written);
+        FinderScene s(1, written);
+        s.open();
+        PageThumbnailView* thumb = s.thumb(0);
+        QCOMPARE(thumb->pageContentsImageView()->image().isNull(), !written);
+        Page* page = thumb->pageManagedObject();
+        QVERIFY(!page->isFault());
+        thumb->unloadPage();
+        QVERIFY(!thumb->isLoaded());
+        QVERIFY(thumb->pageContentsImageView()->image().isNull());
+        QCOMPARE(page->isFault(), written);
+    }
+
     void rotatingLaysTheGridOutInFourColumns()
     {
         FinderScene s(10);
@@ -102,6 +133,43 @@ private slots:
         QCOMPARE(s.finder->grid().rowHeight(), h / 2 - 25);
         QCOMPARE(s.finder->scrollView()->contentSize().height(), 3 * (h / 2 - 25));
         QCOMPARE(s.thumb(4)->frame(), s.finder->grid().frameForIndex(4));
+    }
+
+    // The background picture covers the screen from the view's top, 20 points more than the view
+    // below the status strip, at its own proportions: upright in portrait, turned a quarter
+    // (clockwise) in landscape.
+    void theBackgroundCoversTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("orientations");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("portrait") << QList<int> {} << QRectF(0, 0, 768, 1024) << false;
+        QTest::newRow("landscape") << QList<int> { 3 } << QRectF(0, 0, 1024, 768) << true;
+        QTest::newRow("back to portrait") << QList<int> { 4, 1 } << QRectF(0, 0, 768, 1024) << false;
+    }
+    void theBackgroundCoversTheScreen()
+    {
+        QFETCH(QList<int>, orientations);
+        QFETCH(QRectF, frame);
+        QFETCH(bool, turned);
+        FinderScene s(4);
+        s.open();
+        for (int orientation : orientations) {
+            s.window->setDeviceOrientation(orientation);
+            s.driver->advance(1);
+        }
+        ImageView* background = s.finder->backgroundImageView();
+        QCOMPARE(background->frame(), frame);
+        QVERIFY(background->transform().isIdentity());
+        const QImage upright = Bundle::imageNamed("bg.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = background->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(Image::pointSize(shown), frame.size());
+        // Spot checks: a quarter turn clockwise takes the picture's (x, y) to (h - 1 - y, x).
+        const int h = upright.height();
+        for (const QPoint p : { QPoint(3, 5), QPoint(700, 90), QPoint(1200, 1900) }) {
+            const QPoint seen = turned ? QPoint(h - 1 - p.y(), p.x()) : p;
+            QCOMPARE(shown.pixel(seen), upright.pixel(p));
+        }
     }
 
     // The current page is highlighted; tapping another makes it current and closes the finder.
@@ -169,16 +237,7 @@ private slots:
         s.store().commitDataChanges();
         s.open();
         PageThumbnailView* last = s.thumb(2);
-        const QPointF from = s.centreOf(last->pageBackgroundImageView());
-        const QPointF to = s.centreOf(s.thumb(0)->pageBackgroundImageView()) + QPointF(0, 6);
-        const int id = s.driver->began(from);
-        s.driver->advance(0.3);
-        for (int i = 1; i <= 10; ++i) {
-            s.driver->advance(0.02);
-            s.driver->moved(id, from + (to - from) * (i / 10.0));
-        }
-        s.driver->ended(id, to);
-        s.driver->advance(1);
+        s.drag(last, s.centreOf(s.thumb(0)->pageBackgroundImageView()) + QPointF(0, 6));
         QCOMPARE(s.thumb(0), last);
         QList<double> dates;
         for (Page* page : s.pages())
@@ -294,14 +353,7 @@ private slots:
         s.store().commitDataChanges();
         QImage handed(92, 108, QImage::Format_ARGB32_Premultiplied);
         handed.fill(QColor(200, 30, 30));
-        s.finder = std::make_shared<FinderViewController>(DataServices::sharedDataServices(), &s.cache);
-        s.finder->setShelfItemManagedObject(s.notebook);
-        s.finder->setCurrentPage(1);
-        s.finder->setLazyLoadCurrentPage(true);
-        s.finder->setCurrentPageThumbnail(handed);
-        s.presenter->presentModalViewController(s.finder, true);
-        s.driver->advance(1);
-        s.waitForPictures();
+        s.openWithHandedPicture(1, handed);
         const QImage notebookPaper = s.thumb(0)->pageBackgroundImageView()->image();
         QVERIFY(!notebookPaper.isNull());
         QCOMPARE(s.thumb(1)->pageBackgroundImageView()->image(), notebookPaper);
@@ -309,6 +361,46 @@ private slots:
         QVERIFY(s.thumb(3)->pageBackgroundImageView()->image() != notebookPaper);
         QCOMPARE(s.thumb(1)->pageContentsImageView()->image(), handed);
         QVERIFY(s.thumb(0)->pageContentsImageView()->image() != handed);
+    }
+
+    // The picture the desk handed over for its page follows that page, not the index it had: after
+    // a drag and a deletion renumbered the pages, the filter shows each page with its own ink.
+    void theHandedPictureFollowsItsPageThroughReorderAndDelete()
+    {
+        FinderScene s(3, true);
+        const QStringList words { "alpha", "beta", "gamma" };
+        for (int i = 0; i < 3; ++i)
+            s.addText(s.page(i), words[i]);
+        QImage handed(92, 108, QImage::Format_ARGB32_Premultiplied);
+        handed.fill(QColor(200, 30, 30));
+        s.openWithHandedPicture(1, handed); // the desk was on "beta"
+        QCOMPARE(s.thumb(1)->pageContentsImageView()->image(), handed);
+        const QImage alphaInk = s.thumb(0)->pageContentsImageView()->image();
+
+        // "beta" dragged in front of "alpha", then "gamma" deleted: beta is page 1, alpha page 2.
+        PageThumbnailView* beta = s.thumb(1);
+        s.drag(beta, s.centreOf(s.thumb(0)->pageBackgroundImageView()) + QPointF(0, 6));
+        QCOMPARE(s.thumb(0), beta);
+        QVERIFY(s.driver->tapView(s.thumb(2)->deletePageButton()));
+        QVERIFY(s.driver->tapActionSheetButton(s.finder->deleteSheet(), 0));
+        s.driver->advance(1);
+        QCOMPARE(s.indices(), (QList<int> { 0, 1 }));
+
+        QVERIFY(s.driver->tapView(s.finder->filterButton()));
+        s.driver->advance(1);
+        auto* navigation = dynamic_cast<NavigationController*>(s.finder->searchPopover()->contentViewController());
+        auto* search = dynamic_cast<SearchViewController*>(navigation->topViewController());
+        QVERIFY(s.driver->tapView(search->searchBar()->textField()));
+        for (const QString& word : { QString("alpha"), QString("beta") }) {
+            search->searchBar()->textField()->setText(QString());
+            QTest::keyClicks(s.window->graphicsView(), word);
+            s.driver->flush();
+            s.waitForPictures();
+            QCOMPARE(s.finder->pagesArray().size(), 1);
+            const bool isAlpha = word == "alpha";
+            QCOMPARE(s.thumb(0)->pageNumberLabel()->text(), StringFormat::format(localized("PageNofN"), isAlpha ? 2 : 1, 2));
+            QCOMPARE(s.thumb(0)->pageContentsImageView()->image(), isAlpha ? alphaInk : handed);
+        }
     }
 
     // The grid of 100 written pages, and a drag in progress, at scale 2.

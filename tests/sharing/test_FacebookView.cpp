@@ -44,6 +44,14 @@ struct Stage {
         driver.flush();
         driver.advance(FacebookView::kOpenDuration + 0.05);
     }
+    // Opened over a saved sign-in whose user's name is known.
+    void openSignedIn()
+    {
+        f.saveLogin("token-1", SocialNetworkFixture::kNow.addDays(1));
+        f.defaults.setString("Ada Example", "FBUsernameKey");
+        f.makeSession();
+        open();
+    }
     void send() { QVERIFY(driver.tapView(sheet->sendButton())); }
     bool closed() const { return sheet->superview() == nullptr; }
     // Network replies and the calls they schedule, until `done`.
@@ -75,10 +83,7 @@ private slots:
     void opensAboveTheCentreWithTheLoginStatus()
     {
         Stage s;
-        s.f.saveLogin("token-1", SocialNetworkFixture::kNow.addDays(1));
-        s.f.defaults.setString("Ada Example", "FBUsernameKey");
-        s.f.makeSession();
-        s.open();
+        s.openSignedIn();
         FacebookView& sheet = *s.sheet;
         const QSizeF size = sheet.baseView()->bounds().size();
         QCOMPARE(sheet.baseView()->frame().topLeft(),
@@ -232,10 +237,7 @@ private slots:
     void gallery()
     {
         Stage s;
-        s.f.saveLogin("token-1", SocialNetworkFixture::kNow.addDays(1));
-        s.f.defaults.setString("Ada Example", "FBUsernameKey");
-        s.f.makeSession();
-        s.open();
+        s.openSignedIn();
         s.sheet->textView()->setText("Notes from today's meeting");
         s.driver.flush();
         TestPictures::save(s.driver.renderScene(2), "posting-sheet.png");
@@ -265,6 +267,28 @@ private slots:
         QCOMPARE(s.f.notifications, QStringList { "FBDidLogout" });
         QCOMPARE(s.sheet->loginStatusLabel()->text(), localized("NotLoggedIn"));
         QVERIFY(s.f.browserOpened.isEmpty());
+    }
+
+    // After a logout and a new login from the menu, the status says "not logged in" until the
+    // user's name arrives, then "logged in as" with it: never "logged in as" nobody.
+    void aNewLoginShowsTheNameOnlyOnceItArrives()
+    {
+        Stage s;
+        s.openSignedIn();
+        for (int i = 0; i < 2; ++i) { // Logout, then Login
+            QVERIFY(s.driver.tapView(s.sheet->settingsButton()));
+            QVERIFY(s.driver.tapActionSheetButton(s.sheet->loginMenu(), 0));
+            s.driver.advance(0.5);
+        }
+        QCOMPARE(s.f.browserOpened.size(), 1);
+        s.f.network.setUserName("Grace Example");
+        QVERIFY(s.f.signInAs("token-1"));
+        QVERIFY(s.f.notifications.contains("FBDidLogin"));
+        QCOMPARE(s.sheet->loginStatusLabel()->text(), localized("NotLoggedIn"));
+        QCOMPARE(s.sheet->userNameLabel()->text(), QString());
+        QVERIFY(s.pumpUntil([&] { return s.f.notifications.contains("FBFetchUserInfoPassed"); }));
+        QCOMPARE(s.sheet->loginStatusLabel()->text(), localized("LoggedInAs"));
+        QCOMPARE(s.sheet->userNameLabel()->text(), QString("Grace Example"));
     }
 };
 

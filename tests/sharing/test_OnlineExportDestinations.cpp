@@ -25,9 +25,23 @@ namespace test_OnlineExportDestinations {
 struct Host : ExportManagerDelegate {
     QList<float> progress;
     QStringList messages;
+    QStringList statusMessages; // the message shown with each progress report
     int tasksStarted = 0, tasksEnded = 0;
     QMap<unsigned, QStringList> tags;
-    void exportManagerStatusUpdate(float p) override { progress << p; }
+    void exportManagerStatusUpdate(float p) override
+    {
+        progress << p;
+        statusMessages << messages.value(messages.size() - 1);
+    }
+    // The progress values in order, each value once however often it was reported in a row.
+    QList<float> progressSteps() const
+    {
+        QList<float> steps;
+        for (float p : progress)
+            if (steps.isEmpty() || steps.last() != p)
+                steps << p;
+        return steps;
+    }
     void exportManagerStartNonProgressTask() override { ++tasksStarted; }
     void exportManagerEndNonProgressTask() override { ++tasksEnded; }
     void printPages() override { }
@@ -144,8 +158,32 @@ private slots:
             std::optional(true));
         QCOMPARE(cloud.uploadOrder, (QStringList { into + "Week P1.png", into + "Week P3.png", into + "Week P5.png" }));
         QCOMPARE(cloud.files.value(into + "Week P5.png"), QByteArray("png five"));
-        QCOMPARE(host.progress, (QList<float> { 0.0f, 1.0f / 3, 2.0f / 3 }));
+        QCOMPARE(host.progressSteps(), (QList<float> { 0.0f, 1.0f / 3, 2.0f / 3 }));
         QCOMPARE(host.messages.last(), StringFormat::format(localized("UploadingPageNToDropbox"), 3, 3));
+    }
+
+    // The status follows the client's reports: each shows the page under way of N; a page whose
+    // file cannot be read fails before any report, and nothing says it was being uploaded.
+    void cloudPageStatusFollowsTheClientsReports()
+    {
+        FakeCloudService cloud;
+        auto* token = new MemorySecretSlot;
+        token->write("TOKEN-1");
+        CloudFileSession session(ServiceSettingsFixture::loopback(cloud.address(), {}), std::unique_ptr<SecretSlot>(token));
+        CloudExportDestination destination(&session);
+        Host host;
+        const QStringList files { write("Week P1.png", QByteArray(300000, '1')), m_dir.filePath("gone P3.png"),
+            write("Week P5.png", QByteArray(300000, '5')) };
+        QCOMPARE(run([&](auto done) { destination.deliver(delivery(host, false, files, { 0, 2, 4 }), done); }),
+            std::optional(false));
+        QCOMPARE(cloud.uploadOrder, QStringList { "/Week/Week P1.png" });
+        QVERIFY(!host.progress.isEmpty());
+        for (int i = 0; i < host.progress.size(); ++i) {
+            QCOMPARE(host.progress[i], 0.0f);
+            QCOMPARE(host.statusMessages[i], StringFormat::format(localized("UploadingPageNToDropbox"), 1, 3));
+        }
+        QCOMPARE(host.messages.last(),
+            localized("UploadToDropboxFailed") + ' ' + StringFormat::format(localized("UploadStoppedAtPageN"), 3));
     }
 
     void aCloudFailureStopsAtThatPage()
