@@ -301,8 +301,8 @@ private slots:
         DeskScene scene(2, [&title](ShelfItem* notebook, ApplicationDefaults*) { notebook->setTitle(title); });
         writePages(scene, 1, 0);
         scene.desk->notebookSettingsSendPageViaEmail();
-        QVERIFY(FakeDesktopTools::spinUntil([&] { return !scene.desk->pageMail() || !alertMessage().isEmpty(); }));
-        QCOMPARE(alertMessage(), QString());
+        QVERIFY(FakeDesktopTools::spinUntil([&] { return !scene.desk->pageMail() || !VisibleAlerts::lastMessage().isEmpty(); }));
+        QCOMPARE(VisibleAlerts::lastMessage(), QString());
         const QList<QStringList> calls = tools.calls("xdg-email");
         QCOMPARE(calls.size(), 1);
         const QString attached = calls.first().value(calls.first().indexOf("--attach") + 1);
