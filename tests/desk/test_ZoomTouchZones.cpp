@@ -43,7 +43,8 @@ private slots:
         QFETCH(QString, zone);
         Window window;
         TestDriver driver(&window);
-        auto panel = std::make_shared<ZoomPanel>(QRectF(0, 680, 768, 300), DataServices::sharedDataServices());
+        auto panel
+            = std::make_shared<ZoomPanel>(QRectF(0, 680, 768, 300), DataServices::sharedDataServices());
         auto overlay = std::make_shared<ZoomManagerView>(QRectF(16, 62, 736, 864));
         overlay->setLineHeight(200);
         overlay->setTargetRect(QRectF(120, 100, 233, 134));
