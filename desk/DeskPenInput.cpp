@@ -7,6 +7,7 @@
 #include "ink/WritingSurfaceView.h"
 #include "ink/ZoomGLView.h"
 #include "ink/pen/SmartPenEngine.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -46,7 +47,7 @@ void DeskPenInput::penHoverEvent(QPointF point)
     View* area = zoomView ? zoomView : m_desk.onScreenPageView();
     const QRectF rect = area->superview()->convertRectToView(area->frame(), m_desk.view().get());
     ImageView* dot = m_desk.smartPenHoverIndicator();
-    if (!rect.contains(point)) {
+    if (!Geometry::contains(rect, point)) {
         dot->setHidden(true);
         return;
     }
@@ -66,7 +67,7 @@ void DeskPenInput::penDownEvent(QPointF point)
     endOpenPenStroke();
     if (View* zoomView = m_desk.zoomController().zoomWritingView()) {
         // In zoom mode only a down inside the zoom writing view draws.
-        m_penSwallow = !zoomView->bounds().contains(m_desk.view()->convertPointToView(point, zoomView));
+        m_penSwallow = !Geometry::contains(zoomView->bounds(), m_desk.view()->convertPointToView(point, zoomView));
         m_penStrokeOpen = !m_penSwallow;
         if (m_penStrokeOpen)
             sendPenVertex(point, kFirstVertex);

@@ -18,6 +18,7 @@
 #include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/WristProtectionMarkerView.h"
+#include "desk/ZoomPanel.h"
 #include "ink/WritingSurfaceView.h"
 #include "ink/pen/SmartPenEngine.h"
 #include "platform/foundation/Geometry.h"
@@ -130,7 +131,8 @@ void DeskViewController::preRotationTurned(int orientation)
 // stays as it is until the first layout has run.
 void DeskViewController::setControlsAlpha(double alpha)
 {
-    View* controls[] = { m_deskToolbarView.get(), m_auxNavigator.get(), m_wristProtectionMarker.get() };
+    View* controls[] = { m_deskToolbarView.get(), m_auxNavigator.get(), m_wristProtectionMarker.get(),
+        m_zoom->zoomPanel() };
     for (View* control : controls) {
         if (control)
             control->setAlpha(alpha);

@@ -3,6 +3,7 @@
 #include "desk/ZoomAreaView.h"
 #include "desk/ZoomManagerViewDelegate.h"
 #include "desk/ZoomTargetGeometry.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/services/Bundle.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewAnimation.h"
@@ -96,11 +97,11 @@ void ZoomManagerView::touchesBegan(const TouchSet& touches, Event*)
     }
     clearFlags();
     const QRectF t = targetRect();
-    if (QRectF(t.x() + t.width() - 20, t.y() + t.height() - 20, 40, 40).contains(p))
+    if (Geometry::contains(QRectF(t.x() + t.width() - 20, t.y() + t.height() - 20, 40, 40), p))
         m_isSizing = true;
-    else if (m_zoomAreaView->frame().adjusted(-10, -10, 10, 10).contains(p))
+    else if (Geometry::contains(m_zoomAreaView->frame().adjusted(-10, -10, 10, 10), p))
         m_isMoving = true;
-    else if (QRectF(m_zoomMargin - 10, 0, 20, bounds().height()).contains(p))
+    else if (Geometry::contains(QRectF(m_zoomMargin - 10, 0, 20, bounds().height()), p))
         m_isMarginAdjusting = true;
     else
         m_isScrolling = true;

@@ -7,6 +7,7 @@
 #include "desk/ZoomPanelViewDelegate.h"
 #include "desk/ZoomSettingsViewController.h"
 #include "ink/ZoomGLView.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/Bundle.h"
 #include "platform/ui/Button.h"
@@ -192,7 +193,7 @@ void ZoomPanel::layoutSubviews()
 {
     const double w = bounds().width();
     const double u = m_buttonsToLeft ? 65 : 5;
-    m_heightChangerImageView->setFrame(QRectF(std::floor(w / 2 - 8), 11, 17, 18));
+    m_heightChangerImageView->setFrame(Geometry::integral(QRectF(w / 2 - 8, 11, 17, 18)));
     const QRectF g = writingViewFrame();
     m_zoomGLView->setFrame(g);
     if (m_wristBlockerView)
@@ -261,8 +262,8 @@ void ZoomPanel::touchesBegan(const TouchSet& touches, Event*)
     if (touches.isEmpty())
         return;
     const QPointF p = touches.first()->locationInView(this);
-    m_isResizing = m_heightChangerImageView->frame().adjusted(-7, -8, 7, 8).contains(p);
-    m_isAdjustingAutoscrollWidth = m_autoscrollSlider->frame().contains(p);
+    m_isResizing = Geometry::contains(m_heightChangerImageView->frame().adjusted(-7, -8, 7, 8), p);
+    m_isAdjustingAutoscrollWidth = Geometry::contains(m_autoscrollSlider->frame(), p);
 }
 
 void ZoomPanel::touchesMoved(const TouchSet& touches, Event*)

@@ -7,6 +7,7 @@
 #include "core/themes/PaperThemes.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/Bundle.h"
+#include "platform/services/StringFormat.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -25,7 +26,7 @@ constexpr float kDefaultStoredZoomFactor = 2.0f;
 
 QString zoomFactorText(float factor)
 {
-    return QString::asprintf("%.1fx", double(factor));
+    return StringFormat::format(QStringLiteral("%.1fx"), double(factor));
 }
 
 } // namespace

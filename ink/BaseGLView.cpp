@@ -127,6 +127,11 @@ void BaseGLView::paintContent(QPainter& painter, bool presentation)
     const QImage& picture = m_drawable->image();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_opaqueLayer) {
+        // Added onto black, the colour channels show alone.
+        painter.fillRect(presentationBounds(), Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    }
     painter.drawImage(presentationBounds(), picture);
     painter.restore();
 }

@@ -52,6 +52,8 @@ public:
 protected:
     // The buffer this view shows (not owned; null for none). Each present repaints what changed.
     void setDrawable(GLDrawable* drawable);
+    // Shown like an opaque GL layer: the buffer's colour as it is, whatever its alpha holds.
+    void setOpaqueLayer(bool opaque) { m_opaqueLayer = opaque; }
     void paintContent(QPainter& painter, bool presentation) override;
 
 private:
@@ -62,4 +64,5 @@ private:
     TouchSelection m_selection;
     QPointer<Touch> m_activeTouch;
     GLDrawable* m_drawable = nullptr;
+    bool m_opaqueLayer = false;
 };

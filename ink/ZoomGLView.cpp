@@ -11,6 +11,7 @@ ZoomGLView::ZoomGLView(const QRectF& frame)
     : BaseGLView(frame)
 {
     setDrawable(&m_drawable);
+    setOpaqueLayer(true); // beyond the page the buffer holds the clear colour, alpha 0
 }
 
 ZoomGLView::~ZoomGLView()
@@ -123,7 +124,7 @@ void ZoomGLView::drawMirror(InkSurface& surface)
     m_drawable.bind();
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x(), area.y(), area.width(), area.height());
-    glClearColor(kOutsideGrey, kOutsideGrey, kOutsideGrey, 1);
+    glClearColor(kOutsideGrey, kOutsideGrey, kOutsideGrey, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     surface.drawLayers(true);
     glDisable(GL_SCISSOR_TEST);

@@ -180,7 +180,6 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
     PageSaveResult result;
     {
         std::lock_guard guard(*this);
-        m_saveHoldsLock.store(true);
         if (m_pauseSaving.exchange(false)) {
             if (m_sleep)
                 m_sleep(kSavePause);
@@ -189,7 +188,6 @@ void DataServices::runSave(const PageSaveRequest& request, quint64 sequence)
         }
         StoreStack* stack = storeStack();
         result = PageSaver::save(stack ? stack->persistentStoreCoordinator() : nullptr, request);
-        m_saveHoldsLock.store(false);
     }
     {
         std::lock_guard lock(m_unsavedMutex);
@@ -214,14 +212,15 @@ void DataServices::runInOrder(std::function<void()> job)
 void DataServices::lock()
 {
     m_lock.lock();
-    m_lockOwner.store(std::this_thread::get_id());
-    ++m_lockDepth;
+    noteLocked();
 }
 
 void DataServices::unlock()
 {
-    if (--m_lockDepth == 0)
+    if (--m_lockDepth == 0) {
         m_lockOwner.store(std::thread::id());
+        m_mainThreadHoldsLock.store(false);
+    }
     m_lock.unlock();
 }
 
@@ -229,21 +228,27 @@ bool DataServices::try_lock()
 {
     if (!m_lock.try_lock())
         return false;
-    m_lockOwner.store(std::this_thread::get_id());
-    ++m_lockDepth;
+    noteLocked();
     return true;
 }
 
-bool DataServices::lockBehindSaves(const std::atomic<bool>& cancelled)
+void DataServices::noteLocked()
+{
+    m_lockOwner.store(std::this_thread::get_id());
+    if (m_lockDepth++ == 0)
+        m_mainThreadHoldsLock.store(RunLoop::main().isMainThread());
+}
+
+bool DataServices::lockOffMainThread(const std::atomic<bool>& cancelled)
 {
     while (!cancelled.load()) {
         if (m_lock.try_lock_for(std::chrono::milliseconds(5))) {
-            m_lockOwner.store(std::this_thread::get_id());
-            ++m_lockDepth;
+            noteLocked();
             return true;
         }
-        if (!m_saveHoldsLock.load())
-            return try_lock(); // free by now, or someone else's
+        // A save or another worker lets go by itself; the main thread may be waiting for us.
+        if (m_mainThreadHoldsLock.load())
+            return false;
     }
     return false;
 }

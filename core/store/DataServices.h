@@ -80,10 +80,10 @@ public:
     void unlock();
     bool try_lock();
     bool isLockedByCurrentThread() const;
-    // Off the main thread: takes the lock, waiting only while a background save holds it. False,
-    // not locked, when `cancelled` turns true or another thread holds the lock (it may be waiting
-    // for the caller).
-    bool lockBehindSaves(const std::atomic<bool>& cancelled);
+    // Off the main thread: takes the lock, waiting while a background save or another worker
+    // holds it. False, not locked, when `cancelled` turns true or the main thread holds the lock
+    // (it may be waiting for the caller).
+    bool lockOffMainThread(const std::atomic<bool>& cancelled);
 
     // What the seed and the data upgrades ask of the paper catalogue, handed in by whoever starts
     // the store (the program's theme catalogue); without one the seed leaves the sample
@@ -104,6 +104,7 @@ public:
 private:
     DataServices();
     void runSave(const PageSaveRequest& request, quint64 sequence);
+    void noteLocked(); // by the thread that just took the lock
 
     struct Unsaved {
         PageSaveRequest request;
@@ -117,7 +118,7 @@ private:
     std::atomic<bool> m_pauseSaving { false };
     std::recursive_timed_mutex m_lock;
     std::atomic<std::thread::id> m_lockOwner {};
-    std::atomic<bool> m_saveHoldsLock { false };
+    std::atomic<bool> m_mainThreadHoldsLock { false };
     int m_lockDepth = 0; // changed only by the owner
     std::function<void(double)> m_sleep;
     mutable std::mutex m_unsavedMutex;

@@ -52,7 +52,7 @@ std::optional<QImage> PageInkReader::readOnOwnThread(
 {
     if (std::optional<QImage> pending = unsavedImage(page))
         return pending;
-    if (!coordinator || cancelled.load() || !m_services.lockBehindSaves(cancelled))
+    if (!coordinator || cancelled.load() || !m_services.lockOffMainThread(cancelled))
         return std::nullopt;
     std::lock_guard guard(m_services, std::adopt_lock);
     ManagedObjectContext context(coordinator);

@@ -25,10 +25,10 @@ public:
     // page (DataServices::handOverInk), which then decodes nothing.
     QImage readForHandOver(Page* page) const;
 
-    // For a thread of its own: reads through a context of its own on `coordinator`. The lock is
-    // waited for only while a background save holds it. Nothing when the page is not stored,
-    // the read was cancelled, or another thread holds the lock (the main thread may be waiting
-    // for this very read; it reads the page itself then).
+    // For a thread of its own: reads through a context of its own on `coordinator`, waiting for
+    // the lock while a background save or another reader holds it. Nothing when the page is not
+    // stored, the read was cancelled, or the main thread holds the lock (it may be waiting for
+    // this very read; it reads the page itself then).
     std::optional<QImage> readOnOwnThread(
         PersistentStoreCoordinator* coordinator, const ManagedObjectID& page, const std::atomic<bool>& cancelled) const;
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -47,8 +48,11 @@ double stretchRatio(double distance, double length)
     return (distance == 0 ? 1.0 : distance) / length;
 }
 
-// One axis of a stretched frame: the edge opposite the handle stays where it was.
-void stretchAxis(int role, double start, double length, double ratio, double& origin, double& size)
+// One axis of a stretched frame: the edge opposite the handle stays where it was. The top or left
+// edge of a free handle that has not crossed it is at the touch, also when the touch lies on that
+// edge (the frame's one point then reaches past it).
+void stretchAxis(int role, double start, double length, double ratio, std::optional<double> touch, double& origin,
+    double& size)
 {
     if (role == 0) {
         origin = start;
@@ -57,7 +61,7 @@ void stretchAxis(int role, double start, double length, double ratio, double& or
     }
     const double fixed = role > 0 ? start : start + length;
     const double moving = fixed + role * ratio * length;
-    origin = std::min(fixed, moving);
+    origin = role < 0 && ratio > 0 && touch ? *touch : std::min(fixed, moving);
     size = std::abs(moving - fixed);
 }
 
@@ -313,8 +317,9 @@ void ImageTransformerContainerView::stretch(QPointF touch)
     if (role.proportional)
         sx = sy = std::min(sx, sy);
     double x, width, y, height;
-    stretchAxis(role.x, s.x(), s.width(), sx, x, width);
-    stretchAxis(role.y, s.y(), s.height(), sy, y, height);
+    const auto unlessProportional = [&](double at) { return role.proportional ? std::nullopt : std::optional<double>(at); };
+    stretchAxis(role.x, s.x(), s.width(), sx, unlessProportional(touch.x()), x, width);
+    stretchAxis(role.y, s.y(), s.height(), sy, unlessProportional(touch.y()), y, height);
     ImageTransformerView* movable = m_imageTransformerView.get();
     ViewAnimation::performWithoutAnimation([&] {
         movable->setTransform(QTransform::fromScale(sx, sy));

@@ -3,6 +3,7 @@
 #include "core/ui_common/LabeledButton.h"
 #include "page_objects/stickers/RecentStickerList.h"
 #include "page_objects/stickers/StickerCatalogue.h"
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StretchableImage.h"
 #include "platform/services/Bundle.h"
@@ -44,7 +45,7 @@ StickerSelectionView::StickerSelectionView(const QRectF& frame)
 {
     const double w = bounds().width();
     m_stickersPanelView = std::make_shared<ImageView>(
-        QRectF(std::floor(w / 2 - kPanelWidth / 2), -kPanelHeight, kPanelWidth, kPanelHeight));
+        Geometry::integral(QRectF(w / 2 - kPanelWidth / 2, -kPanelHeight, kPanelWidth, kPanelHeight)));
     m_stickersPanelView->setImage(Bundle::imageNamed(QStringLiteral("icon-panel.png")));
     m_stickersPanelView->setUserInteractionEnabled(true);
     addSubview(m_stickersPanelView);
@@ -184,9 +185,9 @@ Button* StickerSelectionView::categoryButtonForCode(int code) const
 
 void StickerSelectionView::layoutSubviews()
 {
-    QRectF panel = m_stickersPanelView->frame();
-    panel.moveLeft(std::floor(bounds().width() / 2 - kPanelWidth / 2));
-    m_stickersPanelView->setFrame(panel);
+    const double y = m_stickersPanelView->frame().y();
+    m_stickersPanelView->setFrame(
+        Geometry::integral(QRectF(bounds().width() / 2 - kPanelWidth / 2, y, kPanelWidth, kPanelHeight)));
     const QRectF f = frame();
     const int orientation = f.width() < f.height() || m_alwaysInPortrait ? 1 : 4;
     if (m_stickersScrollView)
@@ -313,6 +314,6 @@ void StickerSelectionView::touchesBegan(const TouchSet& touches, Event*)
         return;
     const QPointF at = touches.first()->locationInView(this);
     const QRectF inner = m_stickersPanelView->frame().adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
-    if (!inner.contains(at))
+    if (!Geometry::contains(inner, at))
         animateStickersView(PanelHidden);
 }

@@ -384,7 +384,7 @@ void FlexibleTextView::touchesBegan(const TouchSet& touches, Event* event)
         if (m_selected) {
             const QSizeF size = bounds().size();
             const QRectF grip(size.width() - 40, size.height() - 40, 50, 50);
-            m_isScaling = grip.contains(point);
+            m_isScaling = Geometry::contains(grip, point);
             m_isMoving = !m_isScaling;
         } else {
             setSelected(true);

@@ -93,18 +93,21 @@ bool MenuController::present(bool animated)
     }
 
     // Laid out upright in the interface's orientation: above the target, else below it, else
-    // at the target's top; always on screen.
+    // at the target's top; always on screen. Above, it stays over its own view: it does not
+    // climb onto what lies above that view (a toolbar over a page).
     const int orientation = window->interfaceOrientation();
     const QTransform toWindow = Window::interfaceTransform(orientation);
     const QSizeF screen = Window::interfaceSize(orientation);
-    const QRectF goal = toWindow.inverted().mapRect(target->convertRectToView(m_targetRect, nullptr));
+    const QTransform toInterface = toWindow.inverted();
+    const QRectF goal = toInterface.mapRect(target->convertRectToView(m_targetRect, nullptr));
+    const QRectF targetView = toInterface.mapRect(target->convertRectToView(target->bounds(), nullptr));
     const QSizeF size = MenuView::sizeForTitles(titles);
     const double top = Window::kStatusBarHeight;
     const double x = std::clamp(goal.center().x() - size.width() / 2, kScreenMargin,
         std::max(kScreenMargin, screen.width() - kScreenMargin - size.width()));
     double y = goal.top() - size.height();
     bool below = false;
-    if (y < top) {
+    if (y < std::max(top, targetView.top())) {
         below = true;
         y = goal.bottom();
         if (y + size.height() > screen.height())

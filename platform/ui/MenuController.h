@@ -1,5 +1,6 @@
 #pragma once
-// The one edit menu: a row of items in a dark bubble pointing at a target rectangle of a view.
+// The one edit menu: a row of items in a dark bubble pointing at a target rectangle of a view,
+// above it when there is room over that view, else below it.
 //
 // It shows only the items the window's first responder (or a responder further up its chain)
 // accepts through canPerformAction, in their order; with no first responder or no such item it

@@ -149,6 +149,17 @@ bool PopoverView::pointInside(const QPointF& point, Event*) const
     return outline(bounds()).contains(point);
 }
 
+QRectF PopoverView::boundingRect() const
+{
+    return View::boundingRect().adjusted(-1, -1, 1, kShadowOffset + 1);
+}
+
+void PopoverView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    // Also when only the strip of its shadow is being repainted.
+    paintContent(*painter, true);
+}
+
 void PopoverView::paintContent(QPainter& painter, bool presentation)
 {
     const QRectF b = presentation ? presentationBounds() : bounds();
@@ -156,7 +167,7 @@ void PopoverView::paintContent(QPainter& painter, bool presentation)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // A soft shadow below, then the frame: dark, a little lighter at the top.
-    painter.fillPath(path.translated(0, 3), QColor(0, 0, 0, 70));
+    painter.fillPath(path.translated(0, kShadowOffset), QColor(0, 0, 0, 70));
     QLinearGradient fill(b.topLeft(), b.bottomLeft());
     fill.setColorAt(0, QColor(72, 80, 96));
     fill.setColorAt(std::min(1.0, 60 / std::max(1.0, b.height())), QColor(28, 32, 42));

@@ -14,6 +14,7 @@ public:
     static constexpr double kCornerRadius = 10;
     static constexpr double kArrowHeight = 20; // how far the arrow sticks out of the frame
     static constexpr double kArrowBase = 38;
+    static constexpr double kShadowOffset = 3; // the shadow lies this far below the outline
 
     PopoverView();
     ~PopoverView() override;
@@ -40,6 +41,10 @@ public:
     void touchesEnded(const TouchSet& touches, Event* event) override;
     void touchesCancelled(const TouchSet& touches, Event* event) override;
     bool pointInside(const QPointF& point, Event* event) const override;
+    // The bounds and what is painted past them (the shadow below, the outline's outer half), so
+    // that a popover that shrinks or moves leaves nothing behind.
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void paintContent(QPainter& painter, bool presentation) override;

@@ -443,6 +443,32 @@ private slots:
         }
     }
 
+    // Both neighbours start loading at once; reading a whole page at scale 2 keeps the storage
+    // lock far longer than a moment, and the second loader waits for it instead of giving up.
+    void bothNeighboursFillWhenTheirLoadsOverlap()
+    {
+        const QList<QColor> colours = storePages(3);
+        const QSize page(1472, 1728);
+        ManagedObjectContext* context = m_stack->managedObjectContext();
+        for (int i : { 0, 2 }) {
+            QImage noise(page, QImage::Format_ARGB32_Premultiplied); // slow to decode
+            for (int y = 0; y < page.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+                for (int x = 0; x < page.width(); ++x)
+                    row[x] = QRandomGenerator::global()->generate() | 0xff000000;
+            }
+            QPainter(&noise).fillRect(QRect(0, 0, 8, 8), colours[i]);
+            storedPage(*context, i)->drawingContent()->setDrawingContentImage(noise);
+        }
+        m_stack->commitDataChanges();
+        open(2);
+        m_store->loadPageAtIndex(1);
+        QCOMPARE(at(m_store->nextPageImage(), { 3, 3 }), colours[2]);
+        QCOMPARE(at(m_store->previousPageImage(), { 3, 3 }), colours[0]);
+        QCOMPARE(m_store->nextSlotIndex(), 2);
+        QCOMPARE(m_store->previousSlotIndex(), 0);
+    }
+
     // The writer is held back (this thread holds the storage lock) while the user writes, turns,
     // turns back and writes again: reads take the queued image, and after reopening the store
     // the page holds every stroke.

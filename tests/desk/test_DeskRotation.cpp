@@ -1,15 +1,18 @@
 // The desk's rotation layout: which orientations a notebook accepts, which way a landscape page
 // turns (and what is stored), the frames of the turned desk, racks placed for the orientation,
-// popovers dismissed by a turn; and pictures of the desk in each orientation.
+// popovers dismissed by a turn, the controls faded while it runs; and pictures of the desk in
+// each orientation.
 #include "DeskScene.h"
 #include "core/store/ShelfItem.h"
 #include "core/themes/ShelfThemes.h"
 #include "desk/AuxiliaryPageNavigatorView.h"
 #include "desk/DeskToolbarView.h"
+#include "desk/DeskZoomController.h"
 #include "desk/DesktopView.h"
 #include "desk/EraserRackView.h"
 #include "desk/PenRackView.h"
 #include "desk/WristProtectionMarkerView.h"
+#include "desk/ZoomPanel.h"
 #include "ink/WritingSurfaceView.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Button.h"
@@ -195,6 +198,38 @@ private slots:
         QCOMPARE(desk->toolbarImageView()->alpha(), 1.0);
         QCOMPARE(desk->writingView()->isLandscape(), landscape);
         QCOMPARE(desk->currentInterfaceOrientation(), orientation);
+    }
+
+    // The controls fade out while the page turns and come back after it, the zoom panel with them.
+    void controlsFadeDuringATurn_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char* control : { "toolbar", "navigator", "wrist marker", "zoom panel" })
+            QTest::newRow(control) << QString(control);
+    }
+    void controlsFadeDuringATurn()
+    {
+        QFETCH(QString, control);
+        DeskScene s(1, notebookWith(false, false, 0, false));
+        DeskViewController* desk = s.desk.get();
+        desk->deskToolbarView()->zoomButton()->sendActionsForControlEvents(ControlEventTouchUpInside);
+        s.driver->runUntilIdle();
+        auto view = [&]() -> View* {
+            if (control == "toolbar")
+                return desk->deskToolbarView();
+            if (control == "navigator")
+                return desk->auxNavigator();
+            if (control == "wrist marker")
+                return desk->wristProtectionMarker();
+            return desk->zoomController().zoomPanel();
+        };
+        QVERIFY(view());
+        QCOMPARE(view()->alpha(), 1.0);
+        s.window->setDeviceOrientation(3); // the turn's animation has begun
+        QCOMPARE(view()->alpha(), 0.0);
+        s.driver->advance(2);
+        QVERIFY(view());
+        QCOMPARE(view()->alpha(), 1.0);
     }
 
     // An always-upright notebook only widens in landscape: no page turn, the shelf's toolbar

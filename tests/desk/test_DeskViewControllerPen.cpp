@@ -132,6 +132,13 @@ private slots:
         QCOMPARE(dot->center(), onPage);
         s.desk->penInput().penHoverEvent(QPointF(760, 10));
         QVERIFY(dot->isHidden());
+        // The page's left and top edges are on it, its right and bottom edges past it.
+        PageView* page = s.desk->onScreenPageView();
+        const QSizeF size = page->bounds().size();
+        for (QPointF edge : { QPointF(size.width(), 400), QPointF(300, size.height()), QPointF(0, 0) }) {
+            s.desk->penInput().penHoverEvent(page->convertPointToView(edge, s.desk->view().get()));
+            QCOMPARE(dot->isHidden(), edge != QPointF(0, 0));
+        }
         s.desk->penInput().penHoverEvent(onPage);
         s.desk->penInput().penOutOfRange();
         QVERIFY(dot->isHidden());

@@ -116,6 +116,24 @@ private slots:
         QVERIFY(scene.committed());
     }
 
+    // The label shows the stored float as C's "%.1f" does: an exact half rounds to even.
+    void factorLabelRoundsAsC_data()
+    {
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("2.25, a tie") << 2.25f << "2.2x";
+        QTest::newRow("2.75, a tie") << 2.75f << "2.8x";
+        QTest::newRow("1.35, just above") << 1.35f << "1.4x";
+        QTest::newRow("1.3") << 1.3f << "1.3x";
+    }
+    void factorLabelRoundsAsC()
+    {
+        QFETCH(float, stored);
+        QFETCH(QString, label);
+        PopoverScene scene(stored);
+        QCOMPARE(scene.settings->zoomFactorLabel()->text(), label);
+    }
+
     void aPressThatDoesNotEndOnTheKeyChangesNoFactor()
     {
         PopoverScene scene(2.0f);

@@ -144,10 +144,16 @@ private slots:
         driver->runUntilIdle();
         const QImage magnified = zoom->drawable().image();
         // The page ends (736 - 650) * 3 = 258 points into the view.
-        const QColor inside = magnified.pixelColor(250 * 2, 100 * 2);
-        const QColor beyond = magnified.pixelColor(270 * 2, 100 * 2);
-        QCOMPARE(inside, QColor(Qt::white));
-        QVERIFY2(qAbs(beyond.red() - 102) <= 1 && beyond.red() == beyond.blue(), qPrintable(beyond.name()));
+        QCOMPARE(magnified.pixelColor(250 * 2, 100 * 2), QColor(Qt::white));
+        // Beyond it the buffer holds the clear colour (0.4, 0.4, 0.4, 0.0), RGBA bytes.
+        const uchar* beyond = magnified.constScanLine(100 * 2) + 270 * 2 * 4;
+        QCOMPARE(QList<int>({ beyond[0], beyond[1], beyond[2], beyond[3] }), QList<int>({ 102, 102, 102, 0 }));
+        // The view shows it as an opaque layer does: grey, not what lies behind it.
+        const QImage seen = driver->renderScene(2);
+        const QPointF at = kZoomFrame.topLeft() + QPointF(270, 100);
+        const QColor grey = seen.pixelColor((at * 2).toPoint());
+        QVERIFY2(qAbs(grey.red() - 102) <= 1 && grey.red() == grey.blue() && grey.alpha() == 255, qPrintable(grey.name(QColor::HexArgb)));
+        QCOMPARE(seen.pixelColor(((kZoomFrame.topLeft() + QPointF(250, 100)) * 2).toPoint()), QColor(Qt::white));
     }
 
     void screenWaitsWhileAZoomedStrokeIsOpen()

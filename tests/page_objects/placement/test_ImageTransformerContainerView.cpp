@@ -239,6 +239,39 @@ private slots:
         QCOMPARE(colourAt(image, 0.1, 0.1), expected[flipsY ? 1 : 0][flipsX ? 1 : 0]);
     }
 
+    // A handle let go exactly on the opposite edge leaves a frame one point deep that starts at
+    // the finger: for the photo (218, 332, 300, 200), a finger at 532 gives (218, 532, 300, 1).
+    void aHandleOnTheOppositeEdgeLeavesOnePointFromTheFinger_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QRectF>("frame");
+        QTest::newRow("top middle onto the bottom") << 2 << QRectF(218, 532, 300, 1);
+        QTest::newRow("left middle onto the right") << 4 << QRectF(518, 332, 1, 200);
+        QTest::newRow("top left onto the bottom right") << 1 << QRectF(518, 532, 1, 1);
+        QTest::newRow("bottom middle onto the top") << 7 << QRectF(218, 332, 300, 1);
+    }
+    void aHandleOnTheOppositeEdgeLeavesOnePointFromTheFinger()
+    {
+        QFETCH(int, tag);
+        QFETCH(QRectF, frame);
+        OverlayScene scene;
+        scene.overlay->setSourceImage(quarters(600, 400)); // 300 x 200 points, centred
+        scene.settle();
+        const QRectF start = scene.frame();
+        QCOMPARE(start, QRectF(218, 332, 300, 200));
+        const QPointF from = scene.handleCentre(tag);
+        QPointF to = from;
+        if (tag == 1 || tag == 4)
+            to.setX(start.right());
+        if (tag == 1 || tag == 2)
+            to.setY(start.bottom());
+        if (tag == 7)
+            to.setY(start.top());
+        scene.mouse.drag(scene.inWindow(from), scene.inWindow(to), 6);
+        scene.settle();
+        QCOMPARE(scene.frame(), frame);
+    }
+
     void aCornerThatKeepsProportionsScalesByTheSmallerRatio()
     {
         OverlayScene scene;

@@ -95,6 +95,26 @@ private slots:
         QVERIFY(!scene.panel->stickersScrollView()); // the pages wait for the first opening
     }
 
+    // The panel hangs centred on whole points: its rectangle made integral, at creation and
+    // at every layout.
+    void thePanelHangsOnWholePoints_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QRectF>("panel");
+        QTest::newRow("even width") << 768.0 << QRectF(56, -395, 656, 495);
+        QTest::newRow("odd width") << 767.0 << QRectF(55, -395, 657, 495);
+    }
+    void thePanelHangsOnWholePoints()
+    {
+        QFETCH(double, width);
+        QFETCH(QRectF, panel);
+        PanelScene scene(QRectF(0, 20, width, 1004));
+        QCOMPARE(scene.panel->stickersPanelView()->frame(), panel);
+        scene.panel->setNeedsLayout();
+        scene.panel->layoutIfNeeded();
+        QCOMPARE(scene.panel->stickersPanelView()->frame(), panel);
+    }
+
     void panelStates_data()
     {
         QTest::addColumn<int>("state");
@@ -269,6 +289,10 @@ private slots:
         QTest::newRow("left margin") << QPointF(20, 440) << true;
         QTest::newRow("right margin") << QPointF(640, 430) << true;
         QTest::newRow("bottom margin") << QPointF(300, 485) << true;
+        // The inner area (38, 18, 580, 459) holds its left edge, not its right and bottom ones.
+        QTest::newRow("inner area's left edge") << QPointF(38, 400) << false;
+        QTest::newRow("inner area's right edge") << QPointF(618, 470) << true;
+        QTest::newRow("inner area's bottom edge") << QPointF(300, 477) << true;
         QTest::newRow("below the panel") << QPointF(300, 700) << true;
     }
     void touchesBesideTheInnerPanelHideIt()

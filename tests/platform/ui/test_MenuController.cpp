@@ -152,6 +152,41 @@ private slots:
         QVERIFY(Geometry::isNull(menu.menuFrame()));
     }
 
+    // Above its target the menu stays over the target's own view: near that view's top it goes
+    // below the target instead of onto what lies above the view (a toolbar over a page).
+    void aboveOnlyWithinItsOwnView_data()
+    {
+        QTest::addColumn<double>("targetTop"); // in the view, which starts at y 100
+        QTest::addColumn<bool>("below");
+        QTest::newRow("room above within the view") << 120.0 << false;
+        QTest::newRow("near the view's top") << 20.0 << true;
+    }
+    void aboveOnlyWithinItsOwnView()
+    {
+        QFETCH(double, targetTop);
+        QFETCH(bool, below);
+        Window window;
+        TestDriver driver(&window);
+        auto bar = std::make_shared<View>(QRectF(0, 0, 768, 100));
+        window.addSubview(bar);
+        auto overlay = std::make_shared<Overlay>(QRectF(0, 100, 768, 900));
+        window.addSubview(overlay);
+        QVERIFY(overlay->becomeFirstResponder());
+        MenuController& menu = MenuController::sharedMenuController();
+        menu.setMenuItems(fiveItems());
+        const QRectF target(300, targetTop, 200, 100);
+        menu.setTargetRect(target, overlay.get());
+        menu.setMenuVisible(true);
+        const QRectF frame = menu.menuFrame();
+        const QRectF inWindow = overlay->convertRectToView(target, nullptr);
+        if (below) {
+            QCOMPARE(frame.top(), inWindow.bottom());
+        } else {
+            QCOMPARE(frame.bottom(), inWindow.top());
+            QVERIFY(frame.top() >= overlay->frame().top());
+        }
+    }
+
     // Nothing shows for a view outside a window, without a first responder, or without an
     // accepted item.
     void refusesWhenItCannotShow()

@@ -15,6 +15,7 @@
 #include "support/TouchLog.h"
 #include "support/TestAccess.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace test_PopoverController {
@@ -83,6 +84,40 @@ private slots:
         Keyboard::setOnScreenKeyboardEnabled(true);
     }
     void cleanup() { TestAccess::resetOnScreenKeyboardSetting(); }
+
+    // The window repaints only what a view declares: a popover that shrinks would leave a line
+    // of its shadow behind if it painted past that.
+    void aPopoverPaintsOnlyWithinWhatItDeclares_data()
+    {
+        QTest::addColumn<int>("arrow");
+        QTest::newRow("arrow up") << int(PopoverArrowDirectionUp);
+        QTest::newRow("arrow left") << int(PopoverArrowDirectionLeft);
+        QTest::newRow("no arrow") << int(PopoverArrowDirectionUnknown);
+    }
+    void aPopoverPaintsOnlyWithinWhatItDeclares()
+    {
+        QFETCH(int, arrow);
+        PopoverView popover;
+        popover.setLayout(QSizeF(300, 200), PopoverArrowDirection(arrow), 100);
+        const QPoint margin(40, 40);
+        QImage image(popover.bounds().size().toSize() + QSize(80, 80), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(margin);
+        popover.paint(&painter, nullptr, nullptr);
+        painter.end();
+        QRect painted;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)))
+                    painted |= QRect(x, y, 1, 1);
+            }
+        }
+        const QRectF declared = popover.boundingRect().translated(margin);
+        QVERIFY(painted.bottom() > margin.y() + popover.bounds().height()); // the shadow
+        QVERIFY2(declared.contains(QRectF(painted)),
+            qPrintable(QString("painted down to %1, declared %2").arg(painted.bottom() + 1).arg(declared.bottom())));
+    }
 
     void dismissalCallsTheDelegateOnlyForOutsideTouches_data()
     {
