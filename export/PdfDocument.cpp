@@ -196,7 +196,7 @@ void PdfDocument::writeImage(int object, const PdfImageData& given)
     if (!data.isValid()) {
         QImage pixel(1, 1, QImage::Format_ARGB32);
         pixel.fill(Qt::transparent);
-        data = PdfImageEncoder::encode(pixel);
+        data = PdfImageEncoder().encode(pixel);
     }
     if (data.crop) {
         // The picture's place on the page was written already: a form of the picture's unit

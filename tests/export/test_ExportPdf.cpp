@@ -310,9 +310,9 @@ private slots:
         const auto rendered = [&](const PdfImageData& data) {
             return renderedAlone(picture, data);
         };
-        const QImage passedThrough = rendered(PdfImageEncoder::encodePNG(png));
+        const QImage passedThrough = rendered(PdfImageEncoder().encodePNG(png));
         QCOMPARE(passedThrough.size(), picture.size());
-        QCOMPARE(passedThrough, rendered(PdfImageEncoder::encode(picture)));
+        QCOMPARE(passedThrough, rendered(PdfImageEncoder().encode(picture)));
     }
 
     void writtenPartOfStoredInkGoesInAsItIs()
@@ -324,10 +324,10 @@ private slots:
             for (int x = 5; x < 57; ++x)
                 ink.setPixel(x, y, qRgba((x * 13) % 256, (y * 29) % 256, (x * y) % 256, (x * 7 + y * 3) % 256));
         const QByteArray png = FakeExportHost::png(ink);
-        const PdfImageData split = PdfImageEncoder::encodePNG(png);
+        const PdfImageData split = PdfImageEncoder().encodePNG(png);
         QCOMPARE(split.crop, std::optional<QRect>(QRect(5, 9, 52, 31)));
         QVERIFY(!split.alpha.isEmpty());
-        const QImage a = renderedAlone(ink, split), b = renderedAlone(ink, PdfImageEncoder::encode(ink));
+        const QImage a = renderedAlone(ink, split), b = renderedAlone(ink, PdfImageEncoder().encode(ink));
         // The samples are the stored ones, bit for bit: colour and alpha of every kept pixel.
         const auto inflated = [](const QByteArray& zlib, qsizetype size) {
             QByteArray sized(4, '\0');
@@ -347,7 +347,7 @@ private slots:
         }
         // Placed where it was: drawn alone at eight pixels a sample it looks as the whole picture
         // does (Poppler may round the part's edges by a pixel).
-        const QImage whole = renderedAlone(ink, PdfImageEncoder::encode(ink), 576);
+        const QImage whole = renderedAlone(ink, PdfImageEncoder().encode(ink), 576);
         const QImage part = renderedAlone(ink, split, 576);
         const auto [far, mean] = difference(whole, part, 64);
         QVERIFY2(far < 0.02, qPrintable(QString("%1 %2").arg(far).arg(mean)));
@@ -356,15 +356,36 @@ private slots:
         sparse.fill(Qt::transparent);
         for (int x = 0; x < 4000; x += 1999)
             sparse.setPixel(x, 1, qRgba(200, 100, 255, 255));
-        const PdfImageData sparseData = PdfImageEncoder::encode(sparse);
+        const PdfImageData sparseData = PdfImageEncoder().encode(sparse);
         QCOMPARE(inflated(sparseData.colour, 4000 * 3 * 3).size(), 4000 * 3 * 3);
         QCOMPARE(inflated(sparseData.alpha, 4000 * 3).size(), 4000 * 3);
         // A page without a mark keeps none of its pixels.
         QImage blank(64, 48, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
-        const PdfImageData nothing = PdfImageEncoder::encodePNG(FakeExportHost::png(blank));
+        const PdfImageData nothing = PdfImageEncoder().encodePNG(FakeExportHost::png(blank));
         QVERIFY(nothing.isValid());
         QCOMPARE(nothing.crop, std::optional<QRect>(QRect(0, 0, 0, 0)));
+    }
+
+    void oneEncoderServesPicturesOfEverySize()
+    {
+        // A worker's encoder keeps its buffers from picture to picture: nothing of an earlier one
+        // shows in a later one, larger or smaller.
+        QImage margin(300, 200, QImage::Format_ARGB32);
+        margin.fill(Qt::transparent);
+        margin.setPixel(299, 199, qRgba(200, 10, 10, 255));
+        const QList<QByteArray> stored { FakeExportHost::png(FakeExportHost::writtenInk(1)), FakeExportHost::png(margin),
+            FakeExportHost::png(FakeExportHost::writtenInk(4, 30)) };
+        PdfImageEncoder kept;
+        for (const QByteArray& png : stored) {
+            const PdfImageData reused = kept.encodePNG(png), fresh = PdfImageEncoder().encodePNG(png);
+            QCOMPARE(reused.colour, fresh.colour);
+            QCOMPARE(reused.alpha, fresh.alpha);
+            QCOMPARE(reused.crop, fresh.crop);
+        }
+        const QImage inMemory = FakeExportHost::writtenInk(2);
+        QCOMPARE(kept.encode(inMemory).colour, PdfImageEncoder().encode(inMemory).colour);
+        QCOMPARE(kept.encode(margin).alpha, PdfImageEncoder().encode(margin).alpha);
     }
 };
 
