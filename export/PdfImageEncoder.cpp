@@ -85,32 +85,54 @@ std::optional<PdfImageData> PdfImageEncoder::transcodePNG(const QByteArray& png,
     // RGB data goes in as it is (passThrough): only RGBA is split here.
     if (info.colourType != 6 || !m_rows.read(png, info))
         return std::nullopt;
-    const int width = m_rows.width(), height = m_rows.height();
     PdfImageData data;
-    data.width = width;
-    data.height = height;
-    // The box of the pixels that are not fully transparent; only it goes in, nothing around it shows.
-    QRect box;
-    for (int y = 0; y < height; ++y) {
-        const auto [left, right] = markedColumns(m_rows.row(y), width);
-        if (left >= 0)
-            box |= QRect(left, y, right - left + 1, 1);
+    data.width = m_rows.width();
+    data.height = m_rows.height();
+    data.parts.emplace();
+    for (const QRect& rect : writtenParts()) {
+        std::optional<PdfImageData::Part> part = splitPart(rect);
+        if (!part)
+            return std::nullopt;
+        data.parts->push_back(std::move(*part));
     }
-    if (box.isEmpty()) {
-        data.crop = QRect(0, 0, 0, 0);
-        return data;
+    return data;
+}
+
+std::vector<QRect> PdfImageEncoder::writtenParts() const
+{
+    // Rows with a mark, from their first to their last marked column; a run of blank rows long
+    // enough (the space between lines of writing) starts a new part.
+    std::vector<QRect> parts;
+    int blankRows = 0;
+    for (int y = 0; y < m_rows.height(); ++y) {
+        const auto [left, right] = markedColumns(m_rows.row(y), m_rows.width());
+        if (left < 0) {
+            ++blankRows;
+            continue;
+        }
+        const QRect marked(left, y, right - left + 1, 1);
+        if (!parts.empty() && blankRows < kBlankRowsBetweenParts)
+            parts.back() |= marked;
+        else
+            parts.push_back(marked);
+        blankRows = 0;
     }
-    if (box != QRect(0, 0, width, height))
-        data.crop = box;
-    // Colour is written over the samples it comes from (three bytes of every four, never ahead
-    // of what is still to be read), alpha into a buffer of its own.
-    uchar* rgb = m_rows.row(0) - 1;
-    uchar* alpha = m_alpha.reserve(size_t(box.width()) * size_t(box.height()));
+    return parts;
+}
+
+std::optional<PdfImageData::Part> PdfImageEncoder::splitPart(const QRect& rect)
+{
+    // Colour is written over the samples from the start of the rows (three bytes of every four,
+    // never ahead of what is still to be read; the parts above are deflated already), alpha
+    // into a buffer of its own.
+    uchar* const colour = m_rows.row(0) - 1;
+    uchar* rgb = colour;
+    uchar* const alpha = m_alpha.reserve(size_t(rect.width()) * size_t(rect.height()));
     uchar* a = alpha;
     uchar allOpaque = 0xff;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* p = m_rows.row(y) + size_t(box.left()) * 4;
-        for (int x = 0; x < box.width(); ++x, p += 4) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uchar* p = m_rows.row(y) + size_t(rect.left()) * 4;
+        for (int x = 0; x < rect.width(); ++x, p += 4) {
             const uchar r = p[0], g = p[1], b = p[2], alphaValue = p[3];
             *rgb++ = r;
             *rgb++ = g;
@@ -119,13 +141,15 @@ std::optional<PdfImageData> PdfImageEncoder::transcodePNG(const QByteArray& png,
             allOpaque &= alphaValue;
         }
     }
-    const size_t pixels = size_t(box.width()) * size_t(box.height());
-    data.colour = deflate(m_rows.row(0) - 1, pixels * 3);
-    if (allOpaque != 0xff)
-        data.alpha = deflate(alpha, pixels);
-    if (data.colour.isEmpty())
+    PdfImageData::Part part;
+    part.rect = rect;
+    const size_t pixels = size_t(rect.width()) * size_t(rect.height());
+    part.colour = deflate(colour, pixels * 3);
+    if (part.colour.isEmpty())
         return std::nullopt;
-    return data;
+    if (allOpaque != 0xff)
+        part.alpha = deflate(alpha, pixels);
+    return part;
 }
 
 PdfImageData PdfImageEncoder::encode(const QImage& source, const QSize& maxPixels)
