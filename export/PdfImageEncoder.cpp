@@ -125,7 +125,7 @@ std::optional<PdfImageData::Part> PdfImageEncoder::splitPart(const QRect& rect)
     // Colour is written over the samples from the start of the rows (three bytes of every four,
     // never ahead of what is still to be read; the parts above are deflated already), alpha
     // into a buffer of its own.
-    uchar* const colour = m_rows.row(0) - 1;
+    uchar* const colour = m_rows.memory();
     uchar* rgb = colour;
     uchar* const alpha = m_alpha.reserve(size_t(rect.width()) * size_t(rect.height()));
     uchar* a = alpha;

@@ -9,6 +9,10 @@ namespace {
 
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
+// A header claiming more is left to Qt's reader, which refuses pictures over its allocation
+// limit (128 MB) instead of failing to allocate.
+constexpr size_t kMaxSampleBytes = size_t(128) << 20;
+
 // Chunks that leave the samples and their placement as they are.
 bool leavesPixelsAlone(const char* type)
 {
@@ -148,6 +152,8 @@ bool PngRows::read(const QByteArray& png, const Info& info)
         compressed += length;
     }
     const size_t rawSize = size_t(m_rowBytes) * size_t(m_height);
+    if (rawSize > kMaxSampleBytes)
+        return false;
     uchar* raw = m_raw.reserve(rawSize);
     if (libdeflate_zlib_decompress(
             m_decompressor, m_compressed.data(), size_t(info.dataBytes), raw, rawSize, nullptr)

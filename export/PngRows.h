@@ -43,9 +43,11 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int channels() const { return m_channels; }
-    // Row `y`: width() * channels() samples. It may be overwritten from its start by what is
-    // made of the rows up to it (at most as many bytes as those rows hold).
+    // Row `y`: width() * channels() samples.
     uchar* row(int y) const { return m_raw.data() + qsizetype(y) * m_rowBytes + 1; }
+    // Where the rows begin: what is made of the rows up to y may be written from here over them,
+    // read row by row, as long as it is never longer than they are.
+    uchar* memory() const { return m_raw.data(); }
 
 private:
     libdeflate_decompressor* m_decompressor;

@@ -9,6 +9,8 @@
 
 #include <QColorSpace>
 #include <QTest>
+#include <QtEndian>
+#include <libdeflate.h>
 
 namespace test_PngDecoder {
 
@@ -24,6 +26,17 @@ QImage ink(int width, int height, int seed)
                 qRgba((x * 13 + seed) % 256, (y * 29) % 256, (x * y + seed) % 256,
                     (x * 7 + y * 3 + seed) % 256));
     return image;
+}
+
+// `png` with its header claiming another size (the data stays as it was).
+QByteArray claimingSize(QByteArray png, quint32 width, quint32 height)
+{
+    const qsizetype header = png.indexOf("IHDR");
+    qToBigEndian<quint32>(width, png.data() + header + 4);
+    qToBigEndian<quint32>(height, png.data() + header + 8);
+    const quint32 crc = libdeflate_crc32(0, png.constData() + header, 17);
+    qToBigEndian<quint32>(crc, png.data() + header + 17);
+    return png;
 }
 
 } // namespace
@@ -51,6 +64,7 @@ private slots:
         cut.remove(cut.indexOf("IDAT") + 60, 40);
         QTest::newRow("damaged") << cut;
         QTest::newRow("no PNG") << QByteArray("not a picture");
+        QTest::newRow("a header claiming a huge picture") << claimingSize(FakeExportHost::png(ink(61, 47, 8)), 30000, 30000);
     }
 
     void decodesAsQtDoes()
