@@ -1,8 +1,9 @@
 // Exporting a written notebook of 100 pages (about 300 handwriting-like strokes a page, a text
 // box on every tenth) at HD size through the export engine: to one PDF and to PNG files. Reports
-// the wall time (median_us), the process's CPU time (cpu_median_us) and the process's peak
-// memory (peak_rss_mb). Pages come from the host as stored PNG bytes, as the store holds them.
-// For the one-core figure run it under `taskset -c 0`.
+// the wall time (median_us), the process's CPU time (cpu_median_us), the process's peak
+// memory (peak_rss_mb) and the size of what one export wrote (output_mb). Pages come from the
+// host as stored PNG bytes, as the store holds them. For the one-core figure run it under
+// `taskset -c 0`.
 #include "core/themes/PaperThemes.h"
 #include "export/ExportManager.h"
 #include "platform/foundation/RunLoop.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -132,6 +134,7 @@ void exportNotebook(benchmark::State& state, qint32 format)
     for (unsigned i = 0; i < kPages; ++i)
         pages.insert(i);
     BenchStats::Samples seconds;
+    qint64 outputBytes = 0;
     for (auto _ : state) {
         ExportManager engine;
         engine.setExportFilename(QStringLiteral("Lecture"));
@@ -146,11 +149,15 @@ void exportNotebook(benchmark::State& state, qint32 format)
         if (!ok)
             state.SkipWithError("the export failed");
         state.PauseTiming();
+        outputBytes = 0;
+        for (const QString& file : engine.exportedFiles())
+            outputBytes += QFileInfo(file).size();
         engine.clearCacheAsNeeded();
         state.ResumeTiming();
     }
     BenchStats::report(state, seconds);
     state.counters["peak_rss_mb"] = peakMegabytes();
+    state.counters["output_mb"] = double(outputBytes) / (1024.0 * 1024.0);
 }
 
 void BM_ExportPdf(benchmark::State& state)

@@ -1,12 +1,11 @@
 #include "export/ExportRun.h"
 
+#include "export/ExportBuffers.h"
 #include "export/ExportManager.h"
 #include "export/ExportServiceDestination.h"
 #include "export/PdfDocument.h"
-#include "export/PdfImageEncoder.h"
 #include "export/PdfPageRecorder.h"
 #include "page_objects/PageContent.h"
-#include "platform/foundation/Image.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
 #include "platform/services/Paths.h"
@@ -14,7 +13,6 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/PhotoLibrary.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -38,6 +36,7 @@ void preparePainter(QPainter& painter)
 
 ExportRun::ExportRun(ExportManager& engine)
     : m_engine(engine)
+    , m_buffers(std::make_unique<ExportBuffers>())
 {
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
@@ -207,8 +206,7 @@ void ExportRun::gatherPDFPage(int position, unsigned page, const ExportPageData&
 void ExportRun::submitImage(int position, int object, PageInk ink, QImage image, QSize pixels)
 {
     submit(position, [this, object, ink = std::move(ink), image = std::move(image), pixels]() -> std::function<bool()> {
-        const PdfImageData data = !ink.png.isEmpty() ? PdfImageEncoder::encodePNG(ink.png, pixels)
-                                                     : PdfImageEncoder::encode(ink.image.isNull() ? image : ink.image, pixels);
+        const PdfImageData data = m_buffers->pdfImage(ink.png, ink.image.isNull() ? image : ink.image, pixels);
         return [this, object, data] {
             m_document->writeImage(object, data);
             return m_document->ok();
@@ -219,11 +217,18 @@ void ExportRun::submitImage(int position, int object, PageInk ink, QImage image,
 void ExportRun::gatherPNGPage(int position, unsigned page, const ExportPageData& data)
 {
     PageContent content = contentFor(page, data);
-    content.ink = !data.ink.isNull() ? data.ink : data.inkPNG.isEmpty() ? QImage() : Image::imageWithData(data.inkPNG);
+    content.ink = !data.ink.isNull() ? data.ink : data.inkPNG.isEmpty() ? QImage() : m_buffers->decodeInk(data.inkPNG);
     if (ExportManagerDelegate* delegate = m_engine.delegate())
         content.text = delegate->getUIImageForTextLayer(page);
-    QImage picture(int(std::ceil(kPagePoints.width() * m_scale)), int(std::ceil(kPagePoints.height() * m_scale)),
-        QImage::Format_RGB32);
+    drawPNGPage(position, page, content);
+    if (data.ink.isNull())
+        m_buffers->giveBackInk(std::move(content.ink));
+}
+
+void ExportRun::drawPNGPage(int position, unsigned page, const PageContent& content)
+{
+    QImage picture = m_buffers->takePicture(
+        QSize(int(std::ceil(kPagePoints.width() * m_scale)), int(std::ceil(kPagePoints.height() * m_scale))));
     picture.fill(Qt::white);
     picture.setDevicePixelRatio(m_scale);
     {
@@ -233,11 +238,9 @@ void ExportRun::gatherPNGPage(int position, unsigned page, const ExportPageData&
     }
     const QString path = QDir(m_work).filePath(pageFileName(page));
     m_files.expect(path);
-    submit(position, [picture, path]() -> std::function<bool()> {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        const bool ok = picture.save(&buffer, "PNG") && ExportFiles::writeNewFile(path, bytes);
+    submit(position, [this, picture = std::move(picture), path]() mutable -> std::function<bool()> {
+        const QByteArray bytes = m_buffers->encodePicture(std::move(picture));
+        const bool ok = !bytes.isEmpty() && ExportFiles::writeNewFile(path, bytes);
         return [ok] { return ok; };
     });
 }
@@ -288,6 +291,9 @@ bool ExportRun::closePDF()
 
 void ExportRun::finishFiles()
 {
+    // Every page is done: what the workers kept goes now, not when the engine is released.
+    m_pool.waitForDone();
+    m_buffers.reset();
     const QString name = m_engine.exportFilename();
     QString final;
     QStringList files;
@@ -387,6 +393,7 @@ void ExportRun::fail(const QString& messageKey)
     m_failed = true;
     m_pool.clear();
     m_pool.waitForDone();
+    m_buffers.reset();
     m_document.reset();
     if (m_pdfFile)
         m_pdfFile->close();

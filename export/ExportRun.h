@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+class ExportBuffers;
 class ExportManager;
 class PageContent;
 class PdfDocument;
@@ -48,6 +49,7 @@ private:
     PageContent contentFor(unsigned page, const ExportPageData& data) const;
     void gatherPDFPage(int position, unsigned page, const ExportPageData& data);
     void gatherPNGPage(int position, unsigned page, const ExportPageData& data);
+    void drawPNGPage(int position, unsigned page, const PageContent& content);
     // `job` runs on a worker; what it returns runs on the main thread and says whether it worked.
     void submit(int position, std::function<std::function<bool()>()> job);
     void submitImage(int position, int object, PageInk ink, QImage image, QSize pixels);
@@ -81,5 +83,7 @@ private:
     bool m_pumpScheduled = false;
     int m_photo = 0;
     QStringList m_photoSources;
+    // The encoders, the decoder and the pictures kept from page to page until the files are complete.
+    std::unique_ptr<ExportBuffers> m_buffers;
     QThreadPool m_pool; // last: waits for the workers before the rest goes
 };

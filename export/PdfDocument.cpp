@@ -196,29 +196,33 @@ void PdfDocument::writeImage(int object, const PdfImageData& given)
     if (!data.isValid()) {
         QImage pixel(1, 1, QImage::Format_ARGB32);
         pixel.fill(Qt::transparent);
-        data = PdfImageEncoder::encode(pixel);
+        data = PdfImageEncoder().encode(pixel);
     }
-    if (data.crop) {
+    if (data.parts) {
         // The picture's place on the page was written already: a form of the picture's unit
-        // square holds the part that was kept, where it belongs.
+        // square holds the parts that were kept, each where it belongs.
         QByteArray form;
-        QByteArray resources;
-        if (!data.crop->isEmpty()) {
-            const int part = m_writer.allocate();
-            const QRect c = *data.crop;
-            const double w = data.width, h = data.height;
-            // Fractions of the whole picture, precise enough that the part lands on whole pixels.
-            const auto fraction = [](double v) { return pdfNumber(v, 9); };
-            form = "q " + fraction(c.width() / w) + " 0 0 " + fraction(c.height() / h) + ' ' + fraction(c.x() / w) + ' '
-                + fraction(1 - (c.y() + c.height()) / h) + " cm /P Do Q";
-            resources = "/XObject <</P " + QByteArray::number(part) + " 0 R>>";
-            PdfImageData kept = data;
-            kept.crop.reset();
-            kept.width = c.width();
-            kept.height = c.height();
-            writeImage(part, kept);
+        QByteArray names;
+        const double w = data.width, h = data.height;
+        // Fractions of the whole picture, precise enough that the parts land on whole pixels.
+        const auto fraction = [](double v) { return pdfNumber(v, 9); };
+        for (const PdfImageData::Part& part : *data.parts) {
+            const int partObject = m_writer.allocate();
+            const QRect c = part.rect;
+            const QByteArray name = "/P" + QByteArray::number(partObject);
+            form += "q " + fraction(c.width() / w) + " 0 0 " + fraction(c.height() / h) + ' ' + fraction(c.x() / w)
+                + ' ' + fraction(1 - (c.y() + c.height()) / h) + " cm " + name + " Do Q\n";
+            names += name + ' ' + QByteArray::number(partObject) + " 0 R ";
+            PdfImageData samples;
+            samples.width = c.width();
+            samples.height = c.height();
+            samples.colour = part.colour;
+            samples.alpha = part.alpha;
+            writeImage(partObject, samples);
         }
-        m_writer.writeStream(object, "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources <<" + resources + ">>", form);
+        const QByteArray resources = names.isEmpty() ? QByteArray() : "/XObject <<" + names + ">>";
+        m_writer.writeStream(
+            object, "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources <<" + resources + ">>", form);
         return;
     }
     QByteArray mask;

@@ -5,9 +5,15 @@
 
 PdfDocumentWriter::PdfDocumentWriter(QIODevice& out)
     : m_out(out)
+    , m_compressor(libdeflate_alloc_compressor(6))
 {
     // The binary comment marks the file as binary for transfer programs.
     write(QByteArray("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n"));
+}
+
+PdfDocumentWriter::~PdfDocumentWriter()
+{
+    libdeflate_free_compressor(m_compressor);
 }
 
 void PdfDocumentWriter::write(const QByteArray& bytes)
@@ -69,14 +75,13 @@ bool PdfDocumentWriter::finish(int catalog)
     return m_ok && complete;
 }
 
-QByteArray PdfDocumentWriter::deflate(const QByteArray& data, int level)
+QByteArray PdfDocumentWriter::deflate(const QByteArray& data)
 {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
-    if (!compressor)
+    if (!m_compressor)
         return {};
-    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, size_t(data.size()))), Qt::Uninitialized);
-    const size_t size = libdeflate_zlib_compress(compressor, data.constData(), size_t(data.size()), out.data(), size_t(out.size()));
-    libdeflate_free_compressor(compressor);
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()))), Qt::Uninitialized);
+    const size_t size
+        = libdeflate_zlib_compress(m_compressor, data.constData(), size_t(data.size()), out.data(), size_t(out.size()));
     out.truncate(qsizetype(size));
     return out;
 }

@@ -6,10 +6,14 @@
 #include <vector>
 
 class QIODevice;
+struct libdeflate_compressor;
 
 class PdfDocumentWriter {
 public:
     explicit PdfDocumentWriter(QIODevice& out);
+    ~PdfDocumentWriter();
+    PdfDocumentWriter(const PdfDocumentWriter&) = delete;
+    PdfDocumentWriter& operator=(const PdfDocumentWriter&) = delete;
 
     bool ok() const { return m_ok; }
     // A new object number, to refer to before the object is written.
@@ -23,10 +27,9 @@ public:
     // object was never written.
     bool finish(int catalog);
 
-    // `data` as a zlib stream (a FlateDecode stream's bytes).
-    static QByteArray deflate(const QByteArray& data, int level = 6);
-
 private:
+    // `data` as a zlib stream (a FlateDecode stream's bytes).
+    QByteArray deflate(const QByteArray& data);
     void write(const QByteArray& bytes);
     void beginObject(int number);
 
@@ -34,4 +37,7 @@ private:
     qint64 m_position = 0;
     std::vector<qint64> m_offsets; // by object number - 1; -1 until written
     bool m_ok = true;
+    // One for every stream of the document: a page's content is a few kilobytes, and setting up
+    // a compressor for each took twenty times as long as compressing it.
+    libdeflate_compressor* m_compressor;
 };

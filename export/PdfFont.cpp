@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QtEndian>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -118,7 +119,22 @@ QByteArray PdfFont::keyFor(const QRawFont& font)
 
 bool PdfFont::isEmbeddable(const QRawFont& font)
 {
-    return font.isValid() && (!font.fontTable("glyf").isEmpty() || !font.fontTable("CFF ").isEmpty());
+    if (!font.isValid())
+        return false;
+    // Reading a face's outlines copies the whole table, and every run of text asks: the answer
+    // is kept for each face.
+    static std::mutex mutex;
+    static std::map<QByteArray, bool> known;
+    const QByteArray key = keyFor(font);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const auto found = known.find(key); found != known.end())
+            return found->second;
+    }
+    const bool embeddable = !font.fontTable("glyf").isEmpty() || !font.fontTable("CFF ").isEmpty();
+    std::lock_guard<std::mutex> lock(mutex);
+    known.emplace(key, embeddable);
+    return embeddable;
 }
 
 bool PdfFont::isTrueType() const

@@ -7,6 +7,19 @@
 #include <future>
 #include <limits>
 
+namespace {
+
+// Wakes a thread waiting for cross-thread calls (waitForCrossThreadCalls) when one arrives, so
+// that it waits without taking a core from the threads it waits for. One for every run loop:
+// each waiter checks its own queue. It lives for the process, as the main run loop does.
+std::condition_variable& crossCallArrived()
+{
+    static auto* arrived = new std::condition_variable;
+    return *arrived;
+}
+
+} // namespace
+
 RunLoop& RunLoop::main()
 {
     static RunLoop* loop = new RunLoop; // lives for the process; worker threads may still post late
@@ -121,6 +134,7 @@ void RunLoop::runOnMain(std::function<void()> fn, bool wait)
                 done->set_value();
         });
     }
+    crossCallArrived().notify_all();
     if (auto* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [this] { runCrossThreadCalls(); }, Qt::QueuedConnection);
     if (wait)
@@ -144,17 +158,11 @@ void RunLoop::runCrossThreadCalls()
 
 bool RunLoop::waitForCrossThreadCalls(int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        {
-            std::lock_guard lock(m_crossMutex);
-            if (!m_crossCalls.empty())
-                break;
-        }
-        if (timer.elapsed() > timeoutMs)
+    {
+        std::unique_lock lock(m_crossMutex);
+        if (!crossCallArrived().wait_for(
+                lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_crossCalls.empty(); }))
             return false;
-        QThread::yieldCurrentThread();
     }
     runCrossThreadCalls();
     return true;

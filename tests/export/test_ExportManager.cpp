@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -251,6 +252,35 @@ private slots:
         const QImage strip = exported.copy(0, 1728, 1472, 120);
         const QImage white = [&] { QImage w(strip.size(), QImage::Format_RGB32); w.fill(Qt::white); return w; }();
         QCOMPARE(strip == white, !layout && !footer);
+    }
+
+    void everyPageOfALongExportLooksAsTheDeskDrawsIt()
+    {
+        // More pages than are under way at once, so that later pages are drawn into pictures kept
+        // from earlier ones; every third page has no ink at all.
+        const int count = QThread::idealThreadCount() + 4;
+        std::set<unsigned> numbers;
+        for (int n = 0; n < count; ++n) {
+            const QByteArray ink = n % 3 == 2 ? QByteArray() : FakeExportHost::png(FakeExportHost::writtenInk(n));
+            m_host->pages[unsigned(n)] = FakeExportPage { ink, {}, kRuled, nullptr };
+            numbers.insert(unsigned(n));
+        }
+        ExportManager& e = engine("Long", ExportManager::ExportModeDocuments, ExportManager::ExportFormatPNG, numbers);
+        e.setHdExport(true);
+        e.setIncludePageFooter(true);
+        QVERIFY(m_host->run(e));
+        QCOMPARE(e.exportedFiles().size(), count);
+        for (int n = 0; n < count; ++n) {
+            PageContent page;
+            page.paper = false;
+            if (n % 3 != 2)
+                page.ink = FakeExportHost::writtenInk(n);
+            page.pageNumber = QStringLiteral("%1 of %2").arg(n + 1).arg(count);
+            page.notebookTitle = "Field notes";
+            page.date = "5/6/17";
+            const QImage exported = QImage(e.exportedFiles().at(n)).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(exported == FakeExportHost::renderedPage(page), qPrintable(QString("page %1").arg(n + 1)));
+        }
     }
 
     void aNameInUseGetsANumberAndWhatWasThereStays_data()

@@ -75,6 +75,14 @@ std::pair<double, double> difference(const QImage& a, const QImage& b, int thres
     return { far / count, total / count };
 }
 
+// A FlateDecode stream of `size` bytes inflated (empty when it does not check out).
+QByteArray inflated(const QByteArray& zlib, qsizetype size)
+{
+    QByteArray sized(4, '\0');
+    qToBigEndian<quint32>(quint32(size), sized.data());
+    return qUncompress(sized + zlib);
+}
+
 } // namespace
 
 class TestExportPdf : public QObject {
@@ -215,11 +223,11 @@ private slots:
         // One paper picture (with its soft mask: the page's corners are round) for both pages, each
         // page's ink in full with its soft mask.
         QCOMPARE(bytes.count("/Width 1472 /Height 1848 /ColorSpace /DeviceRGB"), 1);
-        // The stored ink of page one goes in as the part that holds writing, placed by a form;
-        // page two's ink, a picture in memory, in full.
+        // The stored ink of page one goes in as its twelve lines of writing, each with its soft
+        // mask, placed by a form; page two's ink, a picture in memory, in full.
         QCOMPARE(bytes.count("/Subtype /Form"), 1);
         QCOMPARE(bytes.count("/Width 1472 /Height 1728 /ColorSpace /DeviceRGB"), 1);
-        QCOMPARE(bytes.count("/Subtype /Image"), 6);
+        QCOMPARE(bytes.count("/Subtype /Image"), 2 + 12 * 2 + 2);
         QCOMPARE(bytes.count("/Type /Page "), 2);
         // The text is in embedded fonts of only the glyphs used.
         QVERIFY(bytes.contains("/FontFile2"));
@@ -310,61 +318,101 @@ private slots:
         const auto rendered = [&](const PdfImageData& data) {
             return renderedAlone(picture, data);
         };
-        const QImage passedThrough = rendered(PdfImageEncoder::encodePNG(png));
+        const QImage passedThrough = rendered(PdfImageEncoder().encodePNG(png));
         QCOMPARE(passedThrough.size(), picture.size());
-        QCOMPARE(passedThrough, rendered(PdfImageEncoder::encode(picture)));
+        QCOMPARE(passedThrough, rendered(PdfImageEncoder().encode(picture)));
     }
 
-    void writtenPartOfStoredInkGoesInAsItIs()
+    void writtenPartsOfStoredInkGoInAsTheyAre_data()
     {
-        // Straight alpha, with a margin of nothing around it.
-        QImage ink(64, 48, QImage::Format_ARGB32);
+        // Blocks of straight alpha (and colour under alpha 0) with nothing around them.
+        QTest::addColumn<QList<QRect>>("blocks");
+        QTest::addColumn<QList<QRect>>("parts");
+        QTest::newRow("one block with a margin") << QList<QRect> { QRect(5, 9, 52, 31) }
+                                                 << QList<QRect> { QRect(5, 9, 52, 31) };
+        QTest::newRow("lines of writing apart") << QList<QRect> { QRect(3, 4, 38, 10), QRect(10, 40, 51, 8) }
+                                                << QList<QRect> { QRect(3, 4, 38, 10), QRect(10, 40, 51, 8) };
+        QTest::newRow("a narrow gap stays in the part") << QList<QRect> { QRect(3, 4, 38, 10), QRect(10, 20, 51, 11) }
+                                                        << QList<QRect> { QRect(3, 4, 58, 27) };
+        QTest::newRow("no mark") << QList<QRect>() << QList<QRect>();
+    }
+
+    void writtenPartsOfStoredInkGoInAsTheyAre()
+    {
+        QFETCH(QList<QRect>, blocks);
+        QFETCH(QList<QRect>, parts);
+        QImage ink(64, 60, QImage::Format_ARGB32);
         ink.fill(Qt::transparent);
-        for (int y = 9; y < 40; ++y)
-            for (int x = 5; x < 57; ++x)
-                ink.setPixel(x, y, qRgba((x * 13) % 256, (y * 29) % 256, (x * y) % 256, (x * 7 + y * 3) % 256));
-        const QByteArray png = FakeExportHost::png(ink);
-        const PdfImageData split = PdfImageEncoder::encodePNG(png);
-        QCOMPARE(split.crop, std::optional<QRect>(QRect(5, 9, 52, 31)));
-        QVERIFY(!split.alpha.isEmpty());
-        const QImage a = renderedAlone(ink, split), b = renderedAlone(ink, PdfImageEncoder::encode(ink));
-        // The samples are the stored ones, bit for bit: colour and alpha of every kept pixel.
-        const auto inflated = [](const QByteArray& zlib, qsizetype size) {
-            QByteArray sized(4, '\0');
-            qToBigEndian<quint32>(quint32(size), sized.data());
-            return qUncompress(sized + zlib);
-        };
-        const QByteArray colour = inflated(split.colour, 52 * 31 * 3);
-        const QByteArray alpha = inflated(split.alpha, 52 * 31);
-        QCOMPARE(colour.size(), 52 * 31 * 3);
-        QCOMPARE(alpha.size(), 52 * 31);
-        for (int y = 0; y < 31; ++y) {
-            for (int x = 0; x < 52; ++x) {
-                const QRgb p = ink.pixel(5 + x, 9 + y);
-                const int at = y * 52 + x;
-                QCOMPARE(qRgba(uchar(colour[at * 3]), uchar(colour[at * 3 + 1]), uchar(colour[at * 3 + 2]), uchar(alpha[at])), p);
+        for (const QRect& block : blocks)
+            for (int y = block.top(); y <= block.bottom(); ++y)
+                for (int x = block.left(); x <= block.right(); ++x)
+                    ink.setPixel(x, y, qRgba((x * 13) % 256, (y * 29) % 256, (x * y) % 256, (x * 7 + y * 3) % 256));
+        const PdfImageData split = PdfImageEncoder().encodePNG(FakeExportHost::png(ink));
+        QVERIFY(split.isValid());
+        QVERIFY(split.parts);
+        QCOMPARE(int(split.parts->size()), parts.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            const PdfImageData::Part& part = split.parts->at(size_t(i));
+            QCOMPARE(part.rect, parts[i]);
+            // The samples are the stored ones, bit for bit: colour and alpha of every kept pixel.
+            const qsizetype pixels = qsizetype(part.rect.width()) * part.rect.height();
+            const QByteArray colour = inflated(part.colour, pixels * 3);
+            const QByteArray alpha = inflated(part.alpha, pixels);
+            QCOMPARE(colour.size(), pixels * 3);
+            QCOMPARE(alpha.size(), pixels);
+            for (int y = 0; y < part.rect.height(); ++y) {
+                for (int x = 0; x < part.rect.width(); ++x) {
+                    const QRgb p = ink.pixel(part.rect.x() + x, part.rect.y() + y);
+                    const qsizetype at = qsizetype(y) * part.rect.width() + x;
+                    QCOMPARE(qRgba(uchar(colour[at * 3]), uchar(colour[at * 3 + 1]), uchar(colour[at * 3 + 2]),
+                                 uchar(alpha[at])),
+                        p);
+                }
             }
         }
-        // Placed where it was: drawn alone at eight pixels a sample it looks as the whole picture
-        // does (Poppler may round the part's edges by a pixel).
-        const QImage whole = renderedAlone(ink, PdfImageEncoder::encode(ink), 576);
-        const QImage part = renderedAlone(ink, split, 576);
-        const auto [far, mean] = difference(whole, part, 64);
+        // Placed where they were: drawn alone at eight pixels a sample it looks as the whole picture
+        // does (Poppler may round the parts' edges by a pixel).
+        const QImage whole = renderedAlone(ink, PdfImageEncoder().encode(ink), 576);
+        const QImage kept = renderedAlone(ink, split, 576);
+        const auto [far, mean] = difference(whole, kept, 64);
         QVERIFY2(far < 0.02, qPrintable(QString("%1 %2").arg(far).arg(mean)));
+    }
+
+    void longRunsOfNothingStillCheckOut()
+    {
         // Long runs of nothing between marks: the streams still check out (zlib verifies the sum).
         QImage sparse(4000, 3, QImage::Format_ARGB32);
         sparse.fill(Qt::transparent);
         for (int x = 0; x < 4000; x += 1999)
             sparse.setPixel(x, 1, qRgba(200, 100, 255, 255));
-        const PdfImageData sparseData = PdfImageEncoder::encode(sparse);
+        const PdfImageData sparseData = PdfImageEncoder().encode(sparse);
         QCOMPARE(inflated(sparseData.colour, 4000 * 3 * 3).size(), 4000 * 3 * 3);
         QCOMPARE(inflated(sparseData.alpha, 4000 * 3).size(), 4000 * 3);
-        // A page without a mark keeps none of its pixels.
-        QImage blank(64, 48, QImage::Format_ARGB32);
-        blank.fill(Qt::transparent);
-        const PdfImageData nothing = PdfImageEncoder::encodePNG(FakeExportHost::png(blank));
-        QVERIFY(nothing.isValid());
-        QCOMPARE(nothing.crop, std::optional<QRect>(QRect(0, 0, 0, 0)));
+    }
+
+    void oneEncoderServesPicturesOfEverySize()
+    {
+        // A worker's encoder keeps its buffers from picture to picture: nothing of an earlier one
+        // shows in a later one, larger or smaller.
+        QImage margin(300, 200, QImage::Format_ARGB32);
+        margin.fill(Qt::transparent);
+        margin.setPixel(299, 199, qRgba(200, 10, 10, 255));
+        const QList<QByteArray> stored { FakeExportHost::png(FakeExportHost::writtenInk(1)), FakeExportHost::png(margin),
+            FakeExportHost::png(FakeExportHost::writtenInk(4, 30)) };
+        PdfImageEncoder kept;
+        for (const QByteArray& png : stored) {
+            const PdfImageData reused = kept.encodePNG(png), fresh = PdfImageEncoder().encodePNG(png);
+            QVERIFY(reused.parts && fresh.parts);
+            QCOMPARE(reused.parts->size(), fresh.parts->size());
+            for (size_t i = 0; i < fresh.parts->size(); ++i) {
+                QCOMPARE(reused.parts->at(i).rect, fresh.parts->at(i).rect);
+                QCOMPARE(reused.parts->at(i).colour, fresh.parts->at(i).colour);
+                QCOMPARE(reused.parts->at(i).alpha, fresh.parts->at(i).alpha);
+            }
+        }
+        const QImage inMemory = FakeExportHost::writtenInk(2);
+        QCOMPARE(kept.encode(inMemory).colour, PdfImageEncoder().encode(inMemory).colour);
+        QCOMPARE(kept.encode(margin).alpha, PdfImageEncoder().encode(margin).alpha);
     }
 };
 
