@@ -239,8 +239,9 @@ QImage ImageTransformerContainerView::getTransformedImage() const
     const QRectF placement = getPlacementRect();
     if (!m_photoMode || Geometry::isNull(placement))
         return {};
-    ImageTransformerView* movable = m_imageTransformerView.get();
-    return renderPhoto(movable->bounds().size(), convertRectToView(placement, movable));
+    // The photo is drawn about the centre of its whole-point canvas, as placing it always has.
+    const QSizeF canvas = Geometry::integral(Geometry::apply(m_startingFrame, m_currentTransform)).size();
+    return renderPhoto(canvas, convertRectToView(placement, m_imageTransformerView.get()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -327,9 +327,10 @@ private slots:
         // A mode change writes it too.
         scene.desk->eraserButtonAction();
         QVERIFY(!scene.placement().clipboardView());
-        // Centred on a half point: the picture lies one pixel below the rectangle's whole-point top.
+        // Centred on a half point, the picture is drawn about the centre of its whole-point canvas
+        // (46 points high): it lies two pixels below the rectangle's whole-point top.
         QCOMPARE(rect.height(), 46.0);
-        QVERIFY(sameWithinTwoSteps(scene.page(rect).copy(0, 1, 120, 90), picture));
+        QVERIFY(sameWithinTwoSteps(scene.page(rect).copy(0, 2, 120, 90), picture));
     }
 
     void cancelWritesNothing()

@@ -425,6 +425,22 @@ private slots:
         QCOMPARE(cut.size(), QSize(200, 60));
         QCOMPARE(cut.pixelColor(10, 10), QColor(Qt::blue));
     }
+
+    // A photo of 100.5 x 60.5 points centred at fractional points: its canvas is the whole-point
+    // box around it (102 x 62), and the photo sits at that canvas's centre, 0.75 points in from
+    // the placement's edges on every side (1.5 pixels at scale 2).
+    void thePhotoForThePageLiesOnItsWholePointCanvas()
+    {
+        OverlayScene scene;
+        scene.overlay->setSourceImage(quarters(201, 121));
+        scene.settle();
+        QCOMPARE(scene.overlay->getPlacementRect(), QRectF(317, 401, 102, 62));
+        QImage page = scene.overlay->getTransformedImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(page.size(), QSize(204, 124));
+        QCOMPARE(qAlpha(page.pixel(1, 1)), 0);
+        QCOMPARE(page.pixelColor(3, 3), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(203, 123), QColor(Qt::yellow));
+    }
 };
 
 INKWARDEN_TEST_MAIN(TestImageTransformerContainerView)
