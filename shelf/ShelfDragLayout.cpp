@@ -1,15 +1,25 @@
 #include "shelf/ShelfDragLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 int ShelfDragLayout::newPositionEstimate(const QRectF& frame, const QRectF& home, int count, const ShelfGrid& grid)
 {
     const int n = grid.maxItemsInRow();
     const double h = grid.rowHeight();
-    const bool movedUp = frame.center().y() < home.y() + home.height() * 0.5;
-    if (movedUp)
+    if (movedBack(frame, home, h))
         return std::max(0, n * int((frame.y() - h - kTopInset) / h) - 1);
     return std::max(0, std::min(count - 1, int((frame.y() + frame.height() + h - kTopInset) / h) * n));
+}
+
+bool ShelfDragLayout::movedBack(const QRectF& frame, const QRectF& home, double rowHeight)
+{
+    // Within half a row of its home the tile can only meet tiles of its own row, and those lie
+    // behind it in the list when it went left, however little the hand drifted down.
+    const QPointF moved = frame.center() - home.center();
+    if (std::abs(moved.y()) < rowHeight * 0.5 && moved.x() != 0)
+        return moved.x() < 0;
+    return moved.y() < 0;
 }
 
 QRectF ShelfDragLayout::probeOf(const QRectF& frame)

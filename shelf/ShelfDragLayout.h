@@ -15,8 +15,11 @@ public:
     // The search field's height above the first row.
     static constexpr double kTopInset = 44;
 
-    // The list position the frame suggests (truncation toward zero), between 0 and count - 1.
+    // The list position the frame suggests (truncation toward zero), between 0 and count - 1:
+    // from the row above when the tile went back in the list, to the row below when it went on.
     static int newPositionEstimate(const QRectF& frame, const QRectF& home, int count, const ShelfGrid& grid);
+    // Whether the tile went back in the list: on its own row, to the left; else upwards.
+    static bool movedBack(const QRectF& frame, const QRectF& home, double rowHeight);
 
     struct Decision {
         enum Kind { None, Reorder, Grouping };

@@ -7,10 +7,18 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 
+#include <QCoreApplication>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+
 TestDriver::TestDriver(Window* window)
     : m_window(window)
 {
 }
+
+TestDriver::~TestDriver() = default;
 
 ManualClock& TestDriver::useManualClock(double start)
 {
@@ -113,6 +121,42 @@ bool TestDriver::tapActionSheetButton(ActionSheet* sheet, int index)
 void TestDriver::cancelAllTouches()
 {
     m_window->cancelAllTouches();
+}
+
+void TestDriver::pointerPressed(const QPointF& point, Pointer pointer)
+{
+    sendPointer(pointer == Pointer::Mouse ? QEvent::MouseButtonPress : QEvent::TabletPress, point, pointer);
+}
+
+void TestDriver::pointerMoved(const QPointF& point, Pointer pointer)
+{
+    sendPointer(pointer == Pointer::Mouse ? QEvent::MouseMove : QEvent::TabletMove, point, pointer);
+}
+
+void TestDriver::pointerReleased(const QPointF& point, Pointer pointer)
+{
+    sendPointer(pointer == Pointer::Mouse ? QEvent::MouseButtonRelease : QEvent::TabletRelease, point, pointer);
+}
+
+void TestDriver::sendPointer(QEvent::Type type, const QPointF& point, Pointer pointer)
+{
+    QGraphicsView* view = m_window->graphicsView();
+    QWidget* viewport = view->viewport();
+    const QPointF at = view->viewportTransform().map(m_window->mapToScene(point));
+    const QPointF global = viewport->mapToGlobal(at);
+    const bool down = type != QEvent::MouseButtonRelease && type != QEvent::TabletRelease;
+    const Qt::MouseButton button = type == QEvent::MouseMove || type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = down ? Qt::LeftButton : Qt::NoButton;
+    if (pointer == Pointer::Mouse) {
+        QMouseEvent event(type, at, global, button, buttons, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+        QCoreApplication::sendEvent(viewport, &event);
+        return;
+    }
+    if (!m_pen)
+        m_pen = std::make_unique<QPointingDevice>(QStringLiteral("test pen"), 77, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    QTabletEvent event(type, m_pen.get(), at, global, down ? 0.5 : 0, 0, 0, 0, 0, 0, Qt::NoModifier, button, buttons);
+    QCoreApplication::sendEvent(viewport, &event);
 }
 
 QImage TestDriver::renderScene(double scale)

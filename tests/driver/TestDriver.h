@@ -1,23 +1,29 @@
 #pragma once
 // Drives a window the way a user and time would, for tests: touches injected at window (scene)
 // points through the same path as real input, the run-loop clock stepped, the scene or a view
-// rendered, views found. Each touch call is one input event and one run-loop turn.
+// rendered, views found. Each touch call is one input event and one run-loop turn. The pointer
+// calls send real Qt mouse and tablet events to the window's view instead, which turns them into
+// touches as it does for the user.
 #include "platform/ui/Touch.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class ActionSheet;
 class AlertView;
 class ManualClock;
+class QPointingDevice;
 class Window;
 
 class TestDriver {
 public:
     explicit TestDriver(Window* window);
+    ~TestDriver();
 
     Window* window() const { return m_window; }
 
@@ -52,6 +58,13 @@ public:
     bool tapActionSheetButton(ActionSheet* sheet, int index);
     void cancelAllTouches();
 
+    // The mouse's left button or a tablet's pen, as Qt events to the window's view at window
+    // points: pressed, moved while down, released.
+    enum class Pointer { Mouse, Pen };
+    void pointerPressed(const QPointF& point, Pointer pointer = Pointer::Mouse);
+    void pointerMoved(const QPointF& point, Pointer pointer = Pointer::Mouse);
+    void pointerReleased(const QPointF& point, Pointer pointer = Pointer::Mouse);
+
     QImage renderScene(double scale = 1);
     QImage renderView(View* view, double scale = 1);
 
@@ -69,8 +82,10 @@ public:
 
 private:
     QPointF lastLocation(int id) const;
+    void sendPointer(QEvent::Type type, const QPointF& point, Pointer pointer);
 
     Window* m_window;
     int m_nextId = 1;
     QHash<int, QPointF> m_locations;
+    std::unique_ptr<QPointingDevice> m_pen; // made for the first pen event
 };

@@ -19,6 +19,8 @@
 #include "support/ThemeStoreFixture.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -111,6 +113,22 @@ public:
         for (int i = 1; i <= steps; ++i)
             driver.moved(id, taken + offset * (double(i) / steps));
         return id;
+    }
+
+    // Presses the mouse or a pen on the middle of the tile's cover, rests `rest` seconds and
+    // moves it by `offset` in steps of about 8 points a hundredth of a second apart, as a hand
+    // moves a mouse; the button stays down. Returns where the pointer is.
+    QPointF pointerDrag(ShelfItemView* tile, const QPointF& offset, TestDriver::Pointer pointer, double rest = 0.2)
+    {
+        const QPointF start = grabPoint(tile);
+        driver.pointerPressed(start, pointer);
+        driver.advance(rest);
+        const int steps = std::max(1, int(std::ceil(std::hypot(offset.x(), offset.y()) / 8)));
+        for (int i = 1; i <= steps; ++i) {
+            driver.pointerMoved(start + offset * (double(i) / steps), pointer);
+            driver.advance(0.01);
+        }
+        return start + offset;
     }
 
     void drop(int id)

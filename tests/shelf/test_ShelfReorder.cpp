@@ -27,23 +27,31 @@ class TestShelfReorder : public QObject {
 private slots:
     void positionEstimate_data()
     {
+        QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
         QTest::addColumn<int>("estimate");
-        // Home is row 3 of the portrait grid (y 789), 40 tiles.
-        QTest::newRow("down one row") << 1029.0 << 20;
-        QTest::newRow("down past the last") << 50000.0 << 39;
-        QTest::newRow("a little up") << 780.0 << 7;
-        QTest::newRow("up one row") << 549.0 << 3;
-        QTest::newRow("up to the top row") << 309.0 << 0;
-        QTest::newRow("above the content") << -300.0 << 0;
+        // Home is the second tile of row 3 of the portrait grid (223, 789), 40 tiles. Along its
+        // own row the side it went to decides, whichever way the hand drifted.
+        QTest::newRow("down one row") << 223.0 << 1029.0 << 20;
+        QTest::newRow("down past the last") << 223.0 << 50000.0 << 39;
+        QTest::newRow("a little up") << 223.0 << 780.0 << 7;
+        QTest::newRow("up one row") << 223.0 << 549.0 << 3;
+        QTest::newRow("up to the top row") << 223.0 << 309.0 << 0;
+        QTest::newRow("above the content") << 223.0 << -300.0 << 0;
+        QTest::newRow("left along the row") << 51.0 << 789.0 << 7;
+        QTest::newRow("left, a little down") << 51.0 << 798.0 << 7;
+        QTest::newRow("right, a little up") << 395.0 << 780.0 << 16;
+        QTest::newRow("left and down most of a row") << 51.0 << 1000.0 << 20;
+        QTest::newRow("right and up most of a row") << 395.0 << 580.0 << 3;
     }
 
     void positionEstimate()
     {
+        QFETCH(double, x);
         QFETCH(double, y);
         QFETCH(int, estimate);
-        const QRectF home(51, 789, 150, 200);
-        QCOMPARE(ShelfDragLayout::newPositionEstimate(QRectF(51, y, 150, 200), home, 40, ShelfGrid(1, 768)), estimate);
+        const QRectF home(223, 789, 150, 200);
+        QCOMPARE(ShelfDragLayout::newPositionEstimate(QRectF(x, y, 150, 200), home, 40, ShelfGrid(1, 768)), estimate);
     }
 
     // Four tiles in a portrait row; the third is dragged to x (y 66, a little up).
@@ -180,6 +188,65 @@ private slots:
         QCOMPARE(c.shelfItems()[2]->titleLabel()->text(), QStringLiteral("Book 3")); // on top of the stack
         shelf.fixture.reopen();
         QCOMPARE(shelf.levelTitles(), (QStringList { localized("SampleNotebook"), "Book 1", "", "Book 4" }));
+    }
+
+    // The mouse and the pen, through the window's view: resting a moment on a book and dragging it
+    // over a neighbour on the main shelf makes a group, whichever side the neighbour stands on
+    // and whether the hand drifts a little up or down on the way. Towards the neighbour on its
+    // right the book passes its left edge first, so that one steps aside instead. Dragged at
+    // once, the pointer scrolls the shelf and moves no book.
+    void pointerDropOnANeighbourMakesAGroup_data()
+    {
+        QTest::addColumn<int>("pointer");
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<double>("drift");
+        QTest::addColumn<double>("rest");
+        QTest::addColumn<bool>("grouped");
+        const int mouse = int(TestDriver::Pointer::Mouse), pen = int(TestDriver::Pointer::Pen);
+        // Tiles: the sample notebook, Book 1 .. Book 5; four to a row.
+        QTest::newRow("mouse, onto the left neighbour") << mouse << 2 << 1 << 0.0 << 0.2 << true;
+        QTest::newRow("mouse, left and a little down") << mouse << 2 << 1 << 4.0 << 0.2 << true;
+        QTest::newRow("mouse, left and a little up") << mouse << 2 << 1 << -4.0 << 0.2 << true;
+        QTest::newRow("pen, onto the left neighbour") << pen << 3 << 2 << 0.0 << 0.2 << true;
+        QTest::newRow("mouse, up onto the book above") << mouse << 4 << 0 << 0.0 << 0.2 << true;
+        QTest::newRow("mouse, down onto the book below") << mouse << 1 << 5 << 0.0 << 0.2 << true;
+        QTest::newRow("mouse, towards the right neighbour") << mouse << 1 << 2 << 0.0 << 0.2 << false;
+        QTest::newRow("mouse, dragged at once") << mouse << 4 << 0 << 0.0 << 0.0 << false;
+    }
+
+    void pointerDropOnANeighbourMakesAGroup()
+    {
+        QFETCH(int, pointer);
+        QFETCH(int, dragged);
+        QFETCH(int, target);
+        QFETCH(double, drift);
+        QFETCH(double, rest);
+        QFETCH(bool, grouped);
+        ShelfScreen shelf;
+        shelf.addMany(5, "Book");
+        InkwardenViewController& c = shelf.show();
+        ShelfItemView* tile = c.shelfItems()[size_t(dragged)].get();
+        ShelfItemView* targetTile = c.shelfItems()[size_t(target)].get();
+        ShelfItem* draggedItem = tile->shelfItemManagedObject();
+        ShelfItem* targetItem = targetTile->shelfItemManagedObject();
+        const auto kind = TestDriver::Pointer(pointer);
+        const QPointF offset = shelf.grabPoint(targetTile) - shelf.grabPoint(tile) + QPointF(0, drift);
+        const double scrolledFrom = c.shelfScrollView()->contentOffset().y();
+        const QPointF at = shelf.pointerDrag(tile, offset, kind, rest);
+        QCOMPARE(c.shelfScrollView()->contentOffset().y() != scrolledFrom, rest == 0);
+        QCOMPARE(tile->dragging(), rest > 0);
+        QCOMPARE(c.groupingMode(), grouped);
+        QCOMPARE(c.groupingModeTarget() == targetTile, grouped);
+        shelf.driver.pointerReleased(at, kind);
+        shelf.driver.advance(1);
+
+        ShelfItem* group = draggedItem->parentShelfItem();
+        QCOMPARE(group != nullptr, grouped);
+        QCOMPARE(targetItem->parentShelfItem(), group);
+        if (grouped)
+            QCOMPARE(shelf.levelTitles(group), (QStringList { targetItem->title(), draggedItem->title() }));
+        QVERIFY(!shelf.levelTitles().contains("(misnumbered)"));
     }
 
     // A group takes a dropped notebook while it holds at most 99; the notebook becomes its last
