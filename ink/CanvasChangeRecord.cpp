@@ -2,12 +2,17 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QThreadPool>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <latch>
 #include <libdeflate.h>
 #include <memory>
-#include <mutex>
+#include <new>
+#include <vector>
 
 namespace {
 constexpr quint8 kCanvasChangeVersion = 2;
@@ -54,8 +59,8 @@ InkedRows inkedRows(const QImage& pixels)
     return { first, first < pixels.height() ? last - first + 1 : 0 };
 }
 
-// Premultiplied RGBA with rows that follow each other without padding: the bytes to compress in
-// one piece. Pixels as the ink engine writes them are that already and are not copied.
+// Premultiplied RGBA with rows that follow each other without padding: the bytes compressed.
+// Pixels as the ink engine writes them are that already and are not copied.
 QImage packedRGBA(const QImage& pixels)
 {
     QImage rgba = pixels.format() == QImage::Format_RGBA8888_Premultiplied
@@ -69,36 +74,84 @@ QImage packedRGBA(const QImage& pixels)
     return packed;
 }
 
-// One compressor for the process, kept: its tables are most of a megabyte, and records are
-// encoded one at a time on the journal's writer.
-class PixelCompressor {
-public:
-    static PixelCompressor& shared()
-    {
-        static PixelCompressor compressor;
-        return compressor;
-    }
-    // Appends the raw deflate stream of `size` bytes to `out`, written in place.
-    void append(QByteArray& out, const uchar* data, size_t size)
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_compressor)
-            m_compressor.reset(libdeflate_alloc_compressor(kCanvasPixelsCompression));
-        const qsizetype at = out.size();
-        // Only the pages the stream fills are touched: the bound costs address space, not memory.
-        out.resize(at + qsizetype(libdeflate_deflate_compress_bound(m_compressor.get(), size)));
-        const size_t written = libdeflate_deflate_compress(
-            m_compressor.get(), data, size, out.data() + at, size_t(out.size() - at));
-        out.resize(at + qsizetype(written));
-    }
+// Rows are deflated in pieces of about this many bytes, each a stream of its own, on the writer
+// and helpers at once: a page of pixels that packs little (a photo) is on the disk in a fraction
+// of the time one stream would take.
+constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+constexpr int kDeflateHelpers = 3;
 
-private:
+QThreadPool& deflateHelpers()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(kDeflateHelpers);
+        return p;
+    }();
+    return *pool;
+}
+
+// The raw deflate stream of `size` bytes, by a compressor kept for the thread (its tables are
+// most of a megabyte).
+QByteArray deflated(const uchar* data, size_t size)
+{
     struct Free {
         void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
     };
-    std::mutex m_mutex;
-    std::unique_ptr<libdeflate_compressor, Free> m_compressor;
-};
+    thread_local std::unique_ptr<libdeflate_compressor, Free> compressor;
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(kCanvasPixelsCompression));
+    if (!compressor)
+        throw std::bad_alloc();
+    // Only the pages the stream fills are touched: the bound costs address space, not memory.
+    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(compressor.get(), size)), Qt::Uninitialized);
+    out.resize(
+        qsizetype(libdeflate_deflate_compress(compressor.get(), data, size, out.data(), size_t(out.size()))));
+    return out;
+}
+
+// Deflates `count` rows of `rowBytes` from `rows` in pieces of `rowsPerPiece`, the writer and the
+// helpers taking the next piece left until none is, and appends each, after its length, to `out`.
+void appendDeflatedPieces(QByteArray& out, const uchar* rows, qsizetype rowBytes, int count, int rowsPerPiece)
+{
+    const int pieces = (count + rowsPerPiece - 1) / rowsPerPiece;
+    std::vector<QByteArray> streams(static_cast<size_t>(pieces));
+    std::atomic<int> next { 0 };
+    std::atomic<bool> failed { false };
+    // Nothing is thrown past a helper, nor past the writer while helpers still use this frame.
+    const auto work = [&]() noexcept {
+        try {
+            for (int i = next++; i < pieces; i = next++) {
+                const int rowsOfPiece = std::min(rowsPerPiece, count - i * rowsPerPiece);
+                streams[size_t(i)]
+                    = deflated(rows + rowBytes * i * rowsPerPiece, size_t(rowBytes * rowsOfPiece));
+            }
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    };
+    const int helpers = std::min(kDeflateHelpers, pieces - 1);
+    std::latch done(helpers);
+    for (int h = 0; h < helpers; ++h) {
+        deflateHelpers().start([&] {
+            work();
+            done.count_down();
+        });
+    }
+    work();
+    done.wait();
+    if (failed)
+        throw std::bad_alloc();
+    qsizetype total = 0;
+    for (const QByteArray& stream : streams)
+        total += 4 + stream.size();
+    out.reserve(out.size() + total);
+    for (const QByteArray& stream : streams) {
+        char length[4];
+        qToBigEndian(quint32(stream.size()), length);
+        out.append(length, 4);
+        out.append(stream);
+    }
+}
 
 // Inflates exactly `size` bytes into `out` from the whole of `data`; false when the stream is not
 // that (damaged, shorter or longer, or followed by anything).
@@ -135,15 +188,17 @@ QImage wholePixels(QDataStream& in, int width, int height)
     return pixels;
 }
 
-// The pixels of a record: the first inked row and their count, then those rows deflated, ending
-// the record; every other row is blank.
+// The pixels of a record: the first inked row, their count and how many rows a piece holds,
+// then the pieces, each its length and those rows deflated, ending the record; every other row is
+// blank.
 QImage inkedPixels(QDataStream& in, const QByteArray& bytes, int width, int height)
 {
-    qint32 first = 0, count = 0;
-    in >> first >> count;
-    if (in.status() != QDataStream::Ok || first < 0 || count < 0 || first > height || count > height - first)
+    qint32 first = 0, count = 0, rowsPerPiece = 0;
+    in >> first >> count >> rowsPerPiece;
+    if (in.status() != QDataStream::Ok || first < 0 || count < 0 || first > height || count > height - first
+        || rowsPerPiece < 1)
         return {};
-    const qsizetype at = in.device()->pos();
+    qsizetype at = in.device()->pos();
     if ((count == 0) != (at == bytes.size()))
         return {};
     QImage pixels(width, height, QImage::Format_RGBA8888_Premultiplied);
@@ -151,9 +206,19 @@ QImage inkedPixels(QDataStream& in, const QByteArray& bytes, int width, int heig
         return {};
     pixels.fill(0);
     const size_t rowBytes = size_t(width) * 4;
-    if (count > 0
-        && !inflateExactly(bytes.constData() + at, size_t(bytes.size() - at), pixels.scanLine(first),
-            rowBytes * size_t(count)))
+    for (int row = 0; row < count; row += rowsPerPiece) {
+        const int rows = std::min(rowsPerPiece, count - row);
+        if (bytes.size() - at < 4)
+            return {};
+        const qsizetype length = qsizetype(qFromBigEndian<quint32>(bytes.constData() + at));
+        at += 4;
+        if (length > bytes.size() - at
+            || !inflateExactly(bytes.constData() + at, size_t(length), pixels.scanLine(first + row),
+                rowBytes * size_t(rows)))
+            return {};
+        at += length;
+    }
+    if (at != bytes.size())
         return {};
     return pixels;
 }
@@ -165,6 +230,8 @@ QByteArray CanvasChangeRecord::encoded() const
     const bool hasPixels = !pixels.isNull();
     const QImage rgba = hasPixels ? packedRGBA(pixels) : QImage();
     const InkedRows inked = hasPixels ? inkedRows(rgba) : InkedRows();
+    const qsizetype rowBytes = qsizetype(rgba.width()) * 4;
+    const int rowsPerPiece = hasPixels ? int(std::max<qsizetype>(1, kPieceBytes / rowBytes)) : 0;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
@@ -172,14 +239,11 @@ QByteArray CanvasChangeRecord::encoded() const
             << qint32(rect.x()) << qint32(rect.y()) << qint32(rect.width()) << qint32(rect.height())
             << writingPosition << writingPositionLanscape << writingPositionLanscapeInverted << hasPixels;
         if (hasPixels)
-            out << qint32(inked.first) << qint32(inked.count);
+            out << qint32(inked.first) << qint32(inked.count) << qint32(rowsPerPiece);
     }
     // The compressed rows end the record; pixels with nothing in them need none.
-    if (inked.count > 0) {
-        const qsizetype rowBytes = qsizetype(rgba.width()) * 4;
-        PixelCompressor::shared().append(
-            bytes, rgba.constScanLine(inked.first), size_t(rowBytes * inked.count));
-    }
+    if (inked.count > 0)
+        appendDeflatedPieces(bytes, rgba.constScanLine(inked.first), rowBytes, inked.count, rowsPerPiece);
     return bytes;
 }
 

@@ -6,7 +6,8 @@
 // the same bytes (InkSurface::replayCanvasChange). Records travel as bytes (the change journal);
 // the pixels are compressed only then, on the journal's writer, not on the input path, straight
 // from the image and only the rows between the first and last that hold anything (a page of ink
-// has blank rows above and below; an undo that restores a blank page compresses nothing).
+// has blank rows above and below; an undo that restores a blank page compresses nothing), in
+// pieces of about a megabyte deflated at once on the writer and helper threads.
 #include <QByteArray>
 #include <QImage>
 #include <QRect>

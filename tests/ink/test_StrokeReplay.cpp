@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <variant>
 
 namespace test_StrokeReplay {
@@ -219,6 +220,8 @@ private slots:
         QTest::newRow("a transparent pixel with colour") << transparentColour;
         QImage oneRow = inkedRows(QSize(23, 1), 0, 0);
         QTest::newRow("one row") << oneRow;
+        // Rows compressed in pieces of their own, the last one shorter.
+        QTest::newRow("rows in several pieces") << inkedRows(QSize(1400, 700), 1, 690);
         QTest::newRow("straight alpha, another format") << inkedRows(size, 2, 4).convertToFormat(QImage::Format_ARGB32);
         // Rows apart in memory: what lies between them is not the image's.
         const qsizetype stride = size.width() * 4 + 8;
@@ -235,8 +238,8 @@ private slots:
     {
         QFETCH(QImage, pixels);
         CanvasChangeRecord change;
-        change.pageSize = QSize(736, 864);
-        change.rect = QRect(QPoint(700, 840), pixels.size());
+        change.pageSize = QSize(1472, 1728);
+        change.rect = QRect(QPoint(change.pageSize.width(), change.pageSize.height()) - QPoint(pixels.width(), pixels.height()), pixels.size());
         change.pixels = pixels;
         const std::optional<CanvasChangeRecord> decoded = CanvasChangeRecord::decoded(change.encoded());
         QVERIFY(decoded);
@@ -291,43 +294,53 @@ private slots:
     }
 
     // Rows that do not lie in the rectangle are refused before anything is made for them, and
-    // compressed rows that are not the rows named (more, fewer, damaged, followed by more bytes)
-    // are refused.
+    // compressed rows that are not the rows named (more, fewer, in other pieces, damaged, of
+    // another length, followed by more bytes) are refused.
     void pixelsOfAnotherSizeAreRefused_data()
     {
         QTest::addColumn<int>("first"); // the first row with ink, as read (-2: as written)
         QTest::addColumn<int>("count"); // the rows with ink, as read (-2: as written)
+        QTest::addColumn<int>("rowsPerPiece"); // as read (-2: as written, all six rows in one piece)
+        QTest::addColumn<qint64>("pieceLength"); // the piece's length as read (-2: as written)
         QTest::addColumn<QByteArray>("appended");
         QTest::addColumn<int>("flipped"); // a byte of the compressed rows inverted (-1: none)
         QTest::addColumn<bool>("read");
-        QTest::newRow("as written") << -2 << -2 << QByteArray() << -1 << true;
-        QTest::newRow("more rows than the rectangle") << 0 << 13 << QByteArray() << -1 << false;
-        QTest::newRow("rows past the rectangle") << 7 << 6 << QByteArray() << -1 << false;
-        QTest::newRow("the most rows a number holds") << 3 << INT_MAX << QByteArray() << -1 << false;
-        QTest::newRow("a negative count") << 3 << -1 << QByteArray() << -1 << false;
-        QTest::newRow("a negative first row") << -1 << 6 << QByteArray() << -1 << false;
-        QTest::newRow("more rows than compressed") << 3 << 7 << QByteArray() << -1 << false;
-        QTest::newRow("fewer rows than compressed") << 3 << 5 << QByteArray() << -1 << false;
-        QTest::newRow("no rows, yet compressed rows") << 3 << 0 << QByteArray() << -1 << false;
-        QTest::newRow("bytes after the rows") << -2 << -2 << QByteArray("x") << -1 << false;
-        QTest::newRow("a damaged stream") << -2 << -2 << QByteArray() << 0 << false;
+        QTest::newRow("as written") << -2 << -2 << -2 << qint64(-2) << QByteArray() << -1 << true;
+        QTest::newRow("more rows than the rectangle") << 0 << 13 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("rows past the rectangle") << 7 << 6 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("the most rows a number holds") << 3 << INT_MAX << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("a negative count") << 3 << -1 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("a negative first row") << -1 << 6 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("more rows than compressed") << 3 << 7 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("fewer rows than compressed") << 3 << 5 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("no rows, yet compressed rows") << 3 << 0 << -2 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("no rows to a piece") << -2 << -2 << 0 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("fewer rows to a piece than written") << -2 << -2 << 3 << qint64(-2) << QByteArray() << -1 << false;
+        QTest::newRow("a piece longer than the record") << -2 << -2 << -2 << qint64(0xffffffff) << QByteArray() << -1 << false;
+        QTest::newRow("a piece shorter than its rows") << -2 << -2 << -2 << qint64(3) << QByteArray() << -1 << false;
+        QTest::newRow("bytes after the rows") << -2 << -2 << -2 << qint64(-2) << QByteArray("x") << -1 << false;
+        QTest::newRow("a damaged stream") << -2 << -2 << -2 << qint64(-2) << QByteArray() << 0 << false;
     }
     void pixelsOfAnotherSizeAreRefused()
     {
         QFETCH(int, first);
         QFETCH(int, count);
+        QFETCH(int, rowsPerPiece);
+        QFETCH(qint64, pieceLength);
         QFETCH(QByteArray, appended);
         QFETCH(int, flipped);
         QFETCH(bool, read);
         const CanvasChangeRecord change = changeWithBlankMargins();
         QByteArray bytes = change.encoded();
+        // The row fields end where a record of blank pixels ends; the piece's length follows.
         const qsizetype fieldsEnd = rowFieldsEnd(change);
-        if (first != -2)
-            qToBigEndian(qint32(first), bytes.data() + fieldsEnd - 8);
-        if (count != -2)
-            qToBigEndian(qint32(count), bytes.data() + fieldsEnd - 4);
+        for (auto [value, at] : { std::pair(qint64(first), fieldsEnd - 12), std::pair(qint64(count), fieldsEnd - 8),
+                 std::pair(qint64(rowsPerPiece), fieldsEnd - 4), std::pair(pieceLength, fieldsEnd) }) {
+            if (value != -2)
+                qToBigEndian(quint32(value), bytes.data() + at);
+        }
         if (flipped >= 0)
-            bytes[fieldsEnd + flipped] = char(~bytes[fieldsEnd + flipped]);
+            bytes[fieldsEnd + 4 + flipped] = char(~bytes[fieldsEnd + 4 + flipped]);
         bytes += appended;
         const std::optional<CanvasChangeRecord> decoded = CanvasChangeRecord::decoded(bytes);
         QCOMPARE(bool(decoded), read);
