@@ -4,7 +4,10 @@
 // `pageSize`; the bytes it wrote there (premultiplied RGBA in GL row order), or none for a clear;
 // and the writing positions after it. Replaying the record over the page as it was before writes
 // the same bytes (InkSurface::replayCanvasChange). Records travel as bytes (the change journal);
-// the pixels are compressed only then, on the journal's writer, not on the input path.
+// the pixels are compressed only then, on the journal's writer, not on the input path, straight
+// from the image and only the rows between the first and last that hold anything (a page of ink
+// has blank rows above and below; an undo that restores a blank page compresses nothing), in
+// pieces of about a megabyte deflated at once on the writer and helper threads.
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -24,7 +27,9 @@ public:
     float writingPositionLanscapeInverted = 64;
 
     QByteArray encoded() const;
-    // Nothing when the bytes are not a whole record of this format, or one that does not fit its
-    // page: a rectangle outside it, pixels of another size, a page larger than kLargestPageSide.
+    // Nothing when the bytes are not a whole record of this format (or of the first, whose pixels
+    // were all compressed with qCompress), or one that does not fit its page: a rectangle outside
+    // it, pixels of another size (known before they are inflated), a page larger than
+    // kLargestPageSide. The pixels read are the bytes written, blank rows too.
     static std::optional<CanvasChangeRecord> decoded(const QByteArray& bytes);
 };

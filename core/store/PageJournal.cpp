@@ -9,13 +9,13 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <limits>
 #include <cstring>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,20 +46,7 @@ qint64 nextGeneration()
 
 quint32 crc32(const char* data, qsizetype size)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t {};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return libdeflate_crc32(0, data, size_t(size));
 }
 
 void appendU32(QByteArray& out, quint32 v)
@@ -90,7 +77,8 @@ QByteArray headerBytes(qint64 generation, quint64 firstSequence, const QString& 
     return header;
 }
 
-QByteArray entryBytes(const PageJournal::Entry& entry)
+// The marker and header of an entry; its payload follows them as it is, not copied after them.
+QByteArray entryHeader(const PageJournal::Entry& entry)
 {
     QByteArray fields;
     appendU32(fields, quint32(entry.payload.size()));
@@ -99,10 +87,8 @@ QByteArray entryBytes(const PageJournal::Entry& entry)
     appendU64(fields, entry.sequence);
     appendU32(fields, crc32(entry.payload.constData(), entry.payload.size()));
     QByteArray out(kJournalEntryMarker, 4);
-    out.reserve(PageJournal::kEntryOverhead + entry.payload.size());
     out.append(fields);
     appendU32(out, crc32(fields.constData(), fields.size()));
-    out.append(entry.payload);
     return out;
 }
 
@@ -482,9 +468,10 @@ bool PageJournal::append(const Entry& entry, QString* error, bool* full)
     }
     if (!open(entry.sequence, error))
         return false;
-    const QByteArray bytes = entryBytes(entry);
+    const QByteArray header = entryHeader(entry);
     const qint64 before = m_file->size();
-    if (m_file->write(bytes) != bytes.size() || !syncToDisk(*m_file)) {
+    if (m_file->write(header) != header.size() || m_file->write(entry.payload) != entry.payload.size()
+        || !syncToDisk(*m_file)) {
         if (error)
             *error = m_file->errorString();
         // A partial entry would be counted as lost at the next start: it goes.
