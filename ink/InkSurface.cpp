@@ -395,12 +395,14 @@ void InkSurface::clearCanvas()
 
 void InkSurface::putUIImage(const QImage& image)
 {
-    // The cleared page is composited only once, with the image when there is one.
-    clearLayers();
+    // The page is composited only once. An image is written over the whole page, so the layers
+    // are cleared only when there is none (or it cannot be written).
+    prepareGL();
     m_undo.undoManager().clearCache();
     if (m_delegate)
         m_delegate->undoBufferStateChanged(0, 0);
-    m_images.load(image, QPointF(0, 0), m_page.width(), m_page.height(), true);
+    if (!m_images.load(image, QPointF(0, 0), m_page.width(), m_page.height(), true))
+        clearLayers();
     publishCanvas();
 }
 
