@@ -27,6 +27,26 @@ void InkLayers::create(GLContext& context)
     m_screenDamage = m_page.fullRect();
 }
 
+void InkLayers::retire()
+{
+    m_buffers.reset();
+    m_screen.setPresentHandler(nullptr);
+}
+
+void InkLayers::reuse(std::shared_ptr<PatchBufferPool> buffers)
+{
+    m_buffers = std::move(buffers);
+    destroyMarker();
+    m_text.destroy();
+    m_hasText = false;
+    m_paperShown = false;
+    // The memory is the last page's: cleared, not made afresh.
+    m_canvas.clear();
+    m_working.clear();
+    m_workingStale = QRect();
+    m_screenDamage = m_page.fullRect();
+}
+
 bool InkLayers::makeCurrent() const
 {
     return m_context && m_context->makeCurrent();

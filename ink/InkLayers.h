@@ -21,6 +21,13 @@ public:
 
     // Makes the screen buffer, the working layer and the canvas on `context`; failures are logged.
     void create(GLContext& context);
+    // Layers left by a surface that went, for a new one: no ink, no highlighter or text layer, no
+    // paper shown, the whole screen to be drawn; the buffers kept. Reads take `buffers` from now.
+    void reuse(std::shared_ptr<PatchBufferPool> buffers);
+    // Lets go of the surface that went: its read-back buffers and the screen's present handler.
+    void retire();
+    bool isValid() const { return m_screen.isValid() && m_canvas.isValid() && m_working.isValid(); }
+    const PageGeometry& page() const { return m_page; }
     // Makes the layers' context current; false when it cannot be.
     bool makeCurrent() const;
 

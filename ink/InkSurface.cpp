@@ -22,16 +22,20 @@ size_t pageBytes(const PageGeometry& page)
 
 std::unique_ptr<InkSurface> InkSurface::create(QString* error)
 {
-    std::unique_ptr<InkSurface> surface(new InkSurface);
+    const PageGeometry page(float(Screen::mainScale()));
+    std::unique_ptr<InkSurface> surface(new InkSurface(InkSurfaceReserve::take(page)));
     if (!surface->setUp(error))
         return nullptr;
     return surface;
 }
 
-InkSurface::InkSurface()
-    : m_page(float(Screen::mainScale()))
+InkSurface::InkSurface(InkSurfaceReserve::Parts parts)
+    : m_context(std::move(parts.context))
+    , m_page(float(Screen::mainScale()))
     , m_patchBuffers(PatchBufferPool::create(kKeptPatchPages * pageBytes(m_page)))
-    , m_layers(m_page, m_patchBuffers)
+    , m_sharedLayers(
+          parts.layers ? std::move(parts.layers) : std::make_shared<InkLayers>(m_page, m_patchBuffers))
+    , m_layers(*m_sharedLayers)
     , m_compositor(m_page, m_layers)
     , m_brush(m_page.scale())
     , m_stamps(m_page, m_layers, m_brush)
@@ -44,12 +48,18 @@ InkSurface::InkSurface()
 
 bool InkSurface::setUp(QString* error)
 {
-    m_context = GLContext::create(error);
-    if (!m_context)
-        return false;
-
+    // Taken parts come with their context current.
+    const bool taken = m_context != nullptr;
+    if (!taken) {
+        m_context = GLContext::create(error);
+        if (!m_context)
+            return false;
+    }
     setOpenGLState();
-    m_layers.create(*m_context);
+    if (taken)
+        m_layers.reuse(m_patchBuffers);
+    else
+        m_layers.create(*m_context);
     m_brush.createBrushTextures();
     publishCanvas();
     setWritingMode(WritingMode::Pen);
@@ -60,9 +70,13 @@ InkSurface::~InkSurface()
 {
     // The undo queue (a member that goes before the pool) waits for the warming job: cut short.
     m_patchBuffers->stopWarming();
-    // The layers and brushes are deleted on their context.
-    if (m_context)
-        m_context->makeCurrent();
+    if (!m_context)
+        return;
+    m_context->makeCurrent();
+    m_stamps.discard();
+    InkSurfaceReserve::keep({ m_context, m_sharedLayers });
+    // The brushes are deleted on their context (keeping may have dropped parts on another).
+    m_context->makeCurrent();
 }
 
 void InkSurface::setOpenGLState()
