@@ -18,6 +18,9 @@ size_t pageBytes(const PageGeometry& page)
 {
     return size_t(page.width()) * size_t(page.height()) * 4;
 }
+
+// Surfaces made and not yet gone (main thread).
+int g_inkSurfacesAlive = 0;
 } // namespace
 
 std::unique_ptr<InkSurface> InkSurface::create(QString* error)
@@ -44,6 +47,7 @@ InkSurface::InkSurface(InkSurfaceReserve::Parts parts)
     , m_images(m_page, m_layers, m_stamps)
     , m_undo(m_layers, m_images, m_positions)
 {
+    ++g_inkSurfacesAlive;
 }
 
 bool InkSurface::setUp(QString* error)
@@ -70,11 +74,15 @@ InkSurface::~InkSurface()
 {
     // The undo queue (a member that goes before the pool) waits for the warming job: cut short.
     m_patchBuffers->stopWarming();
+    const bool last = --g_inkSurfacesAlive == 0;
     if (!m_context)
         return;
     m_context->makeCurrent();
     m_stamps.discard();
-    InkSurfaceReserve::keep({ m_context, m_sharedLayers });
+    // Only the last surface is kept: one that goes while another lives would add its memory to
+    // the other's until the next surface is made.
+    if (last)
+        InkSurfaceReserve::keep({ m_context, m_sharedLayers });
     // The brushes are deleted on their context (keeping may have dropped parts on another).
     m_context->makeCurrent();
 }

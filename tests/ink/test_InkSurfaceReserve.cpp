@@ -86,6 +86,17 @@ private slots:
         QCOMPARE(third->pixelWidth(), 736);
     }
 
+    void onlyTheLastSurfaceToGoIsKept()
+    {
+        InkEnvironment env(2);
+        auto first = makeSurface();
+        auto second = makeSurface();
+        first.reset();
+        QVERIFY(!InkSurfaceReserve::holdsParts());
+        second.reset();
+        QVERIFY(InkSurfaceReserve::holdsParts());
+    }
+
     void aSurfaceOnTakenPartsStartsAsAFreshOne()
     {
         InkEnvironment env(2);
