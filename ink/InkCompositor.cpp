@@ -22,9 +22,9 @@ void InkCompositor::drawLayers(const Passes& passes) const
 {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glColor4f(1, 1, 1, 1);
-    if (m_layers.paper().isValid()) {
+    if (const GLTexture* paper = m_layers.paper()) {
         glDisable(GL_BLEND);
-        m_layers.drawFullPage(m_layers.paper().id());
+        m_layers.drawFullPage(paper->id());
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

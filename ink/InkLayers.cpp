@@ -27,6 +27,26 @@ void InkLayers::create(GLContext& context)
     m_screenDamage = m_page.fullRect();
 }
 
+void InkLayers::retire()
+{
+    m_buffers.reset();
+    m_screen.setPresentHandler(nullptr);
+}
+
+void InkLayers::reuse(std::shared_ptr<PatchBufferPool> buffers)
+{
+    m_buffers = std::move(buffers);
+    destroyMarker();
+    m_text.destroy();
+    m_hasText = false;
+    m_paperShown = false;
+    // The memory is the last page's: cleared, not made afresh.
+    m_canvas.clear();
+    m_working.clear();
+    m_workingStale = QRect();
+    m_screenDamage = m_page.fullRect();
+}
+
 bool InkLayers::makeCurrent() const
 {
     return m_context && m_context->makeCurrent();
@@ -290,8 +310,34 @@ void InkLayers::writeText(const QImage& bitmap)
     damageScreen(m_page.fullRect());
 }
 
-void InkLayers::setPaper(const QImage& bitmap)
+bool InkLayers::showPaperAgain(const PaperKey& key)
 {
-    m_paper.createFromImage(bitmap);
+    if (!m_paper.isValid() || !(key == m_paperKey))
+        return false;
+    if (!m_paperShown) {
+        m_paperShown = true;
+        damageScreen(m_page.fullRect());
+    }
+    return true;
+}
+
+void InkLayers::hidePaper()
+{
+    m_paper.destroy();
+    m_paperShown = false;
+    damageScreen(m_page.fullRect());
+}
+
+void InkLayers::setPaper(const QImage& bitmap, const PaperKey& key)
+{
+    const bool packed = bitmap.format() == QImage::Format_RGBA8888_Premultiplied
+        && bitmap.bytesPerLine() == bitmap.width() * 4;
+    // A texture of the same size takes the new pixels in place.
+    if (packed && m_paper.isValid() && m_paper.size() == bitmap.size())
+        m_paper.upload(bitmap.rect(), bitmap.constBits());
+    else
+        m_paper.createFromImage(bitmap);
+    m_paperKey = key;
+    m_paperShown = m_paper.isValid();
     damageScreen(m_page.fullRect());
 }

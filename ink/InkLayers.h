@@ -21,6 +21,13 @@ public:
 
     // Makes the screen buffer, the working layer and the canvas on `context`; failures are logged.
     void create(GLContext& context);
+    // Layers left by a surface that went, for a new one: no ink, no highlighter or text layer, no
+    // paper shown, the whole screen to be drawn; the buffers kept. Reads take `buffers` from now.
+    void reuse(std::shared_ptr<PatchBufferPool> buffers);
+    // Lets go of the surface that went: its read-back buffers and the screen's present handler.
+    void retire();
+    bool isValid() const { return m_screen.isValid() && m_canvas.isValid() && m_working.isValid(); }
+    const PageGeometry& page() const { return m_page; }
     // Makes the layers' context current; false when it cannot be.
     bool makeCurrent() const;
 
@@ -32,7 +39,8 @@ public:
     const GLTextureTarget& working() const { return m_working; }
     const GLTextureTarget& marker() const { return m_marker; }
     const GLTextureTarget& text() const { return m_text; }
-    const GLTexture& paper() const { return m_paper; }
+    // The paper's texture, when paper is shown.
+    const GLTexture* paper() const { return m_paperShown && m_paper.isValid() ? &m_paper : nullptr; }
 
     // --- what changed on screen
     void damageScreen(const QRect& r) { m_screenDamage |= r & m_page.fullRect(); }
@@ -72,8 +80,16 @@ public:
     // Makes the text layer on first use; false when it cannot be made.
     bool makeTextLayer();
     void writeText(const QImage& glOrderBitmap);
-    void destroyPaper() { m_paper.destroy(); }
-    void setPaper(const QImage& glOrderBitmap);
+    // What the paper was made from, so that the same paper is not made again.
+    struct PaperKey {
+        qint64 paper = 0;
+        size_t corners = 0;
+        bool operator==(const PaperKey&) const = default;
+    };
+    // True when the paper made from `key` is shown again as it is.
+    bool showPaperAgain(const PaperKey& key);
+    void hidePaper();
+    void setPaper(const QImage& glOrderBitmap, const PaperKey& key);
 
 private:
     QImage read(const GLTextureTarget& layer, const QRect& rect) const;
@@ -88,6 +104,8 @@ private:
     GLTextureTarget m_marker;
     GLTextureTarget m_text;
     GLTexture m_paper;
+    PaperKey m_paperKey;
+    bool m_paperShown = false;
     bool m_hasText = false;
 
     QRect m_workingStale;

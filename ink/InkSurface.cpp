@@ -18,20 +18,27 @@ size_t pageBytes(const PageGeometry& page)
 {
     return size_t(page.width()) * size_t(page.height()) * 4;
 }
+
+// Surfaces made and not yet gone (main thread).
+int g_inkSurfacesAlive = 0;
 } // namespace
 
 std::unique_ptr<InkSurface> InkSurface::create(QString* error)
 {
-    std::unique_ptr<InkSurface> surface(new InkSurface);
+    const PageGeometry page(float(Screen::mainScale()));
+    std::unique_ptr<InkSurface> surface(new InkSurface(InkSurfaceReserve::take(page)));
     if (!surface->setUp(error))
         return nullptr;
     return surface;
 }
 
-InkSurface::InkSurface()
-    : m_page(float(Screen::mainScale()))
+InkSurface::InkSurface(InkSurfaceReserve::Parts parts)
+    : m_context(std::move(parts.context))
+    , m_page(float(Screen::mainScale()))
     , m_patchBuffers(PatchBufferPool::create(kKeptPatchPages * pageBytes(m_page)))
-    , m_layers(m_page, m_patchBuffers)
+    , m_sharedLayers(
+          parts.layers ? std::move(parts.layers) : std::make_shared<InkLayers>(m_page, m_patchBuffers))
+    , m_layers(*m_sharedLayers)
     , m_compositor(m_page, m_layers)
     , m_brush(m_page.scale())
     , m_stamps(m_page, m_layers, m_brush)
@@ -40,16 +47,23 @@ InkSurface::InkSurface()
     , m_images(m_page, m_layers, m_stamps)
     , m_undo(m_layers, m_images, m_positions)
 {
+    ++g_inkSurfacesAlive;
 }
 
 bool InkSurface::setUp(QString* error)
 {
-    m_context = GLContext::create(error);
-    if (!m_context)
-        return false;
-
+    // Taken parts come with their context current.
+    const bool taken = m_context != nullptr;
+    if (!taken) {
+        m_context = GLContext::create(error);
+        if (!m_context)
+            return false;
+    }
     setOpenGLState();
-    m_layers.create(*m_context);
+    if (taken)
+        m_layers.reuse(m_patchBuffers);
+    else
+        m_layers.create(*m_context);
     m_brush.createBrushTextures();
     publishCanvas();
     setWritingMode(WritingMode::Pen);
@@ -60,9 +74,17 @@ InkSurface::~InkSurface()
 {
     // The undo queue (a member that goes before the pool) waits for the warming job: cut short.
     m_patchBuffers->stopWarming();
-    // The layers and brushes are deleted on their context.
-    if (m_context)
-        m_context->makeCurrent();
+    const bool last = --g_inkSurfacesAlive == 0;
+    if (!m_context)
+        return;
+    m_context->makeCurrent();
+    m_stamps.discard();
+    // Only the last surface is kept: one that goes while another lives would add its memory to
+    // the other's until the next surface is made.
+    if (last)
+        InkSurfaceReserve::keep({ m_context, m_sharedLayers });
+    // The brushes are deleted on their context (keeping may have dropped parts on another).
+    m_context->makeCurrent();
 }
 
 void InkSurface::setOpenGLState()
@@ -395,12 +417,14 @@ void InkSurface::clearCanvas()
 
 void InkSurface::putUIImage(const QImage& image)
 {
-    // The cleared page is composited only once, with the image when there is one.
-    clearLayers();
+    // The page is composited only once. An image is written over the whole page, so the layers
+    // are cleared only when there is none (or it cannot be written).
+    prepareGL();
     m_undo.undoManager().clearCache();
     if (m_delegate)
         m_delegate->undoBufferStateChanged(0, 0);
-    m_images.load(image, QPointF(0, 0), m_page.width(), m_page.height(), true);
+    if (!m_images.load(image, QPointF(0, 0), m_page.width(), m_page.height(), true))
+        clearLayers();
     publishCanvas();
 }
 

@@ -15,6 +15,7 @@
 #include "ink/InkCompositor.h"
 #include "ink/InkLayers.h"
 #include "ink/InkMirror.h"
+#include "ink/InkSurfaceReserve.h"
 #include "ink/PageGeometry.h"
 #include "ink/PageImages.h"
 #include "ink/PageUndo.h"
@@ -47,7 +48,8 @@ public:
     using Mirror = InkMirror;
 
     // Makes the context, the layers and the brushes at the main screen's scale; nothing (with the
-    // reason in *error) when no GL context can be made.
+    // reason in *error) when no GL context can be made. The context and layers a surface left
+    // (InkSurfaceReserve) are taken when they fit, cleared, instead of being made again.
     static std::unique_ptr<InkSurface> create(QString* error = nullptr);
     ~InkSurface();
     InkSurface(const InkSurface&) = delete;
@@ -190,8 +192,9 @@ public:
     UndoManager& undoManager() { return m_undo.undoManager(); }
 
 private:
-    InkSurface();
-    // Makes the context and everything on it; false (with the reason) when there is no context.
+    explicit InkSurface(InkSurfaceReserve::Parts parts);
+    // Makes the context (unless taken) and everything on it; false (with the reason) when there
+    // is no context.
     bool setUp(QString* error);
 
     void setOpenGLState();
@@ -210,11 +213,13 @@ private:
     // Tells the observer what the canvas got in `rect` (the bytes written; null for a clear).
     void changedWithoutStroke(const QRect& rect, const QImage& written);
 
-    // Declared first, destroyed last: everything below lives on it.
-    std::unique_ptr<GLContext> m_context;
+    // Declared first, destroyed last: everything below lives on it. Shared with the reserve, which
+    // keeps it and the layers when the surface goes.
+    std::shared_ptr<GLContext> m_context;
     PageGeometry m_page;
     std::shared_ptr<PatchBufferPool> m_patchBuffers;
-    InkLayers m_layers;
+    std::shared_ptr<InkLayers> m_sharedLayers;
+    InkLayers& m_layers;
     InkCompositor m_compositor;
     InkBrush m_brush;
     StampBatch m_stamps;

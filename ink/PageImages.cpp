@@ -4,6 +4,7 @@
 #include "ink/InkLayers.h"
 #include "ink/StampBatch.h"
 
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 
@@ -163,13 +164,29 @@ void PageImages::putText(const QImage& image)
 
 void PageImages::putPaper(const QImage& paper, const QImage& coverCorner, const QImage& paperCorner)
 {
-    m_layers.destroyPaper();
+    // The catalogue hands out the picture of a paper it keeps as the same image; the corners are
+    // small and compared by their pixels.
+    const InkLayers::PaperKey key { paper.cacheKey(), cornersHash(coverCorner, paperCorner) };
+    if (m_layers.showPaperAgain(key))
+        return;
     const QImage bitmap = paperBitmap(paper, coverCorner, paperCorner);
     if (bitmap.isNull()) {
         warnNoMemory();
+        m_layers.hidePaper();
         return;
     }
-    m_layers.setPaper(bitmap.mirrored(false, true));
+    m_layers.setPaper(bitmap.mirrored(false, true), key);
+}
+
+size_t PageImages::cornersHash(const QImage& coverCorner, const QImage& paperCorner)
+{
+    size_t seed = 0;
+    for (const QImage& corner : { coverCorner, paperCorner }) {
+        seed = qHashMulti(seed, corner.width(), corner.height(), int(corner.format()));
+        if (!corner.isNull())
+            seed = qHashBits(corner.constBits(), size_t(corner.sizeInBytes()), seed);
+    }
+    return seed;
 }
 
 QImage PageImages::paperBitmap(

@@ -27,6 +27,7 @@ public:
     // The canvas patch `old` of `inside` with the image stretched over `placed` in source-over.
     QImage drawOver(const QImage& old, const QRect& inside, const QImage& image, const QRect& placed) const;
     void putText(const QImage& image);
+    // The paper shown under the ink; the same pictures as the paper shown make nothing again.
     void putPaper(const QImage& paper, const QImage& coverCorner, const QImage& paperCorner);
 
     // The image stretched to width x height in premultiplied RGBA, flipped when asked; nothing when
@@ -35,6 +36,7 @@ public:
 
 private:
     QImage paperBitmap(const QImage& paper, const QImage& coverCorner, const QImage& paperCorner) const;
+    static size_t cornersHash(const QImage& coverCorner, const QImage& paperCorner);
 
     PageGeometry m_page;
     InkLayers& m_layers;

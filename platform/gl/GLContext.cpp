@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QtGlobal>
+#include <atomic>
 
 namespace {
 
@@ -62,6 +63,7 @@ SharedDisplay& sharedDisplay()
 }
 
 GLContext* g_current = nullptr;
+std::atomic<int> g_contextsMade { 0 };
 
 bool onMainThread()
 {
@@ -115,6 +117,7 @@ std::unique_ptr<GLContext> GLContext::create(QString* error, const QStringList& 
         return fail(
             QString("EGL cannot create an OpenGL ES 1.1 context (error 0x%1)").arg(eglGetError(), 0, 16));
 
+    ++g_contextsMade;
     std::unique_ptr<GLContext> result(new GLContext);
     result->m_display = shared.display;
     result->m_context = context;
@@ -148,6 +151,11 @@ std::unique_ptr<GLContext> GLContext::create(QString* error, const QStringList& 
     if (!resolved)
         return fail("the framebuffer-object functions cannot be resolved");
     return result;
+}
+
+int GLContext::contextsMade()
+{
+    return g_contextsMade.load();
 }
 
 GLContext::~GLContext()

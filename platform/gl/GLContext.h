@@ -49,6 +49,10 @@ public:
     static bool checkError(const char* where);
 
 private:
+    friend class TestAccess;
+    // Contexts made so far in the process.
+    static int contextsMade();
+
     GLContext() = default;
 
     void* m_display = nullptr;

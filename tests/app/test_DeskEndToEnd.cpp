@@ -22,9 +22,11 @@
 #include "platform/foundation/Screen.h"
 #include "tests/driver/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/TestAccess.h"
 #include "support/TestMain.h"
 #include "tests/app/AppRun.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +48,29 @@ bool hasInkAt(const QImage& image, QRect area)
         }
     }
     return false;
+}
+
+// A notebook on the same paper as `like` whose first page holds a block of ink at `ink` (pixels).
+ShelfItem* notebookWithInk(Run& run, ShelfItem* like, QRect ink)
+{
+    ManagedObjectContext* context = run.delegate.managedObjectContext();
+    auto* item = context->insertNewObject<ShelfItem>(ShelfItem::kEntityName);
+    item->setTitle("Second");
+    item->setType(0);
+    item->setCoverTheme(like->coverTheme());
+    item->setPaperTheme(like->paperTheme());
+    item->setCurrentPageIndex(0);
+    auto* page = context->insertNewObject<Page>(Page::kEntityName);
+    page->setPageIndex(0);
+    page->setShelfItem(item);
+    QImage image(1472, 1728, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter(&image).fillRect(ink, Qt::darkGreen);
+    auto* content = context->insertNewObject<DrawingContent>(DrawingContent::kEntityName);
+    content->setDrawingContentImage(image);
+    page->setDrawingContent(content);
+    run.delegate.commitDataChanges();
+    return item;
 }
 
 } // namespace
@@ -104,6 +129,43 @@ private slots:
         QCOMPARE(second.desk()->pageCurlView()->currentPageIndex(), 1u);
         QVERIFY(hasInkAt(second.desk()->writingView()->ink().getUIImage(), QRect(400, 1190, 20, 60)));
         second.app.terminate();
+    }
+
+    // The next notebook opened writes on the surface the last one left (no new GL context) and
+    // shows only its own page: none of the last one's ink, on screen or in its page image.
+    void theNextNotebookShowsOnlyItsOwnInk()
+    {
+        Run run;
+        run.launch();
+        ShelfItem* first = run.sampleNotebook();
+        const QRect secondInk(1000, 1400, 40, 40);
+        ShelfItem* second = notebookWithInk(run, first, secondInk);
+        run.delegate.switchToDesk(first);
+        run.driver->runUntilIdle();
+        const QRect firstInk(200, 290, 600, 60);
+        auto shown = [&](QRect area) {
+            run.desk()->writingView()->ink().publishCanvas();
+            return run.desk()->writingView()->ink().screenDrawable().image().copy(area);
+        };
+        const QImage blank = shown(firstInk);
+        run.write({ 100, 150 }, { 400, 170 });
+        QVERIFY(hasInkAt(run.desk()->writingView()->ink().getUIImage(), firstInk));
+        QVERIFY(shown(firstInk) != blank);
+        QVERIFY(run.driver->tapView(run.desk()->deskToolbarView()->backToShelfButton()));
+        run.driver->runUntilIdle();
+        QVERIFY(!run.delegate.deskViewController());
+
+        const int contexts = TestAccess::glContextsMade();
+        run.delegate.switchToDesk(second);
+        run.driver->runUntilIdle();
+        QVERIFY(run.desk());
+        QCOMPARE(run.desk()->shelfItemManagedObject(), second);
+        QCOMPARE(TestAccess::glContextsMade(), contexts);
+        const QImage page = run.desk()->writingView()->ink().getUIImage();
+        QVERIFY(hasInkAt(page, secondInk));
+        QVERIFY(!hasInkAt(page, firstInk));
+        QVERIFY(shown(firstInk) == blank);
+        run.app.terminate();
     }
 
     // Quitting (closing the window, a termination signal) while on the desk stores the page and

@@ -41,6 +41,19 @@ private slots:
         QCOMPARE(inkPixelCount(s->getUIImage()), 0);
     }
 
+    void aPagePutOverInkReplacesItEverywhere()
+    {
+        InkEnvironment env(2);
+        auto s = makeSurface();
+        s->setBrushWidth(6);
+        line(*s, { 100, 100 }, { 300, 100 });
+        QImage page = solid(1472, 1728, Qt::transparent);
+        QPainter(&page).fillRect(QRect(600, 600, 20, 20), Qt::red);
+        s->putUIImage(page);
+        QVERIFY(sameBytes(s->getUIImage(), page));
+        QVERIFY(sameBytes(s->screenDrawable().image(), page));
+    }
+
     void aPageOfScaleOneIsDoubledOnAScaleTwoCanvas()
     {
         InkEnvironment env(2);

@@ -4,6 +4,7 @@
 #include "core/themes/PaperThemes.h"
 #include "core/themes/ShelfThemes.h"
 #include "platform/foundation/MemoryPolicy.h"
+#include "platform/gl/GLContext.h"
 #include "platform/services/PrintInteractionController.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Keyboard.h"
@@ -53,4 +54,9 @@ QImage TestAccess::backingPicture(const View& view)
 int TestAccess::quietMemoryGiveBacks()
 {
     return MemoryPolicy::quietGiveBacks();
+}
+
+int TestAccess::glContextsMade()
+{
+    return GLContext::contextsMade();
 }

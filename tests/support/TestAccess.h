@@ -30,4 +30,6 @@ public:
     static QImage backingPicture(const View& view);
     // Times the allocator's free memory was given back when the run loop was quiet.
     static int quietMemoryGiveBacks();
+    // GL contexts made so far in the process.
+    static int glContextsMade();
 };
