@@ -10,8 +10,8 @@
 namespace {
 
 // Wakes a thread waiting for cross-thread calls (waitForCrossThreadCalls) when one arrives, so
-// that it waits without taking a core from the threads it waits for. One for every run loop:
-// each waiter checks its own queue. It lives for the process, as the main run loop does.
+// that it waits without taking a core from the threads it waits for. It lives for the process,
+// as the main run loop (the only one) does.
 std::condition_variable& crossCallArrived()
 {
     static auto* arrived = new std::condition_variable;
