@@ -8,8 +8,10 @@
 #include <QDir>
 #include <benchmark/benchmark.h>
 
-BenchApp::OffscreenPlatform::OffscreenPlatform()
+BenchApp::OffscreenPlatform::OffscreenPlatform(char** argv)
 {
+    // The heap the program runs with (see main.cpp).
+    MemoryPolicy::startWithHugePages(argv);
     MemoryPolicy::boundHeaps();
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
@@ -17,6 +19,7 @@ BenchApp::OffscreenPlatform::OffscreenPlatform()
 BenchApp::BenchApp(int& argc, char** argv, RunLoopClock clock)
     : m_argc(argc)
     , m_argv(argv)
+    , m_platform(argv)
     , m_app(argc, argv)
 {
     Screen::setMainScale(2);

@@ -21,7 +21,7 @@ public:
 private:
     // Set before the application exists, which reads it.
     struct OffscreenPlatform {
-        OffscreenPlatform();
+        explicit OffscreenPlatform(char** argv);
     };
 
     int& m_argc;
