@@ -32,6 +32,11 @@ std::unique_ptr<InkSurface> InkSurface::create(QString* error)
     return surface;
 }
 
+void InkSurface::prepareInBackground()
+{
+    InkSurfaceReserve::prepareInBackground(PageGeometry(float(Screen::mainScale())));
+}
+
 InkSurface::InkSurface(InkSurfaceReserve::Parts parts)
     : m_context(std::move(parts.context))
     , m_page(float(Screen::mainScale()))

@@ -51,6 +51,9 @@ public:
     // reason in *error) when no GL context can be made. The context and layers a surface left
     // (InkSurfaceReserve) are taken when they fit, cleared, instead of being made again.
     static std::unique_ptr<InkSurface> create(QString* error = nullptr);
+    // Has the context and layers of the next surface made on a worker thread meanwhile (a
+    // notebook is opening), unless the last surface's are kept.
+    static void prepareInBackground();
     ~InkSurface();
     InkSurface(const InkSurface&) = delete;
     InkSurface& operator=(const InkSurface&) = delete;

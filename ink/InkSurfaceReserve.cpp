@@ -5,12 +5,57 @@
 #include "platform/gl/GLContext.h"
 
 #include <QCoreApplication>
+#include <thread>
 
 namespace {
 std::shared_ptr<InkSurfaceReserve::Parts>& keptInkParts()
 {
     static std::shared_ptr<InkSurfaceReserve::Parts> kept;
     return kept;
+}
+
+// Parts being made on a worker; `parts` is the worker's until it is joined.
+struct Preparation {
+    explicit Preparation(const PageGeometry& page)
+        : page(page)
+    {
+    }
+    PageGeometry page;
+    InkSurfaceReserve::Parts parts;
+    std::thread worker;
+};
+
+std::unique_ptr<Preparation>& preparation()
+{
+    static std::unique_ptr<Preparation> running;
+    return running;
+}
+
+bool sameSize(const PageGeometry& a, const PageGeometry& b)
+{
+    return a.width() == b.width() && a.height() == b.height() && a.scale() == b.scale();
+}
+
+// On the worker: the context, current there until released for the main thread.
+void makeParts(Preparation* job)
+{
+    std::shared_ptr<GLContext> context = GLContext::create();
+    if (!context)
+        return;
+    auto layers = std::make_shared<InkLayers>(job->page, nullptr);
+    layers->create(*context);
+    context->release();
+    job->parts = InkSurfaceReserve::Parts(std::move(context), std::move(layers));
+}
+
+void dropOnQuit()
+{
+    // The context goes with the application, before the display it was made on.
+    static const bool registered = [] {
+        qAddPostRoutine(InkSurfaceReserve::drop);
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 } // namespace
 
@@ -33,12 +78,7 @@ void InkSurfaceReserve::keep(Parts parts)
     drop();
     if (!parts || !parts.layers->isValid())
         return;
-    // The context goes with the application, before the display it was made on.
-    static const bool dropOnQuit = [] {
-        qAddPostRoutine(drop);
-        return true;
-    }();
-    Q_UNUSED(dropOnQuit);
+    dropOnQuit();
     parts.layers->retire();
     auto held = std::make_shared<Parts>(std::move(parts));
     keptInkParts() = held;
@@ -49,13 +89,36 @@ void InkSurfaceReserve::keep(Parts parts)
     }, QStringLiteral("dropKeptInkParts"));
 }
 
+void InkSurfaceReserve::prepareInBackground(const PageGeometry& page)
+{
+    if (preparation() || (keptInkParts() && sameSize(keptInkParts()->layers->page(), page)))
+        return;
+    if (!QCoreApplication::instance())
+        return;
+    GLContext::prepareInBackground();
+    dropOnQuit();
+    auto job = std::make_unique<Preparation>(page);
+    job->worker = std::thread(makeParts, job.get());
+    preparation() = std::move(job);
+}
+
+void InkSurfaceReserve::finishPreparing()
+{
+    std::unique_ptr<Preparation> job = std::move(preparation());
+    if (!job)
+        return;
+    job->worker.join();
+    if (job->parts)
+        keep(std::move(job->parts));
+}
+
 InkSurfaceReserve::Parts InkSurfaceReserve::take(const PageGeometry& page)
 {
+    finishPreparing();
     std::shared_ptr<Parts> held = std::exchange(keptInkParts(), nullptr);
     if (!held)
         return {};
-    const PageGeometry& kept = held->layers->page();
-    if (kept.width() != page.width() || kept.height() != page.height() || kept.scale() != page.scale())
+    if (!sameSize(held->layers->page(), page))
         return {};
     // The taker draws on the context at once.
     if (!held->context->makeCurrent())
@@ -65,10 +128,12 @@ InkSurfaceReserve::Parts InkSurfaceReserve::take(const PageGeometry& page)
 
 bool InkSurfaceReserve::holdsParts()
 {
-    return keptInkParts() != nullptr;
+    return keptInkParts() != nullptr || preparation() != nullptr;
 }
 
 void InkSurfaceReserve::drop()
 {
+    if (std::unique_ptr<Preparation> job = std::move(preparation()))
+        job->worker.join();
     keptInkParts().reset();
 }

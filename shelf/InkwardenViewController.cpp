@@ -11,6 +11,7 @@
 #include "core/ui_common/HelpPageViewController.h"
 #include "core/ui_common/LabeledButton.h"
 #include "core/ui_common/SmartMessageView.h"
+#include "ink/InkSurface.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -618,6 +619,9 @@ void InkwardenViewController::showNotebook(ShelfItemView* tile)
 {
     ShelfItem* item = tile->shelfItemManagedObject();
     m_openingItem = item;
+    // The desk's writing surface is made while the book opens.
+    if (item->type().value_or(0) == 0)
+        InkSurface::prepareInBackground();
     const std::shared_ptr<BookOpenAnimationView> book = makeBookAnimation(item, item->alwaysInPortrait().value_or(false));
     const QRectF cover = coverFrameIn(tile, book.get());
     if (m_appDelegate) {

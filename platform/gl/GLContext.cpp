@@ -7,62 +7,87 @@
 #include <QThread>
 #include <QtGlobal>
 #include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace {
 
-// One EGL display for the process, initialised on first use and kept: contexts come and go with
-// the writing surface, the display does not.
+// One EGL display for the process, initialised once and kept: contexts come and go with the
+// writing surface, the display does not. Opening it loads the driver, most of the cost of the
+// first context; prepareInBackground() does that on a worker while the shelf is in use.
 struct SharedDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
     QString error;
-    bool tried = false;
 };
 
-SharedDisplay& sharedDisplay()
-{
-    static SharedDisplay shared;
-    if (shared.tried)
-        return shared;
-    shared.tried = true;
+SharedDisplay g_shared;
+std::once_flag g_sharedOnce;
 
-    // Ink is drawn and read back a few stamps at a time, point after point. Mesa's software
-    // rasteriser hands every such flush to its worker threads and waits for them, which costs far
-    // more than the drawing; rasterising on the calling thread keeps a point well under a
-    // millisecond. Only read by llvmpipe, and only when the user has not chosen otherwise.
+// Ink is drawn and read back a few stamps at a time, point after point. Mesa's software rasteriser
+// hands every such flush to its worker threads and waits for them, which costs far more than the
+// drawing; rasterising on the calling thread keeps a point well under a millisecond. Only read by
+// llvmpipe when the display opens, and only when the user has not chosen otherwise. Main thread,
+// before any thread opens the display (the environment is not guarded against readers).
+void rasteriseOnTheCallingThread()
+{
     if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
         qputenv("LP_NUM_THREADS", "0");
+}
 
+void openSharedDisplay()
+{
+    SharedDisplay& shared = g_shared;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     const QString extensions = QString::fromLatin1(clientExtensions ? clientExtensions : "");
     if (!extensions.split(' ').contains("EGL_MESA_platform_surfaceless")) {
         shared.error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless is missing; "
                        "is Mesa's libegl-mesa0 installed?)";
-        return shared;
+        return;
     }
     auto getPlatformDisplay
         = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
         shared.error = "EGL has no eglGetPlatformDisplayEXT";
-        return shared;
+        return;
     }
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) {
         shared.error
             = QString("EGL cannot open the surfaceless display (error 0x%1)").arg(eglGetError(), 0, 16);
-        return shared;
+        return;
     }
     EGLint major = 0;
     EGLint minor = 0;
     if (!eglInitialize(display, &major, &minor)) {
         shared.error
             = QString("EGL cannot initialise the surfaceless display (error 0x%1)").arg(eglGetError(), 0, 16);
-        return shared;
+        return;
     }
     shared.display = display;
-    return shared;
 }
 
-GLContext* g_current = nullptr;
+// Waits for a worker that is opening it.
+SharedDisplay& sharedDisplay()
+{
+    std::call_once(g_sharedOnce, openSharedDisplay);
+    return g_shared;
+}
+
+// The worker of prepareInBackground(), joined when the application goes.
+std::thread& preparingThread()
+{
+    static std::thread thread;
+    return thread;
+}
+
+void joinPreparingThread()
+{
+    if (preparingThread().joinable())
+        preparingThread().join();
+}
+
+// Per thread, as EGL's own current context is.
+thread_local GLContext* g_current = nullptr;
 std::atomic<int> g_contextsMade { 0 };
 
 bool onMainThread()
@@ -92,9 +117,8 @@ std::unique_ptr<GLContext> GLContext::create(QString* error, const QStringList& 
             *error = why;
         return nullptr;
     };
-    if (!onMainThread())
-        return fail("GL contexts are made on the main thread only");
-
+    if (onMainThread())
+        rasteriseOnTheCallingThread();
     SharedDisplay& shared = sharedDisplay();
     if (shared.display == EGL_NO_DISPLAY)
         return fail(shared.error);
@@ -153,6 +177,15 @@ std::unique_ptr<GLContext> GLContext::create(QString* error, const QStringList& 
     return result;
 }
 
+void GLContext::prepareInBackground()
+{
+    if (!onMainThread() || !QCoreApplication::instance() || preparingThread().joinable())
+        return;
+    rasteriseOnTheCallingThread();
+    preparingThread() = std::thread([] { sharedDisplay(); });
+    qAddPostRoutine(joinPreparingThread);
+}
+
 int GLContext::contextsMade()
 {
     return g_contextsMade.load();
@@ -160,17 +193,13 @@ int GLContext::contextsMade()
 
 GLContext::~GLContext()
 {
-    if (g_current == this) {
-        eglMakeCurrent(static_cast<EGLDisplay>(m_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        g_current = nullptr;
-    }
+    release();
     if (m_context)
         eglDestroyContext(static_cast<EGLDisplay>(m_display), static_cast<EGLContext>(m_context));
 }
 
 bool GLContext::makeCurrent()
 {
-    Q_ASSERT(onMainThread());
     if (g_current == this && eglGetCurrentContext() == m_context)
         return true;
     if (!eglMakeCurrent(static_cast<EGLDisplay>(m_display), EGL_NO_SURFACE, EGL_NO_SURFACE,
@@ -178,6 +207,14 @@ bool GLContext::makeCurrent()
         return false;
     g_current = this;
     return true;
+}
+
+void GLContext::release()
+{
+    if (g_current != this)
+        return;
+    eglMakeCurrent(static_cast<EGLDisplay>(m_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    g_current = nullptr;
 }
 
 bool GLContext::isCurrent() const

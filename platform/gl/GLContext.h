@@ -1,7 +1,9 @@
 #pragma once
 // The application's one OpenGL ES 1.1 context, made through EGL on Mesa's surfaceless platform so
-// that no display server is needed. All GL work happens on the main thread with this context
-// current; drawing goes into framebuffer objects (GLTextureTarget, GLDrawable).
+// that no display server is needed. GL work happens on the main thread with this context current;
+// drawing goes into framebuffer objects (GLTextureTarget, GLDrawable). A context may be made and
+// filled on a worker thread, released there, and then made current on the main thread: it is
+// current on one thread at a time.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,15 +30,22 @@ public:
     // What the ink engine needs beyond core ES 1.1.
     static QStringList defaultExtensions();
 
-    // Makes a context and makes it current, or returns nothing with the reason in *error
-    // (no EGL, no surfaceless platform, no ES 1.1 context, a missing extension). Main thread only.
+    // Makes a context and makes it current on the calling thread, or returns nothing with the
+    // reason in *error (no EGL, no surfaceless platform, no ES 1.1 context, a missing extension).
+    // On a worker thread, after prepareInBackground().
     static std::unique_ptr<GLContext> create(
         QString* error = nullptr, const QStringList& requiredExtensions = defaultExtensions());
+    // Opens the display (loading the driver, most of the first context's cost) on a worker
+    // thread; create() waits for it when it comes first. Main thread, with the application
+    // running; later calls do nothing.
+    static void prepareInBackground();
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;
 
     bool makeCurrent();
+    // Lets go of the context on this thread (where it is current), for another thread to take.
+    void release();
     bool isCurrent() const;
     // The context that is current on this thread, if it is one of ours.
     static GLContext* current();

@@ -155,6 +155,61 @@ private slots:
         }
     }
 
+    // Made on a worker while a notebook opens: the next surface takes them and makes no context
+    // of its own, and starts as a fresh one.
+    void partsPreparedMeanwhileAreTakenByTheNextSurface()
+    {
+        InkEnvironment env(2);
+        SurfaceState fresh;
+        {
+            auto s = makeSurface();
+            fresh = stateOf(*s);
+        }
+        InkSurfaceReserve::drop();
+        const int made = TestAccess::glContextsMade();
+        InkSurface::prepareInBackground();
+        QVERIFY(InkSurfaceReserve::holdsParts());
+        auto taken = makeSurface();
+        QCOMPARE(TestAccess::glContextsMade(), made + 1);
+        QVERIFY(!InkSurfaceReserve::holdsParts());
+        QVERIFY(stateOf(*taken) == fresh);
+        taken->setBrushWidth(6);
+        line(*taken, { 100, 400 }, { 300, 400 });
+        const QRect ink = inkBounds(taken->getUIImage());
+        QVERIFY(ink.top() > 780 && ink.bottom() < 820);
+        taken->publishCanvas();
+        QVERIFY(inkPixelCount(taken->screenDrawable().image()) > 0);
+    }
+
+    void nothingIsPreparedWhileFittingPartsAreKept()
+    {
+        InkEnvironment env(2);
+        makeSurface().reset();
+        const int made = TestAccess::glContextsMade();
+        InkSurface::prepareInBackground();
+        InkSurface::prepareInBackground();
+        auto taken = makeSurface();
+        QCOMPARE(TestAccess::glContextsMade(), made);
+        // Kept parts of another scale do not stop the preparation.
+        taken.reset();
+        Screen::setMainScale(1);
+        InkSurface::prepareInBackground();
+        auto other = makeSurface();
+        QCOMPARE(TestAccess::glContextsMade(), made + 1);
+        QCOMPARE(other->pixelWidth(), 736);
+    }
+
+    void droppingWaitsForThePartsBeingMade()
+    {
+        InkEnvironment env(2);
+        InkSurface::prepareInBackground();
+        InkSurfaceReserve::drop();
+        QVERIFY(!InkSurfaceReserve::holdsParts());
+        const int made = TestAccess::glContextsMade();
+        makeSurface();
+        QCOMPARE(TestAccess::glContextsMade(), made + 1);
+    }
+
     void keptPartsGoAfterAWhile()
     {
         InkEnvironment env(2);

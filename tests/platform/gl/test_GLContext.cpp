@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QTest>
+#include <thread>
 #include <vector>
 
 namespace test_GLContext {
@@ -78,6 +79,42 @@ private slots:
         QCOMPARE(image.pixelColor(0, 19).alpha(), 0); // not presented: still the old picture
         QCOMPARE(image.pixelColor(10, 29).alpha(), 0);
         QVERIFY(drawable.pendingRect().isEmpty());
+    }
+
+    // Made and written on a worker, released there: the main thread takes the same context and
+    // reads what the worker wrote, while the worker's thread no longer has it current.
+    void aContextMadeOnAWorkerIsTakenByTheMainThread()
+    {
+        GLContext::prepareInBackground();
+        std::unique_ptr<GLContext> context;
+        GLTextureTarget target;
+        std::vector<uchar> pixels(8 * 4 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uchar((i * 53) & 0xff);
+        bool currentThere = false;
+        bool releasedThere = false;
+        std::thread worker([&] {
+            context = GLContext::create();
+            if (!context)
+                return;
+            currentThere = GLContext::current() == context.get();
+            target.create(16, 16);
+            target.write(QRect(4, 6, 8, 4), pixels.data());
+            context->release();
+            releasedThere = GLContext::current() == nullptr;
+        });
+        worker.join();
+        QVERIFY(context);
+        QVERIFY(currentThere);
+        QVERIFY(releasedThere);
+        QCOMPARE(GLContext::current(), nullptr);
+        QVERIFY(context->makeCurrent());
+        std::vector<uchar> back(pixels.size());
+        target.read(QRect(4, 6, 8, 4), back.data());
+        QCOMPARE(back, pixels);
+        target.destroy();
+        context.reset();
+        QCOMPARE(GLContext::current(), nullptr);
     }
 
     // Every GL row its own colour: whatever part is presented (whole rows are read in place)
