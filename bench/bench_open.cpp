@@ -2,7 +2,9 @@
 // from a mouse click on the notebook's tile on the shelf, through the book animation, until the
 // window has painted the desk with a touch on the page reaching the writing surface (the desk
 // takes strokes). The notebook's current page holds written ink. Between runs the desk goes back
-// to the shelf (not timed). Reports the median and 99th percentile (median_us, p99_us).
+// to the shelf (not timed). Reports the median and 99th percentile (median_us, p99_us), and the
+// first opening after launch apart (first_us): the later ones find the cover decoded and the last
+// writing surface's context and layers kept.
 #include "app/ApplicationDesk.h"
 #include "app/InkwardenAppDelegate.h"
 #include "core/store/DataServices.h"
@@ -172,6 +174,8 @@ void BM_TapToDeskTakingStrokes(benchmark::State& state)
         running.deskTakingStrokes()->backToShelfButtonAction();
     }
     BenchStats::report(state, seconds);
+    if (!seconds.wall.empty())
+        state.counters["first_us"] = seconds.wall.front() * 1e6;
 }
 
 } // namespace
