@@ -14,7 +14,6 @@
 #include "core/themes/ShelfThemes.h"
 #include "app/UnsavedQuitGuard.h"
 #include "desk/DeskJournalReplay.h"
-#include "platform/gl/GLContext.h"
 #include "platform/services/MailComposer.h"
 #include "platform/services/PushNotificationClient.h"
 #include "platform/services/StringFormat.h"
@@ -144,8 +143,6 @@ void InkwardenAppDelegate::startApp()
         = DeskJournalReplay::replayJournals(m_store, DataServices::sharedDataServices());
     openFirstScreen();
     window()->makeKeyAndVisible();
-    // The first notebook opened makes the writing surface's context: its driver loads meanwhile.
-    GLContext::prepareInBackground();
     m_quitGuard = std::make_unique<UnsavedQuitGuard>(window(), [this] { return hasUnsavableChanges(); });
     showStartNotices(replay.message());
     startPushClient();
