@@ -1,11 +1,12 @@
 #include "ink/InkSurfaceReserve.h"
 
+#include "ink/InkCompositor.h"
 #include "ink/InkLayers.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialQueue.h"
 #include "platform/gl/GLContext.h"
 
 #include <QCoreApplication>
-#include <thread>
 
 namespace {
 std::shared_ptr<InkSurfaceReserve::Parts>& keptInkParts()
@@ -14,7 +15,7 @@ std::shared_ptr<InkSurfaceReserve::Parts>& keptInkParts()
     return kept;
 }
 
-// Parts being made on a worker; `parts` is the worker's until it is joined.
+// Parts being made on the worker; `parts` is the worker's until its queue is idle.
 struct Preparation {
     explicit Preparation(const PageGeometry& page)
         : page(page)
@@ -22,13 +23,27 @@ struct Preparation {
     }
     PageGeometry page;
     InkSurfaceReserve::Parts parts;
-    std::thread worker;
 };
 
-std::unique_ptr<Preparation>& preparation()
+std::shared_ptr<Preparation>& preparation()
 {
-    static std::unique_ptr<Preparation> running;
+    static std::shared_ptr<Preparation> running;
     return running;
+}
+
+SerialQueue& preparingQueue()
+{
+    static SerialQueue queue;
+    return queue;
+}
+
+// Waits for the worker; the caller then holds the only reference to `job`.
+std::shared_ptr<Preparation> finishedPreparation()
+{
+    std::shared_ptr<Preparation> job = std::exchange(preparation(), nullptr);
+    if (job)
+        preparingQueue().waitUntilIdle();
+    return job;
 }
 
 bool sameSize(const PageGeometry& a, const PageGeometry& b)
@@ -37,15 +52,22 @@ bool sameSize(const PageGeometry& a, const PageGeometry& b)
 }
 
 // On the worker: the context, current there until released for the main thread.
-void makeParts(Preparation* job)
+void makeParts(Preparation& job)
 {
     std::shared_ptr<GLContext> context = GLContext::create();
     if (!context)
         return;
-    auto layers = std::make_shared<InkLayers>(job->page, nullptr);
+    auto layers = std::make_shared<InkLayers>(job.page, nullptr);
     layers->create(*context);
+    // A first composite here compiles the rasteriser's code for the page's passes and maps the
+    // screen's picture, which the desk's first frame would do otherwise.
+    InkCompositor compositor(job.page, *layers);
+    compositor.setPageProjection();
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    compositor.drawScreen({});
     context->release();
-    job->parts = InkSurfaceReserve::Parts(std::move(context), std::move(layers));
+    job.parts = InkSurfaceReserve::Parts(std::move(context), std::move(layers));
 }
 
 void dropOnQuit()
@@ -95,20 +117,17 @@ void InkSurfaceReserve::prepareInBackground(const PageGeometry& page)
         return;
     if (!QCoreApplication::instance())
         return;
-    GLContext::prepareInBackground();
+    GLContext::prepareForOtherThreads();
     dropOnQuit();
-    auto job = std::make_unique<Preparation>(page);
-    job->worker = std::thread(makeParts, job.get());
-    preparation() = std::move(job);
+    auto job = std::make_shared<Preparation>(page);
+    if (preparingQueue().enqueue([job] { makeParts(*job); }))
+        preparation() = std::move(job);
 }
 
 void InkSurfaceReserve::finishPreparing()
 {
-    std::unique_ptr<Preparation> job = std::move(preparation());
-    if (!job)
-        return;
-    job->worker.join();
-    if (job->parts)
+    std::shared_ptr<Preparation> job = finishedPreparation();
+    if (job && job->parts)
         keep(std::move(job->parts));
 }
 
@@ -133,7 +152,6 @@ bool InkSurfaceReserve::holdsParts()
 
 void InkSurfaceReserve::drop()
 {
-    if (std::unique_ptr<Preparation> job = std::move(preparation()))
-        job->worker.join();
+    finishedPreparation();
     keptInkParts().reset();
 }

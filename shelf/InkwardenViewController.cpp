@@ -619,9 +619,9 @@ void InkwardenViewController::showNotebook(ShelfItemView* tile)
 {
     ShelfItem* item = tile->shelfItemManagedObject();
     m_openingItem = item;
-    // The desk's writing surface is made while the book opens.
+    // The desk's writing surface is made while the book opens, once the book's pictures are made.
     if (item->type().value_or(0) == 0)
-        InkSurface::prepareInBackground();
+        RunLoop::main().performAfterDelay(this, 0, [] { InkSurface::prepareInBackground(); });
     const std::shared_ptr<BookOpenAnimationView> book = makeBookAnimation(item, item->alwaysInPortrait().value_or(false));
     const QRectF cover = coverFrameIn(tile, book.get());
     if (m_appDelegate) {

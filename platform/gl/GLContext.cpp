@@ -8,13 +8,12 @@
 #include <QtGlobal>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace {
 
 // One EGL display for the process, initialised once and kept: contexts come and go with the
 // writing surface, the display does not. Opening it loads the driver, most of the cost of the
-// first context; prepareInBackground() does that on a worker while the shelf is in use.
+// first context; whichever thread makes a context first opens it, the others wait.
 struct SharedDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
     QString error;
@@ -66,24 +65,10 @@ void openSharedDisplay()
     shared.display = display;
 }
 
-// Waits for a worker that is opening it.
 SharedDisplay& sharedDisplay()
 {
     std::call_once(g_sharedOnce, openSharedDisplay);
     return g_shared;
-}
-
-// The worker of prepareInBackground(), joined when the application goes.
-std::thread& preparingThread()
-{
-    static std::thread thread;
-    return thread;
-}
-
-void joinPreparingThread()
-{
-    if (preparingThread().joinable())
-        preparingThread().join();
 }
 
 // Per thread, as EGL's own current context is.
@@ -177,13 +162,10 @@ std::unique_ptr<GLContext> GLContext::create(QString* error, const QStringList& 
     return result;
 }
 
-void GLContext::prepareInBackground()
+void GLContext::prepareForOtherThreads()
 {
-    if (!onMainThread() || !QCoreApplication::instance() || preparingThread().joinable())
-        return;
-    rasteriseOnTheCallingThread();
-    preparingThread() = std::thread([] { sharedDisplay(); });
-    qAddPostRoutine(joinPreparingThread);
+    if (onMainThread())
+        rasteriseOnTheCallingThread();
 }
 
 int GLContext::contextsMade()

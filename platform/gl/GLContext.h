@@ -32,13 +32,12 @@ public:
 
     // Makes a context and makes it current on the calling thread, or returns nothing with the
     // reason in *error (no EGL, no surfaceless platform, no ES 1.1 context, a missing extension).
-    // On a worker thread, after prepareInBackground().
+    // On another thread, after prepareForOtherThreads().
     static std::unique_ptr<GLContext> create(
         QString* error = nullptr, const QStringList& requiredExtensions = defaultExtensions());
-    // Opens the display (loading the driver, most of the first context's cost) on a worker
-    // thread; create() waits for it when it comes first. Main thread, with the application
-    // running; later calls do nothing.
-    static void prepareInBackground();
+    // Main thread, before a context is made on another thread: sets what the driver reads from
+    // the environment when the display opens (later, with threads running, that is not safe).
+    static void prepareForOtherThreads();
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;

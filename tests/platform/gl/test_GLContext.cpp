@@ -85,7 +85,7 @@ private slots:
     // reads what the worker wrote, while the worker's thread no longer has it current.
     void aContextMadeOnAWorkerIsTakenByTheMainThread()
     {
-        GLContext::prepareInBackground();
+        GLContext::prepareForOtherThreads();
         std::unique_ptr<GLContext> context;
         GLTextureTarget target;
         std::vector<uchar> pixels(8 * 4 * 4);
