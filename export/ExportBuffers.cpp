@@ -1,7 +1,7 @@
 #include "export/ExportBuffers.h"
 
 #include "export/PdfImageEncoder.h"
-#include "export/PngDecoder.h"
+#include "platform/foundation/PngDecoder.h"
 #include "export/PngEncoder.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // hold writing, the blank rows between lines of writing left out; anything else is decoded by Qt
 // and deflated, its alpha as a soft mask. An encoder keeps its buffers and
 // its compressor from one picture to the next: a worker uses one for all its pictures.
-#include "export/GrowingBuffer.h"
+#include "platform/foundation/GrowingBuffer.h"
 #include "export/PdfImageData.h"
-#include "export/PngRows.h"
+#include "platform/foundation/PngRows.h"
 
 #include <QImage>
 #include <QSize>

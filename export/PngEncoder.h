@@ -4,7 +4,7 @@
 // the more compressible: pages of lines and handwriting repeat themselves (deflate finds the row
 // above anyway), photographs do not. The rows are made in the picture's own memory, so encoding
 // a page takes no buffer of its size; an encoder keeps its compressor from one page to the next.
-#include "export/GrowingBuffer.h"
+#include "platform/foundation/GrowingBuffer.h"
 
 #include <QByteArray>
 #include <QImage>

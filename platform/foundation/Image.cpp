@@ -1,6 +1,7 @@
 #include "platform/foundation/Image.h"
 
 #include "platform/foundation/Geometry.h"
+#include "platform/foundation/PngDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QtDebug>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <list>
@@ -427,8 +429,27 @@ QImage Image::decode(QImageReader& reader, double scale)
     return image;
 }
 
+QImage Image::decodePlainPng(const QByteArray& data, double scale)
+{
+    const std::optional<PngRows::Info> info = PngRows::scan(data);
+    if (!info || !info->plain || info->text)
+        return {};
+    QImage image = PngDecoder().decodePlain(data, *info);
+    if (image.isNull())
+        return {};
+    if (info->unit == 1 && info->pixelsPerUnitX > 0 && info->pixelsPerUnitY > 0) {
+        image.setDotsPerMeterX(int(std::min<quint32>(info->pixelsPerUnitX, INT_MAX)));
+        image.setDotsPerMeterY(int(std::min<quint32>(info->pixelsPerUnitY, INT_MAX)));
+    }
+    setOrientation(image, ImageOrientation::Up);
+    image.setDevicePixelRatio(scale > 0 ? scale : 1);
+    return image;
+}
+
 QImage Image::imageWithData(const QByteArray& data, double scale)
 {
+    if (QImage plain = decodePlainPng(data, scale); !plain.isNull())
+        return plain;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -438,9 +459,18 @@ QImage Image::imageWithData(const QByteArray& data, double scale)
 
 QImage Image::imageWithContentsOfFile(const QString& path, double scale)
 {
+    // A PNG of a size a picture can have is read whole, for the faster decoder; anything else
+    // streams through Qt's reader.
+    constexpr qint64 kWholeFileBytes = qint64(64) << 20;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    if (file.size() <= kWholeFileBytes && file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+        const QByteArray data = file.readAll();
+        if (QImage plain = decodePlainPng(data, scale); !plain.isNull())
+            return plain;
+        file.seek(0);
+    }
     QImageReader reader(&file); // format from the content, whatever the name says
     return decode(reader, scale);
 }

@@ -48,4 +48,7 @@ public:
 
 private:
     static QImage decode(class QImageReader& reader, double scale);
+    // A plain 8-bit RGB or RGBA PNG without text, decoded as Qt's reader decodes it but faster
+    // (PngDecoder); null for anything else, which the reader then takes.
+    static QImage decodePlainPng(const QByteArray& data, double scale);
 };

@@ -2,7 +2,7 @@
 // whether read here (plain 8-bit RGB and RGBA, stored ink) or by Qt (every other kind), into
 // the picture handed in for reuse only when nothing else shares it.
 #include "FakeExportHost.h"
-#include "export/PngDecoder.h"
+#include "platform/foundation/PngDecoder.h"
 #include "platform/foundation/Image.h"
 #include "support/ImageFixtures.h"
 #include "support/TestMain.h"

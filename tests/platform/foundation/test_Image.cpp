@@ -5,6 +5,10 @@
 #include "support/TestMain.h"
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace test_Image {
@@ -37,6 +41,38 @@ QImage taggedStoredImage()
     QImage image = solid(4, 2, Qt::white);
     image.setPixelColor(0, 0, Qt::red);
     image.setPixelColor(3, 0, Qt::green);
+    return image;
+}
+
+// Straight alpha of every value, colour also under alpha 0.
+QImage translucentNoise(int w, int h, int seed)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgba((x * 13 + seed) % 256, (y * 29) % 256, (x * y + seed) % 256, (x * 7 + y * 3) % 256));
+    return image;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+// What Qt's reader alone makes of the data, as the decoding had it before the faster one.
+QImage readByQt(const QByteArray& data, double scale)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
@@ -126,6 +162,54 @@ private slots:
         QVERIFY(image.save(&buffer, "PNG"));
         QCOMPARE(Image::orientation(Image::imageWithData(bytes)), ImageOrientation::Up);
         QVERIFY(Image::imageWithData("not an image").isNull());
+    }
+
+    // Plain RGB and RGBA pictures go through the faster decoder, everything else through Qt's
+    // reader: either way the picture is the one Qt's reader makes, down to its resolution,
+    // colour space and text, from data and from a file.
+    void picturesDecodeAsQtsReaderMakesThem_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("translucent") << png(translucentNoise(61, 47, 1));
+        QTest::newRow("opaque") << png(noise(300, 200, 2).convertToFormat(QImage::Format_RGB32));
+        QImage dense = translucentNoise(40, 30, 3);
+        dense.setDotsPerMeterX(11811);
+        dense.setDotsPerMeterY(5906);
+        QTest::newRow("its own resolution") << png(dense);
+        QTest::newRow("one pixel") << png(translucentNoise(1, 1, 4));
+        QImage described = translucentNoise(20, 10, 5);
+        described.setText("Title", "Notizen — заметки");
+        QTest::newRow("text") << png(described);
+        QImage profiled = translucentNoise(20, 10, 6);
+        profiled.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        QTest::newRow("colour profile") << png(profiled);
+        QTest::newRow("grey") << png(noise(20, 10, 7).convertToFormat(QImage::Format_Grayscale8));
+        QTest::newRow("palette") << png(translucentNoise(20, 10, 8).convertToFormat(QImage::Format_Indexed8));
+        QByteArray cut = png(translucentNoise(61, 47, 9));
+        cut.remove(cut.indexOf("IDAT") + 60, 40);
+        QTest::newRow("damaged") << cut;
+        QTest::newRow("a JPEG") << jpegWithExifOrientation(solid(30, 20, Qt::gray), 6);
+    }
+    void picturesDecodeAsQtsReaderMakesThem()
+    {
+        QFETCH(QByteArray, data);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("picture.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+        file.close();
+        const QImage qt = readByQt(data, 2);
+        for (const QImage& ours : { Image::imageWithData(data, 2), Image::imageWithContentsOfFile(path, 2) }) {
+            QCOMPARE(ours.isNull(), qt.isNull());
+            QCOMPARE(ours.format(), qt.format());
+            QCOMPARE(ours, qt);
+            QCOMPARE(ours.devicePixelRatio(), qt.isNull() ? 1.0 : 2.0);
+            QCOMPARE(ours.dotsPerMeterX(), qt.dotsPerMeterX());
+            QCOMPARE(ours.dotsPerMeterY(), qt.dotsPerMeterY());
+            QCOMPARE(ours.colorSpace(), qt.colorSpace());
+            for (const QString& key : qt.textKeys())
+                QCOMPARE(ours.text(key), qt.text(key));
+        }
     }
 
     void canvasPixelsRoundUpButIgnoreFloatingPointDust_data()

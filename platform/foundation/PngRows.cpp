@@ -1,4 +1,4 @@
-#include "export/PngRows.h"
+#include "platform/foundation/PngRows.h"
 
 #include <QtEndian>
 #include <cstdlib>
@@ -107,6 +107,13 @@ std::optional<PngRows::Info> PngRows::scan(const QByteArray& png)
             info.interlace = uchar(data[12]);
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
             info.transparency = true;
+        } else if (std::memcmp(type, "pHYs", 4) == 0 && length >= 9) {
+            info.pixelsPerUnitX = qFromBigEndian<quint32>(data);
+            info.pixelsPerUnitY = qFromBigEndian<quint32>(data + 4);
+            info.unit = uchar(data[8]);
+        } else if (std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0
+            || std::memcmp(type, "iTXt", 4) == 0) {
+            info.text = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             info.data.emplace_back(at + 8, qsizetype(length));
             info.dataBytes += qsizetype(length);

@@ -1,4 +1,4 @@
-#include "export/GrowingBuffer.h"
+#include "platform/foundation/GrowingBuffer.h"
 
 uchar* GrowingBuffer::reserve(std::size_t size)
 {

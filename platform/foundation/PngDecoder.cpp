@@ -1,12 +1,18 @@
-#include "export/PngDecoder.h"
+#include "platform/foundation/PngDecoder.h"
 
 #include "platform/foundation/Image.h"
 
 QImage PngDecoder::decode(const QByteArray& png, QImage reuse)
 {
     const std::optional<PngRows::Info> info = PngRows::scan(png);
-    if (!info || !info->plain || !m_rows.read(png, *info))
-        return Image::imageWithData(png);
+    QImage image = info ? decodePlain(png, *info, std::move(reuse)) : QImage();
+    return image.isNull() ? Image::imageWithData(png) : image;
+}
+
+QImage PngDecoder::decodePlain(const QByteArray& png, const PngRows::Info& info, QImage reuse)
+{
+    if (!info.plain || !m_rows.read(png, info))
+        return {};
     const bool alpha = m_rows.channels() == 4;
     // What Qt's reader makes of these: straight alpha, or opaque RGB.
     const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;

@@ -1,7 +1,7 @@
 #pragma once
 // The samples of a PNG of 8-bit RGB or RGBA, not interlaced, inflated with libdeflate and
 // unfiltered in place into buffers kept from one picture to the next (one PngRows a worker).
-#include "export/GrowingBuffer.h"
+#include "platform/foundation/GrowingBuffer.h"
 
 #include <QByteArray>
 #include <optional>
@@ -20,6 +20,11 @@ public:
         int colourType = -1;
         int interlace = 0;
         bool transparency = false; // a tRNS chunk
+        bool text = false; // a tEXt, zTXt or iTXt chunk
+        // The pHYs chunk: pixels a unit on each axis, and the unit (1: the metre); unit -1: none.
+        quint32 pixelsPerUnitX = 0;
+        quint32 pixelsPerUnitY = 0;
+        int unit = -1;
         // Nothing but the header, the data, the resolution and text: no chunk that a reader
         // applies to the pixels or to how they are placed (gamma, colour profile, orientation).
         bool plain = true;
