@@ -102,8 +102,7 @@ std::unique_ptr<GLContext> GLContext::create(QString* error, const QStringList& 
             *error = why;
         return nullptr;
     };
-    if (onMainThread())
-        rasteriseOnTheCallingThread();
+    prepareForOtherThreads();
     SharedDisplay& shared = sharedDisplay();
     if (shared.display == EGL_NO_DISPLAY)
         return fail(shared.error);
