@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <memory>
+#include <mutex>
 #include <poppler-qt6.h>
 
 namespace {
@@ -103,9 +104,13 @@ bool writeGuidePdf(const ArtContext& context, const GuideSource& source, const Q
     return ok;
 }
 
-// Page i + 1 of the PDF at scale 2, over nothing (the paper shows through).
+// Page i + 1 of the PDF at scale 2, over nothing (the paper shows through). One page at a
+// time: the renderer sets up shared colour profiles on first use without a lock, and two pages
+// starting together free one of them twice.
 QImage renderGuidePage(const QString& pdf, int index)
 {
+    static std::mutex rendering;
+    const std::lock_guard<std::mutex> lock(rendering);
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
     if (!doc || doc->isLocked())
         return QImage();
