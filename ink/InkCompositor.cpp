@@ -18,6 +18,22 @@ void InkCompositor::setPageProjection() const
     glMatrixMode(GL_MODELVIEW);
 }
 
+void InkCompositor::setOpenGLState() const
+{
+    setPageProjection();
+    glLoadIdentity();
+
+    glDisable(GL_DITHER);
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Point sprites are switched on only while stamps are drawn: Mesa's fixed-function path
+    // also replaces the texture coordinates of triangles while they are on.
+    glTexEnvf(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
+}
+
 void InkCompositor::drawLayers(const Passes& passes) const
 {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

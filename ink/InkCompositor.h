@@ -22,6 +22,8 @@ public:
 
     // The projection of the page's GL pixels onto the whole viewport.
     void setPageProjection() const;
+    // The projection and the fixed state every pass of the current context draws with.
+    void setOpenGLState() const;
     // Draws the passes as full-page quads in the current projection, into the bound framebuffer.
     void drawLayers(const Passes& passes) const;
     // The screen pass, limited to what changed (the indicator where it was and where it is).

@@ -64,7 +64,7 @@ bool InkSurface::setUp(QString* error)
         if (!m_context)
             return false;
     }
-    setOpenGLState();
+    m_compositor.setOpenGLState();
     if (taken)
         m_layers.reuse(m_patchBuffers);
     else
@@ -90,22 +90,6 @@ InkSurface::~InkSurface()
         InkSurfaceReserve::keep({ m_context, m_sharedLayers });
     // The brushes are deleted on their context (keeping may have dropped parts on another).
     m_context->makeCurrent();
-}
-
-void InkSurface::setOpenGLState()
-{
-    m_compositor.setPageProjection();
-    glLoadIdentity();
-
-    glDisable(GL_DITHER);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Point sprites are switched on only while stamps are drawn: Mesa's fixed-function path
-    // also replaces the texture coordinates of triangles while they are on.
-    glTexEnvf(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
 }
 
 void InkSurface::prepareGL()

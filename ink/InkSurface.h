@@ -200,7 +200,6 @@ private:
     // is no context.
     bool setUp(QString* error);
 
-    void setOpenGLState();
     // Pending stamps land before anything else is drawn or read.
     void prepareGL();
     InkCompositor::Passes layerPasses(bool withEraserIndicator) const;

@@ -62,9 +62,7 @@ void makeParts(Preparation& job)
     // A first composite here compiles the rasteriser's code for the page's passes and maps the
     // screen's picture, which the desk's first frame would do otherwise.
     InkCompositor compositor(job.page, *layers);
-    compositor.setPageProjection();
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    compositor.setOpenGLState();
     compositor.drawScreen({});
     context->release();
     job.parts = InkSurfaceReserve::Parts(std::move(context), std::move(layers));

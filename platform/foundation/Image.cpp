@@ -465,12 +465,8 @@ QImage Image::imageWithContentsOfFile(const QString& path, double scale)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    if (file.size() <= kWholeFileBytes && file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
-        const QByteArray data = file.readAll();
-        if (QImage plain = decodePlainPng(data, scale); !plain.isNull())
-            return plain;
-        file.seek(0);
-    }
+    if (file.size() <= kWholeFileBytes && file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return imageWithData(file.readAll(), scale);
     QImageReader reader(&file); // format from the content, whatever the name says
     return decode(reader, scale);
 }
